@@ -1,0 +1,51 @@
+// Static meshes read from MilkShape 3D files (versions 3 and 4).
+#pragma once
+#include <GL/gl.h>
+
+struct MODEL_VERTEX {
+    signed char bone; // stored, unused
+    float x, y, z;
+};
+
+struct MODEL_TRIANGLE {
+    float normals[3][3]; // per corner
+    float s[3];
+    float t[3];          // 1 - t of the file
+    int vertices[3];     // indices into vertices
+};
+
+struct MODEL_GROUP {
+    int material;        // -1 = none
+    int triangle_count;
+    int *triangles;      // indices into triangles, owned
+};
+
+struct MODEL_MATERIAL {
+    float ambient[4], diffuse[4], specular[4], emissive[4];
+    float shininess;
+    GLuint texture;      // 0 = none
+    char *texture_file;  // owned
+};
+
+class Model {
+public:
+    Model();
+    virtual ~Model();
+    virtual void load_model(const char *file) = 0;
+    void draw() const;
+    void load_textures();
+
+    int group_count;
+    MODEL_GROUP *groups;
+    int material_count;
+    MODEL_MATERIAL *materials;
+    int triangle_count;
+    MODEL_TRIANGLE *triangles;
+    int vertex_count;
+    MODEL_VERTEX *vertices;
+};
+
+class LUM_MODEL : public Model {
+public:
+    void load_model(const char *file) override;
+};

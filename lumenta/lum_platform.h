@@ -1,0 +1,13 @@
+// Small platform layer: keyboard clearing, date/time texts, bounded copies.
+#pragma once
+#include <cstddef>
+
+// Empties Allegro's key buffer and zeroes every entry of its key-state array.
+void lum_clear_keyboard();
+
+// Current local date as "MM/DD/YY" and time as "HH:MM:SS" (buffers >= 9 bytes).
+void lum_date_text(char *out, std::size_t size);
+void lum_time_text(char *out, std::size_t size);
+
+// Copies src into dst (size bytes), always terminated; returns true when it all fit.
+bool lum_copy(char *dst, const char *src, std::size_t size);

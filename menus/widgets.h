@@ -1,0 +1,68 @@
+// Menu widgets: clickable pictures, file lists, a text field, a check box and the pointer.
+#pragma once
+#include <GL/gl.h>
+
+#define MAX_MENU_ITEMS 10
+#define MENU_ITEM_LIMIT 8
+#define FILE_LIST_ENTRIES 100
+#define FILE_LIST_NAME 1024
+
+struct MENU_ITEM {
+    int x, y, w, h;
+    GLuint texture;
+    unsigned char used;
+    unsigned char hovered;
+    float alpha;          // 0.4 at rest, 1.0 under the mouse
+    void (*on_click)();
+};
+
+struct FILE_LIST {
+    int x, y, w, h;
+    int rows;             // h / 18
+    int first;            // entry in the top row
+    int selected;
+    int hovered;          // -1 none
+    int count;
+    char entries[FILE_LIST_ENTRIES][FILE_LIST_NAME];
+};
+
+struct TEXT_FIELD {
+    int x, y, w, h;
+    char text[256];
+    int length;
+    int max_length;       // w / 12 - 1
+};
+
+struct CHECKBOX {
+    int x, y;
+    unsigned char ticked;
+};
+
+extern int click_latch;
+extern MENU_ITEM menu_items[MAX_MENU_ITEMS];
+extern int menu_item_count;
+
+void clear_menu_items();
+void add_menu_item(GLuint texture, int x, int y, int w, int h, void (*on_click)());
+void update_menu_items();
+void fade_menu_items();
+void draw_menu_items();
+void click_menu_item(MENU_ITEM *item);
+
+void clear_file_list(FILE_LIST *list);
+void set_file_list_area(FILE_LIST *list, int x, int y, int w, int h);
+void add_file_list_entry(FILE_LIST *list, const char *name);
+void fill_file_list(const char *pattern, FILE_LIST *list);
+void update_file_list(FILE_LIST *list);
+void draw_file_list(const FILE_LIST *list);
+
+void clear_text_field(TEXT_FIELD *field);
+void set_text_field_area(TEXT_FIELD *field, int x, int y, int w, int h);
+void update_text_field(TEXT_FIELD *field);
+void draw_text_field(const TEXT_FIELD *field);
+
+void set_checkbox(CHECKBOX *box, int x, int y, bool ticked);
+void update_checkbox(CHECKBOX *box);
+void draw_checkbox(const CHECKBOX *box);
+
+void draw_menu_pointer();

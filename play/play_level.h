@@ -1,0 +1,25 @@
+// Playing one level: set-up, the fixed-step loop and one logic step.
+#pragma once
+#include <atomic>
+
+struct CAMERA_OFFSET { float x, y, z; };
+
+extern std::atomic<bool> get_ready;
+extern bool quit_prompt;
+extern bool user_quit;
+extern bool skip_available;
+extern bool record_entry;
+extern unsigned char camera_mode;    // 0 chase, 1 free
+extern bool camera_follow;
+extern CAMERA_OFFSET camera_offset;
+extern float camera_pitch;           // degrees
+extern float camera_turn;            // degrees
+extern float camera_fov;             // degrees
+
+void play_level(const char *path);
+// Set-up steps of a run up to the loop (no music when no tune is listed).
+void start_level_run(const char *path);
+// One logic step of the run; returns true when the run's exit flag is set.
+bool play_step();
+// Press latches of one run, cleared by start_level_run.
+void reset_play_latches();

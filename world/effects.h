@@ -1,0 +1,63 @@
+// Effect pools: explosions, particles and poison puddles.
+#pragma once
+#include <GL/gl.h>
+
+#define MAX_EXPLOSIONS 10  // 9 usable
+#define MAX_PARTICLES 500  // 499 usable
+#define MAX_POISON 30      // 29 usable
+
+struct EXPLOSION {
+    float x, y, z;
+    float angle;           // flare spin
+    float size;            // width of flare and shockwave
+    float life;            // remaining life, also alpha
+    float r, g, b;
+    float dir_x[3], dir_y[3], dir_z[3]; // fragment directions
+    float part_angle[3];   // fragment spins
+    float ring_x, ring_y, ring_z;       // shockwave tilt, degrees
+    unsigned char alive;
+};
+
+struct PARTICLE {
+    float x, y, z;
+    float vx, vy, vz;      // per tick
+    float size;
+    float angle;
+    int texture;
+    unsigned char r, g, b;
+    unsigned char alive;
+    unsigned char gravity;
+    unsigned char alpha_blend; // 0 additive
+    int age;               // ticks lived
+    int lifetime;          // ticks to live
+};
+
+struct POISON {
+    float x, y, z;
+    float strength;        // 3.0 when dropped, also alpha
+    float size;            // half-width of the patch
+    unsigned char alive;
+};
+
+extern EXPLOSION explosions[MAX_EXPLOSIONS];
+extern PARTICLE particles[MAX_PARTICLES];
+extern POISON poison[MAX_POISON];
+
+void add_explosion(float x, float y, float z, float size, float life, float r, float g, float b);
+void clear_explosions();
+void update_explosions();
+void draw_explosions();
+int add_particle(int texture, float size, unsigned char r, unsigned char g, unsigned char b,
+                 float x, float y, float z, float vx, float vy, float vz, int lifetime,
+                 bool gravity);
+int add_particle_heading(int texture, float size, unsigned char r, unsigned char g,
+                         unsigned char b, float x, float y, float z, float heading, float speed,
+                         float vz, int lifetime, bool gravity);
+void clear_particles();
+void update_particles();
+void draw_particles();
+void add_poison(float x, float y, float z);
+void clear_poison();
+void update_poison();
+void draw_poison();
+void poison_touching_player();

@@ -1,0 +1,14 @@
+// The block grid: tile textures, solid queries and drawing.
+#pragma once
+#include "level.h"
+
+int add_tile(int texture);
+void clear_map();
+void set_map_cell(int x, int y, int z, int texture, int solid);
+unsigned char map_solid(int x, int y, int z);
+unsigned char map_solid_z(int x, int y, int z);
+unsigned char map_cell_solid(int x, int y, int z);
+void draw_map();
+void draw_map_cell(const MAP_CELL *cell, int x, int y, int z);
+void translate_world();
+void untranslate_world();
