@@ -1,0 +1,234 @@
+// Start-up in its fixed order, the configuration files, and shutdown.
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <allegro.h>
+#include <alleggl.h>
+#include <GL/glu.h>
+#include "startup.h"
+#include "assets.h"
+#include "console_commands.h"
+#include "game_state.h"
+#include "../lumenta/lum_console.h"
+#include "../lumenta/lum_gl.h"
+#include "../lumenta/lum_math.h"
+#include "../lumenta/lum_texture.h"
+#include "../menus/jukebox.h"
+#include "../world/sound.h"
+
+bool is_debug_switch(int argc, char **argv)
+{
+    return argc > 1 && argv[1] && std::strcmp(argv[1], "-debugmode") == 0;
+}
+
+namespace {
+
+int choose_driver(int lum_driver)
+{
+    if (lum_driver == 1)
+        return GFX_OPENGL_FULLSCREEN;
+    if (lum_driver == 2)
+        return GFX_OPENGL_WINDOWED;
+    return GFX_OPENGL;
+}
+
+// Opens the OpenGL screen. A window on X can only have the desktop's colour depth, so when the
+// configured depth is refused there, the desktop depth is tried before giving up.
+void open_screen(int driver, int width, int height, int depth)
+{
+    set_color_depth(depth);
+    if (set_gfx_mode(driver, width, height, 0, 0) >= 0)
+        return;
+    int desktop = desktop_color_depth();
+    if (driver != GFX_OPENGL_FULLSCREEN && desktop > 0 && desktop != depth) {
+        lum_print("Colour depth %d refused, trying the desktop's %d", depth, desktop);
+        allegro_gl_set(AGL_COLOR_DEPTH, desktop);
+        set_color_depth(desktop);
+        if (set_gfx_mode(driver, width, height, 0, 0) >= 0) {
+            lum_print("Using colour depth %d", desktop);
+            return;
+        }
+    }
+    lum_critical("Unable to set screenmode !\n%s", allegro_error);
+}
+
+void please_wait_screen()
+{
+    char font_name[] = "Arial";
+    FONT *font = allegro_gl_load_system_font(font_name, 0, 10, 10);
+    if (!font)
+        return;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glColor3f(0.0f, 0.2f, 0.2f);
+    allegro_gl_printf(font, -3.2f, 0.1f, -5.0f, makecol(0, 50, 50), "PLEASE WAIT...");
+    glColor3f(0.0f, 1.0f, 1.0f);
+    allegro_gl_printf(font, -3.3f, 0.0f, -5.0f, makecol(0, 255, 255), "PLEASE WAIT...");
+    glFlush();
+    allegro_gl_flip();
+    allegro_gl_destroy_font(font);
+}
+
+void install_sound_card()
+{
+    lum_print("Installing sound card...");
+    set_config_file("vorlan.ini");
+    int sounds = get_config_int("sound", "sounds", 1);
+    int music = get_config_int("sound", "music", 1);
+    if (sounds) {
+        reserve_voices(32, -1);
+        set_volume_per_voice(1);
+    }
+    if (install_sound(sounds ? DIGI_AUTODETECT : DIGI_NONE, music ? MIDI_AUTODETECT : MIDI_NONE,
+                      nullptr) != 0)
+        lum_critical("Unable to install sound card!\nError message: %s\nIf you wan't to disable "
+                     "sounds or the musics, edit 'vorlan.ini'.", allegro_error);
+}
+
+} // namespace
+
+void init_game(int argc, char **argv)
+{
+    install_allegro(SYSTEM_AUTODETECT, &errno, atexit);
+
+    set_config_file("lumenta.ini");
+    int width = get_config_int(nullptr, "lum_screen_w", 640);
+    int height = get_config_int(nullptr, "lum_screen_h", 480);
+    smooth_skybox = get_config_int(nullptr, "lum_smooth_skybox", 1) != 0;
+
+    console_font = new (std::nothrow) lum_font{};
+    if (!console_font)
+        lum_critical("Unable to create console font!\n");
+
+    console = new (std::nothrow) lum_console(width, height, 0, console_font);
+    if (!console)
+        lum_critical("Unable to create console font!\n");
+    lum_register_console(console);
+    console->command_handler = console_command;
+
+    if (is_debug_switch(argc, argv))
+        debug_log = true;
+
+    lum_print("%s %s", LUM_NAME, LUM_VERSION);
+    lum_print("built %s %s", __DATE__, __TIME__);
+    lum_print("%s %s", GAME_NAME, GAME_VERSION);
+    lum_print("--- initialising systems ---");
+    lum_print("Installing AllegroGL...");
+
+    int rendermethod = get_config_int(nullptr, "lum_rendermethod", 1);
+    int colordepth = get_config_int(nullptr, "lum_colordepth", 16);
+    int driver = choose_driver(get_config_int(nullptr, "lum_driver", 0));
+    int dither = get_config_int(nullptr, "lum_dither", 1);
+
+    install_allegro_gl();
+    allegro_gl_clear_settings();
+    allegro_gl_set(AGL_Z_DEPTH, 16);
+    allegro_gl_set(AGL_DOUBLEBUFFER, 1);
+    allegro_gl_set(AGL_RENDERMETHOD, rendermethod);
+    allegro_gl_set(AGL_COLOR_DEPTH, colordepth);
+    allegro_gl_set(AGL_SUGGEST, AGL_Z_DEPTH | AGL_DOUBLEBUFFER | AGL_RENDERMETHOD);
+    allegro_gl_set(AGL_REQUIRE, AGL_COLOR_DEPTH);
+
+    set_window_title("Vorlan -> Loading...");
+
+    lum_print("Setting up OpenGL screen mode...");
+    open_screen(driver, width, height, colordepth);
+
+    allegro_gl_use_mipmapping(TRUE);
+
+    lum_print("DISPLAY");
+    lum_print(" * Resolution %dx%d, %dbpp", SCREEN_W, SCREEN_H, allegro_gl_get(AGL_COLOR_DEPTH));
+    lum_print(" * Renderer: %s (%s)", reinterpret_cast<const char *>(glGetString(GL_RENDERER)),
+              allegro_gl_get(AGL_RENDERMETHOD) ? "HARDWARE" : "SOFTWARE");
+    lum_print(" * Vendor: %s", reinterpret_cast<const char *>(glGetString(GL_VENDOR)));
+    lum_print(" * Version: %s", reinterpret_cast<const char *>(glGetString(GL_VERSION)));
+    if (debug_log)
+        lum_list_extensions();
+
+    text_filter = get_config_int(nullptr, "lum_text_filter", 3);
+
+    lum_print("Installing input devices...");
+    install_keyboard();
+    install_mouse();
+
+    lum_print("Installing timer...");
+    install_timer();
+    set_color_conversion(COLORCONV_TOTAL);
+    install_tick_timer(35);
+    install_clock_timer();
+
+    lum_init_gl(width, height);
+
+    if (dither)
+        glEnable(GL_DITHER);
+    else
+        glDisable(GL_DITHER);
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+
+    please_wait_screen();
+
+    lum_init_math();
+
+    install_sound_card();
+    lum_print("--- systems ready ---");
+
+    lum_print("Searching music...");
+    find_music();
+    lum_print("Loading textures...");
+    load_textures();
+    lum_print("Loading models...");
+    load_models();
+    lum_print("Loading sounds...");
+    load_sounds();
+
+    lum_print("Building fonts...");
+    lum_build_font(console_font, lum_load_texture("fonts/console_font.bmp"), 16);
+    normal_font = new (std::nothrow) lum_font{};
+    if (!normal_font)
+        lum_critical("Unable to create console font!\n");
+    lum_build_font(normal_font, lum_load_texture("fonts/normal_font.bmp"), 16);
+
+    logo_tex = lum_load_texture("graphics/logo.bmp");
+    console->background = logo_tex;
+    console->set_color(255, 255, 255, 255);
+
+    view_aspect = static_cast<float>(SCREEN_W) / static_cast<float>(SCREEN_H);
+
+    char title[64];
+    uszprintf(title, sizeof title, "%s %s", GAME_NAME, GAME_VERSION);
+    set_window_title(title);
+}
+
+void deinit_game()
+{
+    delete player_model;
+    player_model = nullptr;
+    glDeleteLists(player_list, 1);
+    for (Model *&m : enemy_models) {
+        delete m;
+        m = nullptr;
+    }
+    for (Model **m : {&apple_model, &banana_model, &donut_model, &life_model, &hourglass_model}) {
+        delete *m;
+        *m = nullptr;
+    }
+    for (GLuint list : {apple_list, banana_list, donut_list, life_list, hourglass_list,
+                        enemy_lists[0], enemy_lists[1], enemy_lists[2], level_list})
+        glDeleteLists(list, 1);
+
+    if (normal_font) {
+        lum_destroy_font(normal_font);
+        delete normal_font;
+        normal_font = nullptr;
+    }
+    delete console;
+    console = nullptr;
+    lum_registered = nullptr;
+
+    destroy_music();
+    unload_sounds();
+    allegro_exit();
+}
