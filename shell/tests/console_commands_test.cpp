@@ -1,0 +1,160 @@
+// The game's console commands, driven through the console's own command splitting.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <allegro.h>
+#include <gtest/gtest.h>
+#include "shell/console_commands.h"
+#include "shell/game_state.h"
+#include "shell/startup.h"
+
+namespace {
+
+struct critical_error : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void throw_critical(const char *message)
+{
+    throw critical_error(message);
+}
+
+class ConsoleCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static bool allegro_up = false;
+        if (!allegro_up) {
+            install_allegro(SYSTEM_NONE, &errno, atexit);
+            allegro_up = true;
+        }
+        char templ[] = "/tmp/vorlan-cmd-XXXXXX";
+        dir = mkdtemp(templ);
+        old_dir = getcwd(nullptr, 0);
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+        font = lum_font{};
+        console = new lum_console(640, 480, 0, &font);
+        lum_register_console(console);
+        console->command_handler = console_command;
+        console->set_color(255, 255, 255, 255);
+        lum_critical_hook = throw_critical;
+        show_fps = false;
+    }
+    void TearDown() override
+    {
+        lum_critical_hook = nullptr;
+        delete console;
+        console = nullptr;
+        lum_registered = nullptr;
+        EXPECT_EQ(chdir(old_dir), 0);
+        free(old_dir);
+        std::string cmd = "rm -rf '" + dir + "'";
+        EXPECT_EQ(system(cmd.c_str()), 0);
+    }
+    std::string last_line() const { return console->lines[console->line_count - 1].text; }
+
+    std::string dir;
+    char *old_dir = nullptr;
+    lum_font font;
+};
+
+TEST_F(ConsoleCommands, ShowFpsReadsItsArgumentAsANumber)
+{
+    struct { const char *line; bool expect; const char *reply; } cases[] = {
+        {"show_fps 1", true, "show_fps set to true"},
+        {"show_fps 0", false, "show_fps set to false"},
+        {"show_fps 7", true, "show_fps set to true"},
+        {"show_fps true", false, "show_fps set to false"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_TRUE(lum_execute_command(c.line)) << c.line;
+        EXPECT_EQ(show_fps, c.expect) << c.line;
+        EXPECT_EQ(last_line(), c.reply) << c.line;
+    }
+    show_fps = true;
+    EXPECT_TRUE(lum_execute_command("show_fps"));
+    EXPECT_EQ(last_line(), "show_fps is true");
+}
+
+TEST_F(ConsoleCommands, ColourComponentsKeepTheLowEightBits)
+{
+    struct { const char *line; int index; int stored; const char *reply; } cases[] = {
+        {"color.r 300", 0, 44, "Color.Red set to 44"},
+        {"color.r -1", 0, 255, "Color.Red set to 255"},
+        {"color.g 12", 1, 12, "Color.Green set to 12"},
+        {"color.b abc", 2, 0, "Color.Blue set to 0"},
+        {"color.a 128", 3, 128, "Color.Alpha set to 128"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_TRUE(lum_execute_command(c.line)) << c.line;
+        EXPECT_EQ(console->color[c.index], c.stored) << c.line;
+        EXPECT_EQ(last_line(), c.reply) << c.line;
+    }
+    EXPECT_TRUE(lum_execute_command("color.r"));
+    EXPECT_EQ(last_line(), "Color.Red is 255");
+    EXPECT_EQ(console->color[0], 255);
+    EXPECT_TRUE(lum_execute_command("color"));
+    EXPECT_EQ(last_line(), "Color: [R255,G12,B0,A128]");
+}
+
+TEST_F(ConsoleCommands, NamesAreExactAndCaseSensitive)
+{
+    for (const char *line : {"Color", "SAVE_LOG", "show_FPS 1", "colour", "color.x 3"})
+        EXPECT_FALSE(lum_execute_command(line)) << line;
+    EXPECT_FALSE(show_fps);
+}
+
+TEST_F(ConsoleCommands, SaveLogIgnoresFurtherWords)
+{
+    EXPECT_TRUE(lum_execute_command("save_log extra words"));
+    FILE *f = std::fopen("lum_console.log", "r");
+    ASSERT_NE(f, nullptr);
+    std::string text;
+    char buf[512];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        text.append(buf, n);
+    std::fclose(f);
+    EXPECT_NE(text.find("Saving logfile to 'lum_console.log'..."), std::string::npos);
+    EXPECT_EQ(last_line(), "CONSOLE: Log saved");
+}
+
+TEST_F(ConsoleCommands, PlayMusicWithoutArgumentOnlyPrintsUsage)
+{
+    EXPECT_TRUE(lum_execute_command("play_music"));
+    EXPECT_EQ(last_line(), "Usage: play_music MIDIFILE.MID");
+}
+
+TEST_F(ConsoleCommands, PlayMusicOfAMissingOrBrokenFileIsFatal)
+{
+    FILE *f = std::fopen("notmidi.mid", "w");
+    std::fputs("this is not a midi file", f);
+    std::fclose(f);
+    for (const char *line : {"play_music missing.mid", "play_music notmidi.mid"}) {
+        try {
+            lum_execute_command(line);
+            ADD_FAILURE() << line << " did not end the program";
+        } catch (const critical_error &e) {
+            EXPECT_NE(std::string(e.what()).find("load_music():\nUnable to load music from"),
+                      std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(DebugSwitch, OnlyAnExactFirstArgumentCounts)
+{
+    char prog[] = "vorlan", dbg[] = "-debugmode", other[] = "-x", longer[] = "-debugmodex";
+    char *none[] = {prog, nullptr};
+    char *first[] = {prog, dbg, nullptr};
+    char *second[] = {prog, other, dbg, nullptr};
+    char *extra[] = {prog, longer, nullptr};
+    EXPECT_FALSE(is_debug_switch(1, none));
+    EXPECT_TRUE(is_debug_switch(2, first));
+    EXPECT_FALSE(is_debug_switch(3, second));
+    EXPECT_FALSE(is_debug_switch(2, extra));
+}
+
+} // namespace
