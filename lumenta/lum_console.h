@@ -35,6 +35,9 @@ public:
     void update();
     void draw() const;
     void toggle();
+    void slide(int screen_h);      // one step of the drop-down towards open/closed, and the blink
+    void handle_key(int keycode);  // one readkey() value for the input line
+
 
     GLuint background;          // picture behind the text
     lum_font *font;             // not owned
@@ -47,6 +50,7 @@ public:
     char input[256];            // at most 254 typed characters
     int blink;                  // 0..19
     lum_command_handler command_handler;
+    lum_log *log;               // the log this console created and frees
 };
 
 extern bool debug_log;
@@ -60,6 +64,8 @@ void add_to_log(lum_log *log, const char *text);
 void lum_write_log(const lum_log *log, const char *file);
 
 bool lum_read_line(char *buffer, int *length, int maximum);
+// The editing step of lum_read_line for one readkey() value (scancode << 8 | character).
+bool lum_read_line_key(char *buffer, int *length, int maximum, int keycode);
 bool lum_execute_command(const char *line);
 
 // Test hook: when set, lum_critical calls it instead of showing the box and exiting.

@@ -1,6 +1,9 @@
 // Texture loaders: plain images, softened skybox faces and TGA with alpha.
 #pragma once
 #include <GL/gl.h>
+#include <vector>
+
+struct BITMAP;
 
 extern int text_filter; // 1 nearest, 2 bilinear, anything else trilinear
 
@@ -10,3 +13,21 @@ GLuint lum_load_alpha_texture(const char *file);
 
 // Sets min/mag filters from text_filter and clamps both wrap modes on the bound texture.
 void lum_apply_texture_filter();
+
+// The minification and magnification filters a text_filter value selects.
+void lum_texture_filters(int filter, GLint *min_filter, GLint *mag_filter);
+
+// A new bitmap of the same size where every pixel is the average of itself and its existing
+// four neighbours (red, green, blue; alpha dropped); nullptr when it cannot be created.
+BITMAP *lum_soften_bitmap(BITMAP *source);
+
+// An uncompressed 24- or 32-bit true-colour TGA image, pixels in file row order as RGB(A).
+struct LUM_TGA_IMAGE {
+    int width;
+    int height;
+    int bits;                          // 24 or 32
+    std::vector<unsigned char> pixels; // width * height * bits / 8 bytes
+};
+
+// Reads a TGA file; false for anything but an uncompressed 24/32-bit image whose data is all there.
+bool lum_read_tga(const char *file, LUM_TGA_IMAGE *image);

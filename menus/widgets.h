@@ -49,12 +49,21 @@ void fade_menu_items();
 void draw_menu_items();
 void click_menu_item(MENU_ITEM *item);
 
+// A rectangle as handed to the textured-rectangle drawing (y1 below y2 turns the picture over).
+struct WIDGET_RECT {
+    int x1, y1, x2, y2;
+};
+
 void clear_file_list(FILE_LIST *list);
 void set_file_list_area(FILE_LIST *list, int x, int y, int w, int h);
 void add_file_list_entry(FILE_LIST *list, const char *name);
 void fill_file_list(const char *pattern, FILE_LIST *list);
 void update_file_list(FILE_LIST *list);
 void draw_file_list(const FILE_LIST *list);
+// The two scroll buttons as drawn: the down one is the up picture turned upside down.
+void file_list_scroll_rects(const FILE_LIST *list, WIDGET_RECT *up, WIDGET_RECT *down);
+// Matching files the last fill_file_list had no room for (the list keeps FILE_LIST_ENTRIES - 1).
+extern int file_list_left_out;
 
 void clear_text_field(TEXT_FIELD *field);
 void set_text_field_area(TEXT_FIELD *field, int x, int y, int w, int h);

@@ -21,5 +21,8 @@ void play_level(const char *path);
 void start_level_run(const char *path);
 // One logic step of the run; returns true when the run's exit flag is set.
 bool play_step();
+// The logic half of one loop pass: the burst of pending steps, then the pause key (P acts even
+// while paused). Returns true when the run's exit flag is set.
+bool play_logic_pass();
 // Press latches of one run, cleared by start_level_run.
 void reset_play_latches();

@@ -53,6 +53,8 @@ int add_particle(int texture, float size, unsigned char r, unsigned char g, unsi
 int add_particle_heading(int texture, float size, unsigned char r, unsigned char g,
                          unsigned char b, float x, float y, float z, float heading, float speed,
                          float vz, int lifetime, bool gravity);
+// Alpha a particle is drawn with: 255 fading to 0 over its lifetime.
+unsigned char particle_alpha(const PARTICLE *p);
 void clear_particles();
 void update_particles();
 void draw_particles();

@@ -1,5 +1,6 @@
 // The player: driving, jumping, falling, dying and respawning.
 #pragma once
+#include <GL/gl.h>
 #include "level.h"
 
 void reset_player(PLAYER *p);
@@ -9,3 +10,10 @@ void kill_player(PLAYER *p);
 void update_player(PLAYER *p);
 void draw_player(const PLAYER *p);
 void draw_longjump_glow(float alpha);
+
+// Height of the blob shadow under (x, y, z): on the highest block below, or just under the feet.
+float shadow_height(float x, float y, float z);
+// The blob shadow under a thing standing at (x, y, z); leaves blending on.
+void draw_shadow_quad(float x, float y, float z, GLuint texture);
+// A textured square of half-size h in the local x-y plane, as one triangle strip.
+void draw_quad(float h);

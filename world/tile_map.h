@@ -9,6 +9,9 @@ unsigned char map_solid(int x, int y, int z);
 unsigned char map_solid_z(int x, int y, int z);
 unsigned char map_cell_solid(int x, int y, int z);
 void draw_map();
+// Faces of cell (x, y, z) left visible by its neighbours: bits 0..5 for top, bottom, +y, -y,
+// +x, -x.
+int map_cell_faces(int x, int y, int z);
 void draw_map_cell(const MAP_CELL *cell, int x, int y, int z);
 void translate_world();
 void untranslate_world();

@@ -1,0 +1,327 @@
+// The level editor's loop: set-up, the fixed-step loop and one editing step with its key table.
+#include <allegro.h>
+#include <cstdlib>
+
+#include "editor.h"
+#include "panels.h"
+#include "../lumenta/lum_math.h"
+#include "../lumenta/lum_platform.h"
+#include "../menus/jukebox.h"
+#include "../menus/screens.h"
+#include "../play/play_level.h"
+#include "../play/screenshot.h"
+#include "../shell/assets.h"
+#include "../shell/game_state.h"
+#include "../world/effects.h"
+#include "../world/enemies.h"
+#include "../world/goodies.h"
+#include "../world/level.h"
+#include "../world/player.h"
+#include "../world/skybox.h"
+#include "../world/sound.h"
+#include "../world/tile_map.h"
+
+EDITOR_CURSOR editor_cursor;
+int selected_tile = 0;
+bool help_visible = false;
+bool light_panel_open = false;
+
+// State of one editor visit, reset by the set-up.
+static bool exit_requested = false;
+static bool console_latch = false;
+static bool help_latch = false;
+static bool camera_latch = false;
+
+static const int SKYBOX_LAST = 4;
+
+static bool shift_held()
+{
+    return (key_shifts & KB_SHIFT_FLAG) != 0;
+}
+
+// Editing sounds play at a slightly random pitch so repeated placing does not drone.
+static void editor_sound(int effect)
+{
+    play_sound(effect, 500 + rand() % 1001);
+}
+
+static void editor_setup(bool with_music)
+{
+    light_panel_open = false;
+    editor_mode = true;
+    help_visible = false;
+
+    setup_level_lights();
+    glEnable(GL_LIGHTING);
+    glEnable(GL_NORMALIZE);
+
+    reset_player(&player);
+    player.z = 1.0f;
+    player.model = player_model;
+    player.x = 0.5f;
+    player.y = 0.5f;
+
+    skybox_index = 0;
+    current_skybox = &skyboxes[0];
+
+    editor_cursor = EDITOR_CURSOR{0.0f, 0.0f, 0.0f};
+    selected_tile = 0;
+
+    clear_map();
+    clear_particles();
+    clear_enemies();
+    clear_goodies();
+    clear_explosions();
+    clear_poison();
+
+    game_over = false;
+    camera_fov = 60.0f;
+    timer_paused = false;
+
+    if (with_music)
+        play_random_music();
+
+    clock_minutes = 0;
+    clock_seconds = 0;
+    exit_requested = false;
+    console_latch = false;
+    help_latch = false;
+    camera_latch = false;
+    current_level_path[0] = '\0';
+}
+
+void start_editor()
+{
+    editor_setup(false);
+}
+
+void run_editor()
+{
+    editor_setup(true);
+    for (;;) {
+        while (game_ticks != 0 && !timer_paused) {
+            editor_step();
+            game_ticks--;
+        }
+        if (!exit_requested)
+            draw_editor_frame();
+        if (key[KEY_F12])
+            save_screenshot();
+        if (exit_requested)
+            return;
+    }
+}
+
+// Esc: the editor menu, and the save or load screen it leads to; Cancel there comes back here.
+static void menu_cycle()
+{
+    for (;;) {
+        int choice = editor_menu();
+        if (choice == 1) {
+            exit_requested = true;
+            return;
+        }
+        int outcome;
+        if (choice == 2)
+            outcome = save_level_menu();
+        else if (choice == 3)
+            outcome = load_level_menu();
+        else
+            return;
+        if (outcome != 6)
+            return;
+    }
+}
+
+static void free_camera_step()
+{
+    int mx = 0, my = 0;
+    get_mouse_mickeys(&mx, &my);
+    camera_pitch = lum_angle_add(camera_pitch, my * 0.25f);
+    camera_turn = lum_angle_add(camera_turn, mx * 0.25f);
+
+    // The last held of W, S, A, D decides the step.
+    float dx = 0.0f, dy = 0.0f;
+    if (key[KEY_W])
+        lum_move_along(0.1f, camera_turn, &dx, &dy);
+    if (key[KEY_S])
+        lum_move_along(-0.1f, camera_turn, &dx, &dy);
+    if (key[KEY_A])
+        lum_move_along(0.1f, lum_angle_add(camera_turn, -90.0f), &dx, &dy);
+    if (key[KEY_D])
+        lum_move_along(0.1f, lum_angle_add(camera_turn, 90.0f), &dx, &dy);
+    if (key[KEY_Q])
+        camera_offset.z -= 0.1f;
+    if (key[KEY_Z])
+        camera_offset.z += 0.1f;
+    camera_offset.x -= dx;
+    camera_offset.y += dy;
+}
+
+static float clamp_cell(float v)
+{
+    if (v < 0.0f)
+        return 0.0f;
+    if (v > 9.0f)
+        return 9.0f;
+    return v;
+}
+
+static bool at_cursor(float x, float y, float z, float height)
+{
+    return x == editor_cursor.x + 0.5f && y == editor_cursor.y + 0.5f && z == height;
+}
+
+static void editing_keys()
+{
+    EDITOR_CURSOR &c = editor_cursor;
+    const bool shift = shift_held();
+    const float stand_z = c.z + (shift ? 1.0f : 0.0f);   // player and enemies
+    const float float_z = c.z + (shift ? 1.5f : 0.5f);   // goodies
+
+    if (key[KEY_C]) {
+        if (!camera_latch) {
+            camera_latch = true;
+            camera_mode = camera_mode == 0 ? 1 : 0;
+        }
+    } else {
+        camera_latch = false;
+    }
+
+    if (key[KEY_UP])
+        c.y += 1.0f;
+    if (key[KEY_DOWN])
+        c.y -= 1.0f;
+    if (key[KEY_LEFT])
+        c.x -= 1.0f;
+    if (key[KEY_RIGHT])
+        c.x += 1.0f;
+    if (key[KEY_PGUP])
+        c.z += 1.0f;
+    if (key[KEY_PGDN])
+        c.z -= 1.0f;
+    c.x = clamp_cell(c.x);
+    c.y = clamp_cell(c.y);
+    c.z = clamp_cell(c.z);
+
+    if (key[KEY_1])
+        selected_tile--;
+    if (key[KEY_2])
+        selected_tile++;
+    if (selected_tile > tile_count - 1)
+        selected_tile = 0;
+    if (selected_tile < 0)
+        selected_tile = tile_count > 0 ? tile_count - 1 : 0;
+
+    if (key[KEY_3] && skybox_index > 0)
+        skybox_index--;
+    if (key[KEY_4] && skybox_index < SKYBOX_LAST)
+        skybox_index++;
+    current_skybox = &skyboxes[skybox_index];
+
+    const int cx = (int)c.x, cy = (int)c.y, cz = (int)c.z;
+    const float ox = c.x + 0.5f, oy = c.y + 0.5f;
+
+    if (key[KEY_P]) {
+        player.x = ox;
+        player.y = oy;
+        player.z = stand_z;
+        editor_sound(0);
+    }
+    if (key[KEY_E]) {
+        add_enemy(enemy_models[0], 0, ox, oy, stand_z, 0.0f, 0.0f, 0.0f);
+        editor_sound(10);
+    }
+    if (key[KEY_G]) {
+        add_goodie(0, ox, oy, float_z);
+        editor_sound(0);
+    }
+    if (key[KEY_SPACE]) {
+        set_map_cell(cx, cy, cz, tile_count > 0 ? tiles[selected_tile] : 0, 1);
+        editor_sound(7);
+    }
+    if (key[KEY_R]) {
+        if (at_cursor(player.x, player.y, player.z, stand_z))
+            player.heading = lum_angle_add(player.heading, 90.0f);
+        for (ENEMY &e : enemies)
+            if (e.alive && at_cursor(e.x, e.y, e.z, stand_z))
+                e.heading = lum_angle_add(e.heading, 90.0f);
+    }
+    if (key[KEY_T]) {
+        for (ENEMY &e : enemies) {
+            if (!e.alive || !at_cursor(e.x, e.y, e.z, stand_z))
+                continue;
+            e.kind = e.kind == 0 ? 1 : e.kind == 1 ? 2 : 0;
+            e.model = enemy_models[e.kind];
+        }
+        for (GOODIE &g : goodies) {
+            if (!g.alive || !at_cursor(g.x, g.y, g.z, float_z))
+                continue;
+            g.kind = g.kind + 1 >= 6 ? 0 : g.kind + 1;
+            g.model = goodie_model(g.kind);
+        }
+    }
+    if (key[KEY_DEL]) {
+        set_map_cell(cx, cy, (int)stand_z, 0, 0);
+        for (ENEMY &e : enemies)
+            if (e.alive && at_cursor(e.x, e.y, e.z, stand_z))
+                e.alive = 0;
+        for (GOODIE &g : goodies)
+            if (g.alive && at_cursor(g.x, g.y, g.z, float_z))
+                g.alive = 0;
+        editor_sound(6);
+    }
+}
+
+bool editor_step()
+{
+    // Esc is tested before the console, so the menu opens even over an open console.
+    if (key[KEY_ESC]) {
+        menu_cycle();
+        int mx, my;
+        get_mouse_mickeys(&mx, &my); // drop what the mouse did in the menus
+    }
+
+    if (key[KEY_TILDE]) {
+        if (!console_latch) {
+            console_latch = true;
+            if (console)
+                console->toggle();
+        }
+    } else {
+        console_latch = false;
+    }
+
+    if (!(console && console->open)) {
+        if (key[KEY_F1]) {
+            if (!help_latch) {
+                help_latch = true;
+                help_visible = !help_visible;
+                play_random_music();
+            }
+        } else {
+            help_latch = false;
+        }
+
+        if (camera_mode == 0)
+            camera_offset = CAMERA_OFFSET{-editor_cursor.x - 0.5f, -editor_cursor.y - 0.5f,
+                                          -editor_cursor.z - 5.5f};
+        else if (camera_mode == 1)
+            free_camera_step();
+
+        if (key[KEY_L])
+            light_panel_open = !light_panel_open;
+        if (light_panel_open)
+            light_panel_step();
+        else
+            editing_keys();
+
+        // Each press acts once: a held key counts as released until Allegro sees it pressed anew.
+        lum_clear_keyboard();
+    }
+
+    spin_goodies();
+    if (console)
+        console->update();
+    return exit_requested;
+}

@@ -1,0 +1,165 @@
+// The editor's frame: camera, the level as it stands, the block cursor with its guides, tile preview.
+#include <allegro.h>
+#include <alleggl.h>
+#include <GL/glu.h>
+
+#include "editor.h"
+#include "panels.h"
+#include "../lumenta/lum_font.h"
+#include "../play/play_level.h"
+#include "../shell/assets.h"
+#include "../shell/game_state.h"
+#include "../world/enemies.h"
+#include "../world/goodies.h"
+#include "../world/level.h"
+#include "../world/player.h"
+#include "../world/skybox.h"
+#include "../world/tile_map.h"
+
+// One cube face: outward normal and its four strip vertices.
+struct CURSOR_FACE {
+    float normal[3];
+    float v[4][3];
+};
+
+static const CURSOR_FACE cursor_faces[6] = {
+    {{0, 0, 1}, {{1, 1, 1}, {0, 1, 1}, {1, 0, 1}, {0, 0, 1}}},     // top
+    {{0, 0, -1}, {{0, 1, 0}, {1, 1, 0}, {0, 0, 0}, {1, 0, 0}}},    // bottom
+    {{0, 1, 0}, {{1, 1, 0}, {0, 1, 0}, {1, 1, 1}, {0, 1, 1}}},     // y = 1
+    {{0, -1, 0}, {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}}},    // y = 0
+    {{1, 0, 0}, {{1, 1, 0}, {1, 1, 1}, {1, 0, 0}, {1, 0, 1}}},     // x = 1
+    {{-1, 0, 0}, {{0, 1, 1}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}}},    // x = 0
+};
+static const float strip_tex[4][2] = {{1, 1}, {0, 1}, {1, 0}, {0, 0}};
+
+// The twelve edges of the map's bounding box, 10 units a side.
+static const float bound_edges[12][2][3] = {
+    {{0, 0, 0}, {10, 0, 0}},   {{0, 10, 0}, {10, 10, 0}},
+    {{0, 0, 10}, {10, 0, 10}}, {{0, 10, 10}, {10, 10, 10}},
+    {{0, 0, 0}, {0, 10, 0}},   {{10, 0, 0}, {10, 10, 0}},
+    {{0, 0, 10}, {0, 10, 10}}, {{10, 0, 10}, {10, 10, 10}},
+    {{0, 0, 0}, {0, 0, 10}},   {{10, 0, 0}, {10, 0, 10}},
+    {{0, 10, 0}, {0, 10, 10}}, {{10, 10, 0}, {10, 10, 10}},
+};
+
+void draw_editor_cursor(const EDITOR_CURSOR *cursor)
+{
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    translate_world();
+    glTranslatef(cursor->x, cursor->y, cursor->z);
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_LIGHTING);
+    glDepthMask(GL_FALSE);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBindTexture(GL_TEXTURE_2D, cursor_tex);
+    for (const CURSOR_FACE &f : cursor_faces) {
+        glBegin(GL_TRIANGLE_STRIP);
+        glNormal3fv(f.normal);
+        for (int i = 0; i < 4; i++) {
+            glTexCoord2fv(strip_tex[i]);
+            glVertex3fv(f.v[i]);
+        }
+        glEnd();
+    }
+
+    glLoadIdentity();
+    translate_world();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glPushAttrib(GL_LINE_BIT);
+    glLineWidth(5.0f);
+    glEnable(GL_LINE_SMOOTH);
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    glColor4f(0.0f, 0.0f, 0.0f, 0.5f);
+    glBegin(GL_LINES);
+    for (const auto &edge : bound_edges) {
+        glVertex3fv(edge[0]);
+        glVertex3fv(edge[1]);
+    }
+    glEnd();
+
+    glLoadIdentity();
+    translate_world();
+    const float x = cursor->x + 0.5f, y = cursor->y + 0.5f, z = cursor->z + 0.5f;
+    glBegin(GL_LINES);
+    glColor4f(1.0f, 0.0f, 0.0f, 0.5f);
+    glVertex3f(0.0f, y, z);
+    glVertex3f(10.0f, y, z);
+    glColor4f(0.0f, 1.0f, 0.0f, 0.5f);
+    glVertex3f(x, 0.0f, z);
+    glVertex3f(x, 10.0f, z);
+    glColor4f(0.0f, 0.0f, 1.0f, 0.5f);
+    glVertex3f(x, y, 0.0f);
+    glVertex3f(x, y, 10.0f);
+    glEnd();
+
+    glDepthMask(GL_TRUE);
+    glEnable(GL_LIGHTING);
+    glDisable(GL_BLEND);
+    glPopAttrib();
+}
+
+void draw_editor_frame()
+{
+    const int h = SCREEN_H;
+
+    glClear(GL_DEPTH_BUFFER_BIT);
+
+    // The view lives in the projection; the model-view holds only the world offset.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(camera_fov, view_aspect, 0.1, 350.0);
+    if (camera_mode == 0) {
+        draw_skybox(current_skybox);
+        untranslate_world();
+        glTranslatef(camera_offset.x, camera_offset.y, camera_offset.z);
+    } else if (camera_mode == 1) {
+        glRotatef(camera_pitch, 1.0f, 0.0f, 0.0f);
+        glRotatef(camera_turn, 0.0f, 0.0f, 1.0f);
+        draw_skybox(current_skybox);
+        glTranslatef(camera_offset.x, camera_offset.y, camera_offset.z);
+        untranslate_world();
+        // The free view also travels with the cursor.
+        glTranslatef(-editor_cursor.x, -editor_cursor.y, -editor_cursor.z);
+    }
+
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    translate_world();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glDisable(GL_BLEND);
+    draw_map();
+    draw_enemies();
+    draw_player(&player);
+    draw_goodies();
+    draw_editor_cursor(&editor_cursor);
+
+    if (tile_count > 0) {
+        glBindTexture(GL_TEXTURE_2D, tiles[selected_tile]);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glColor4f(1.0f, 1.0f, 1.0f, 0.8f);
+        lum_draw_textured_rect(5, h - 110, 105, h - 5);
+    }
+
+    glLoadIdentity();
+    lum_font_blend();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    lum_font_print(normal_font, 10, h - 32, 0, "%d/%d", selected_tile + 1, tile_count);
+
+    if (show_fps)
+        lum_font_print(console_font, 2, 2, 0, "FPS: %03d", fps_value.load());
+
+    if (light_panel_open)
+        draw_light_panel();
+    if (help_visible)
+        draw_help_overlay();
+
+    if (console)
+        console->draw();
+    glFlush();
+    allegro_gl_flip();
+    count_frame();
+}

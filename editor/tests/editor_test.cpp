@@ -1,0 +1,375 @@
+// Editing steps driven through Allegro's key states: cursor, tiles, skyboxes, objects, light panel.
+#include <allegro.h>
+#include <gtest/gtest.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "../editor.h"
+#include "../panels.h"
+#include "../../lumenta/lum_math.h"
+#include "../../lumenta/lum_platform.h"
+#include "../../play/play_level.h"
+#include "../../shell/assets.h"
+#include "../../shell/game_state.h"
+#include "../../world/enemies.h"
+#include "../../world/goodies.h"
+#include "../../world/level.h"
+#include "../../world/skybox.h"
+#include "../../world/tile_map.h"
+
+namespace {
+
+class Editor : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static bool installed = false;
+        if (!installed) {
+            install_allegro(SYSTEM_NONE, &errno, atexit);
+            installed = true;
+        }
+    }
+
+    void SetUp() override
+    {
+        tile_count = 3;
+        tiles[0] = 101;
+        tiles[1] = 102;
+        tiles[2] = 103;
+        camera_mode = 0;
+        key_shifts = 0;
+        for (int i = 0; i < KEY_MAX; i++)
+            key[i] = 0;
+        start_editor();
+    }
+
+    void TearDown() override
+    {
+        key_shifts = 0;
+        console = nullptr;
+    }
+
+    // One press: the key is down for one step; the step clears the keyboard itself.
+    static void press(int k, int times = 1)
+    {
+        for (int i = 0; i < times; i++) {
+            key[k] = 1;
+            editor_step();
+        }
+    }
+
+    static void shift_press(int k)
+    {
+        key_shifts = KB_SHIFT_FLAG;
+        press(k);
+        key_shifts = 0;
+    }
+
+    static void put_cursor(float x, float y, float z) { editor_cursor = EDITOR_CURSOR{x, y, z}; }
+
+    static int live_goodies()
+    {
+        int n = 0;
+        for (const GOODIE &g : goodies)
+            n += g.alive ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(Editor, CursorStaysInsideTheGrid)
+{
+    struct Case {
+        int key;
+        int presses;
+        float x, y, z;
+    } cases[] = {
+        {KEY_LEFT, 1, 0, 0, 0},   {KEY_DOWN, 1, 0, 0, 0},  {KEY_PGDN, 1, 0, 0, 0},
+        {KEY_RIGHT, 12, 9, 0, 0}, {KEY_UP, 12, 9, 9, 0},   {KEY_PGUP, 12, 9, 9, 9},
+        {KEY_LEFT, 3, 6, 9, 9},   {KEY_PGDN, 2, 6, 9, 7},  {KEY_DOWN, 4, 6, 5, 7},
+    };
+    for (const Case &c : cases) {
+        press(c.key, c.presses);
+        EXPECT_EQ(editor_cursor.x, c.x) << "key " << c.key;
+        EXPECT_EQ(editor_cursor.y, c.y) << "key " << c.key;
+        EXPECT_EQ(editor_cursor.z, c.z) << "key " << c.key;
+    }
+}
+
+TEST_F(Editor, HeldKeyActsOncePerPress)
+{
+    key[KEY_RIGHT] = 1;
+    editor_step();
+    editor_step();
+    editor_step();
+    EXPECT_EQ(editor_cursor.x, 1.0f);
+    EXPECT_EQ(key[KEY_RIGHT], 0);
+}
+
+TEST_F(Editor, TileAndSkyboxSelectionWrapOrStop)
+{
+    press(KEY_1);
+    EXPECT_EQ(selected_tile, 2); // first wraps to last
+    press(KEY_2);
+    EXPECT_EQ(selected_tile, 0); // last wraps to first
+    press(KEY_2);
+    press(KEY_SPACE);
+    EXPECT_EQ(level_map[0][0][0].texture, 102);
+    EXPECT_EQ(level_map[0][0][0].solid, 1);
+
+    press(KEY_3);
+    EXPECT_EQ(skybox_index, 0);
+    EXPECT_EQ(current_skybox, &skyboxes[0]);
+    press(KEY_4, 6);
+    EXPECT_EQ(skybox_index, 4);
+    EXPECT_EQ(current_skybox, &skyboxes[4]);
+    press(KEY_3);
+    EXPECT_EQ(current_skybox, &skyboxes[3]);
+}
+
+TEST_F(Editor, PlayerPlacedOneCellUpWithShiftAndTurnedOnlyAtThatHeight)
+{
+    put_cursor(2, 3, 4);
+    shift_press(KEY_P);
+    EXPECT_EQ(player.x, 2.5f);
+    EXPECT_EQ(player.y, 3.5f);
+    EXPECT_EQ(player.z, 5.0f);
+    const float heading = player.heading;
+
+    press(KEY_R); // looks at height 4: nobody there
+    EXPECT_EQ(player.heading, heading);
+    shift_press(KEY_R);
+    EXPECT_FLOAT_EQ(player.heading, lum_angle_add(heading, 90.0f));
+}
+
+TEST_F(Editor, RetypeAndDeleteActOnEverythingInTheCell)
+{
+    put_cursor(1, 1, 1);
+    press(KEY_G);
+    press(KEY_G);
+    ASSERT_EQ(live_goodies(), 2);
+    press(KEY_T);
+    for (int i = 0; i < 2; i++) {
+        EXPECT_EQ(goodies[i].kind, 1);
+        EXPECT_EQ(goodies[i].model, goodie_model(1));
+        EXPECT_EQ(goodies[i].z, 1.5f);
+    }
+    press(KEY_DEL);
+    EXPECT_EQ(live_goodies(), 0);
+}
+
+TEST_F(Editor, RetypeWrapsToTheFirstKind)
+{
+    put_cursor(4, 4, 2);
+    press(KEY_E);
+    press(KEY_G);
+    enemies[0].kind = 2;
+    goodies[0].kind = 5;
+    press(KEY_T);
+    EXPECT_EQ(enemies[0].kind, 0);
+    EXPECT_EQ(enemies[0].model, enemy_models[0]);
+    EXPECT_EQ(goodies[0].kind, 0);
+    EXPECT_EQ(goodies[0].model, goodie_model(0));
+    press(KEY_T);
+    EXPECT_EQ(enemies[0].kind, 1);
+    EXPECT_EQ(enemies[0].model, enemy_models[1]);
+}
+
+TEST_F(Editor, EnemiesAreAddedStandingStill)
+{
+    put_cursor(3, 4, 2);
+    shift_press(KEY_E);
+    const ENEMY &e = enemies[0];
+    ASSERT_TRUE(e.alive);
+    EXPECT_EQ(e.kind, 0);
+    EXPECT_EQ(e.x, 3.5f);
+    EXPECT_EQ(e.y, 4.5f);
+    EXPECT_EQ(e.z, 3.0f);
+    EXPECT_EQ(e.heading, 0.0f);
+    EXPECT_EQ(e.max_speed, 0.0f);
+    EXPECT_EQ(e.friction, 0.0f);
+}
+
+TEST_F(Editor, DeleteWithoutShiftLeavesWhatStandsOneCellHigher)
+{
+    put_cursor(5, 5, 3);
+    press(KEY_SPACE);
+    shift_press(KEY_G);   // floats at 4.5
+    press(KEY_G);         // floats at 3.5
+    press(KEY_E);         // stands at 3
+    shift_press(KEY_E);   // stands at 4
+
+    press(KEY_DEL);
+    EXPECT_EQ(level_map[5][5][3].solid, 0);
+    EXPECT_EQ(live_goodies(), 1);
+    for (const GOODIE &g : goodies)
+        if (g.alive)
+            EXPECT_EQ(g.z, 4.5f);
+    EXPECT_FALSE(enemies[0].alive);
+    EXPECT_TRUE(enemies[1].alive);
+
+    shift_press(KEY_DEL);
+    EXPECT_EQ(live_goodies(), 0);
+    EXPECT_FALSE(enemies[1].alive);
+}
+
+TEST_F(Editor, ShiftDeleteOnTheTopLayerClearsTheCursorCell)
+{
+    put_cursor(0, 0, 9);
+    press(KEY_SPACE);
+    ASSERT_EQ(level_map[0][0][9].solid, 1);
+    shift_press(KEY_DEL);
+    EXPECT_EQ(level_map[0][0][9].solid, 0);
+}
+
+TEST_F(Editor, CameraFollowsTheCursorFromBeforeTheStep)
+{
+    press(KEY_RIGHT);
+    EXPECT_EQ(camera_offset.x, -0.5f);
+    EXPECT_EQ(camera_offset.z, -5.5f);
+    editor_step();
+    EXPECT_EQ(camera_offset.x, -1.5f);
+
+    press(KEY_C);
+    EXPECT_EQ(camera_mode, 1);
+    press(KEY_C);
+    EXPECT_EQ(camera_mode, 0);
+}
+
+TEST_F(Editor, LightPanelTakesTheArrowsButNotTheFreeCamera)
+{
+    camera_mode = 1;
+    camera_turn = 0.0f;
+    camera_offset = CAMERA_OFFSET{0.0f, 0.0f, 0.0f};
+    press(KEY_L);
+    ASSERT_TRUE(light_panel_open);
+    press(KEY_RIGHT);
+    press(KEY_UP);
+    EXPECT_EQ(editor_cursor.x, 0.0f);
+    EXPECT_EQ(editor_cursor.y, 0.0f);
+
+    key[KEY_W] = 1;
+    key[KEY_Q] = 1;
+    editor_step();
+    EXPECT_NEAR(camera_offset.y, -0.1f, 1e-6);
+    EXPECT_NEAR(camera_offset.z, -0.1f, 1e-6);
+
+    press(KEY_L);
+    EXPECT_FALSE(light_panel_open);
+    press(KEY_RIGHT);
+    EXPECT_EQ(editor_cursor.x, 1.0f);
+}
+
+TEST_F(Editor, LightValuesStopExactlyAtTheirLimits)
+{
+    selected_light = 1;
+    selected_component = 0;
+    light0_diffuse[0] = 0.0f;
+    light0_diffuse[3] = 0.25f;
+    press(KEY_L);
+    press(KEY_UP, 20);
+    EXPECT_EQ(light0_diffuse[0], 1.0f);
+    press(KEY_UP);
+    EXPECT_EQ(light0_diffuse[0], 1.0f);
+    press(KEY_DOWN, 20);
+    EXPECT_EQ(light0_diffuse[0], 0.0f);
+    EXPECT_EQ(light0_diffuse[3], 0.25f); // alpha is never edited
+
+    press(KEY_2);
+    press(KEY_UP);
+    EXPECT_FLOAT_EQ(light1_diffuse[0], 1.0f); // default 1.0, limited
+    press(KEY_DOWN);
+    EXPECT_FLOAT_EQ(light1_diffuse[0], 0.95f);
+    EXPECT_EQ(light0_diffuse[0], 0.0f);
+}
+
+TEST_F(Editor, ComponentSelectionWrapsBothWays)
+{
+    selected_component = 0;
+    press(KEY_L);
+    press(KEY_LEFT);
+    EXPECT_EQ(selected_component, 2);
+    press(KEY_RIGHT);
+    EXPECT_EQ(selected_component, 0);
+    press(KEY_RIGHT);
+    EXPECT_EQ(selected_component, 1);
+}
+
+TEST_F(Editor, SelectedLightSurvivesClosingAndALaterVisit)
+{
+    selected_light = 1;
+    press(KEY_L);
+    press(KEY_2);
+    press(KEY_RIGHT);
+    press(KEY_L);
+    ASSERT_FALSE(light_panel_open);
+    start_editor();
+    EXPECT_FALSE(light_panel_open);
+    EXPECT_EQ(selected_light, 2);
+    EXPECT_EQ(selected_component, 1);
+}
+
+TEST_F(Editor, SetUpStartsAFreshLevelButKeepsCameraMode)
+{
+    put_cursor(4, 4, 4);
+    press(KEY_SPACE);
+    press(KEY_G);
+    press(KEY_E);
+    press(KEY_2);
+    press(KEY_4);
+    camera_mode = 1;
+    help_visible = true;
+    editor_mode = false;
+    lum_copy(current_level_path, "levels/old.lvl", sizeof current_level_path);
+
+    start_editor();
+    EXPECT_TRUE(editor_mode);
+    EXPECT_FALSE(help_visible);
+    EXPECT_EQ(camera_mode, 1);
+    EXPECT_EQ(camera_fov, 60.0f);
+    EXPECT_EQ(level_map[4][4][4].solid, 0);
+    EXPECT_EQ(live_goodies(), 0);
+    EXPECT_FALSE(enemies[0].alive);
+    EXPECT_EQ(selected_tile, 0);
+    EXPECT_EQ(skybox_index, 0);
+    EXPECT_EQ(current_skybox, &skyboxes[0]);
+    EXPECT_EQ(editor_cursor.x, 0.0f);
+    EXPECT_EQ(player.x, 0.5f);
+    EXPECT_EQ(player.y, 0.5f);
+    EXPECT_EQ(player.z, 1.0f);
+    EXPECT_EQ(player.model, player_model);
+    EXPECT_STREQ(current_level_path, "");
+}
+
+TEST_F(Editor, OpenConsoleHoldsBackEditingKeysWhileGoodiesSpin)
+{
+    press(KEY_G);
+    lum_console overlay(640, 480, 0, nullptr);
+    console = &overlay;
+    press(KEY_TILDE);
+    ASSERT_TRUE(overlay.open);
+    editor_step(); // tilde seen up: latch released
+
+    const float angle = goodies[0].angle;
+    key[KEY_RIGHT] = 1;
+    key[KEY_SPACE] = 1;
+    key[KEY_L] = 1;
+    key[KEY_F1] = 1;
+    editor_step();
+    EXPECT_EQ(editor_cursor.x, 0.0f);
+    EXPECT_EQ(level_map[0][0][0].solid, 0);
+    EXPECT_FALSE(light_panel_open);
+    EXPECT_FALSE(help_visible);
+    EXPECT_EQ(goodies[0].angle, lum_angle_add(angle, -1.0f));
+    EXPECT_EQ(key[KEY_RIGHT], 1); // the keyboard is left to the console
+
+    for (int i = 0; i < KEY_MAX; i++)
+        key[i] = 0;
+    press(KEY_TILDE);
+    EXPECT_FALSE(overlay.open);
+    press(KEY_F1);
+    EXPECT_TRUE(help_visible);
+    console = nullptr;
+}
+
+} // namespace

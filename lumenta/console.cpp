@@ -1,0 +1,219 @@
+// The console object: its visible lines, the in-memory log, lum_print and the fatal-error routine.
+#include "lum_console.h"
+
+#include <allegro.h>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "lum_platform.h"
+
+bool debug_log = false;
+lum_log *lum_the_log = nullptr;
+lum_console *lum_registered = nullptr;
+void (*lum_critical_hook)(const char *message) = nullptr;
+
+namespace {
+
+// Set while lum_critical runs, so a failure inside it (the log file, a log entry) cannot start it
+// again; the first fatal message is the one the player gets to see.
+bool critical_active = false;
+
+void free_log(lum_log *log)
+{
+    if (!log)
+        return;
+    lum_console_line *entry = log->head;
+    while (entry) {
+        lum_console_line *next = entry->link;
+        delete entry;
+        entry = next;
+    }
+    delete log;
+}
+
+// Writes the log file; false when the file could not be opened or written.
+bool write_log_file(const lum_log *log, const char *file)
+{
+    FILE *out = std::fopen(file, "w");
+    if (!out)
+        return false;
+    char date[16];
+    char time[16];
+    lum_date_text(date, sizeof date);
+    lum_time_text(time, sizeof time);
+    std::fprintf(out, "%s %s\n", LUM_NAME, LUM_VERSION);
+    std::fprintf(out, "Console logfile (%s)\n", file);
+    std::fprintf(out, "Log created on %s (%s)\n\n", date, time);
+    std::fprintf(out, "--- start of log ---\n\n");
+    for (const lum_console_line *entry = log ? log->head : nullptr; entry; entry = entry->link)
+        std::fprintf(out, "%s\n", entry->text);
+    std::fprintf(out, "\n--- end of log ---");
+    bool failed = std::ferror(out) != 0;
+    if (std::fclose(out) != 0)
+        failed = true;
+    return !failed;
+}
+
+} // namespace
+
+lum_console::lum_console(int width, int height, GLuint background_texture, lum_font *console_font)
+    : background(background_texture), font(console_font), lines(nullptr), line_count(0),
+      color{255, 255, 255, 255}, open(false), offset(0.0f), input_length(0), input{}, blink(0),
+      command_handler(nullptr), log(nullptr)
+{
+    (void)width;
+    line_count = (height - height / 4) / 17 - 3;
+    if (line_count < 1) // a tiny screen still gets one line to print into
+        line_count = 1;
+    lines = new (std::nothrow) lum_console_line[line_count]();
+    if (!lines)
+        lum_critical("lum_console::lum_console:\nUnable to create console items!\n");
+    for (int i = 0; i < line_count; i++)
+        std::memset(lines[i].color, 255, sizeof lines[i].color);
+    offset = static_cast<float>(height / 4 - height);
+    debug_log = false;
+    log = new (std::nothrow) lum_log{};
+    if (!log)
+        lum_critical("add_to_log:\nUnable to add text to log !!!");
+    lum_the_log = log;
+}
+
+lum_console::~lum_console()
+{
+    if (debug_log)
+        save_log();
+    delete[] lines;
+    lines = nullptr;
+    if (lum_the_log == log)
+        lum_the_log = nullptr;
+    free_log(log);
+    log = nullptr;
+    if (lum_registered == this) // never leave lum_print writing into a freed console
+        lum_registered = nullptr;
+}
+
+void lum_console::set_color(unsigned char r, unsigned char g, unsigned char b, unsigned char a)
+{
+    color[0] = r;
+    color[1] = g;
+    color[2] = b;
+    color[3] = a;
+}
+
+void lum_console::print(const char *format, ...)
+{
+    char text[LUM_TEXT_SIZE];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    print_text(text);
+}
+
+void lum_console::print_text(const char *text)
+{
+    if (!text)
+        text = "";
+    if (line_count > 1)
+        std::memmove(&lines[0], &lines[1], sizeof(lum_console_line) * (line_count - 1));
+    lum_console_line &last = lines[line_count - 1];
+    last.link = nullptr;
+    lum_copy(last.text, text, sizeof last.text);
+    std::memcpy(last.color, color, sizeof last.color);
+    add_to_log(lum_the_log, text);
+}
+
+void lum_console::save_log()
+{
+    // There is one log in the library, whichever console asks for it to be saved.
+    if (!write_log_file(lum_the_log, LUM_LOG_FILE)) {
+        if (critical_active) {
+            std::fprintf(stderr, "Unable to save console log !!\n");
+            return;
+        }
+        lum_critical("Unable to save console log !!\n");
+    }
+    lum_print("CONSOLE: Log saved");
+}
+
+void lum_register_console(lum_console *console_object)
+{
+    lum_registered = console_object;
+    if (!console_object)
+        lum_critical("lum_register_console:\nConsole is NULL !\n");
+    lum_print("CONSOLE: Console registered");
+}
+
+void lum_print(const char *format, ...)
+{
+    if (!lum_registered)
+        return;
+    char text[LUM_TEXT_SIZE];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+
+    unsigned char saved[4];
+    std::memcpy(saved, lum_registered->color, sizeof saved);
+    lum_registered->set_color(128, 255, 255, 200);
+    lum_registered->print_text(text);
+    std::memcpy(lum_registered->color, saved, sizeof saved);
+}
+
+void add_to_log(lum_log *log, const char *text)
+{
+    if (!log)
+        return;
+    lum_console_line *entry = new (std::nothrow) lum_console_line{};
+    if (!entry)
+        lum_critical("add_to_log:\nUnable to add text to log !!!");
+    lum_copy(entry->text, text ? text : "", sizeof entry->text);
+    std::memset(entry->color, 255, sizeof entry->color);
+    if (log->tail)
+        log->tail->link = entry;
+    else
+        log->head = entry;
+    log->tail = entry;
+}
+
+void lum_write_log(const lum_log *log, const char *file)
+{
+    if (write_log_file(log, file))
+        return;
+    if (critical_active) {
+        std::fprintf(stderr, "Unable to save console log !!\n");
+        return;
+    }
+    lum_critical("Unable to save console log !!\n");
+}
+
+void lum_critical(const char *format, ...)
+{
+    char message[LUM_TEXT_SIZE];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+
+    bool first = !critical_active;
+    critical_active = true;
+    if (first && lum_registered) {
+        lum_print("LUM_CRITICAL: %s", message);
+        lum_registered->save_log();
+    }
+
+    if (lum_critical_hook) {
+        critical_active = false;
+        lum_critical_hook(message); // a test hook throws; if it returns, the program still ends
+        std::exit(-1);
+    }
+
+    if (system_driver)
+        set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+    allegro_message("%s", message);
+    std::exit(-1);
+}

@@ -1,0 +1,156 @@
+// Console lines and scrolling, lum_print, the log file and the fatal-error routine.
+#include <cstdio>
+#include <regex>
+#include <unistd.h>
+#include "lum_test_support.h"
+
+namespace {
+
+using ConsoleTest = LumConsoleTest;
+
+std::string line(const lum_console *c, int i)
+{
+    return c->lines[i].text;
+}
+
+std::vector<std::string> log_texts()
+{
+    std::vector<std::string> out;
+    for (const lum_console_line *e = lum_the_log ? lum_the_log->head : nullptr; e; e = e->link)
+        out.push_back(e->text);
+    return out;
+}
+
+TEST_F(ConsoleTest, StartsHiddenWithEighteenLinesAt480)
+{
+    EXPECT_EQ(con->line_count, 18);
+    EXPECT_FLOAT_EQ(con->offset, -360.0f);
+    EXPECT_FALSE(con->open);
+    EXPECT_FALSE(debug_log);
+    EXPECT_EQ(line(con, 17), "CONSOLE: Console registered");
+    lum_console tiny(10, 10, 0, nullptr); // a screen too small for lines still gets one
+    EXPECT_EQ(tiny.line_count, 1);
+    lum_the_log = con->log;
+}
+
+TEST_F(ConsoleTest, OldestLineScrollsOutButStaysInTheLog)
+{
+    con->set_color(1, 2, 3, 4);
+    for (int i = 1; i <= 19; i++)
+        con->print("line %d", i);
+    EXPECT_EQ(line(con, 0), "line 2");
+    EXPECT_EQ(line(con, 17), "line 19");
+    EXPECT_EQ(con->lines[17].color[2], 3);
+    std::vector<std::string> log = log_texts();
+    ASSERT_EQ(log.size(), 20u);
+    EXPECT_EQ(log[1], "line 1");
+    EXPECT_EQ(log.back(), "line 19");
+}
+
+TEST_F(ConsoleTest, PrintTakesItsTextLiterallyInLightCyan)
+{
+    con->set_color(10, 20, 30, 40);
+    lum_print("%d%% done %s", 50, "%s%n%d");
+    EXPECT_EQ(line(con, 17), "50% done %s%n%d");
+    const unsigned char *c = con->lines[17].color;
+    EXPECT_EQ((std::vector<int>{c[0], c[1], c[2], c[3]}), (std::vector<int>{128, 255, 255, 200}));
+    EXPECT_EQ(con->color[0], 10); // the console's own colour is restored
+    EXPECT_EQ(con->color[3], 40);
+}
+
+TEST_F(ConsoleTest, LongTextIsCutToALine)
+{
+    std::string text(3000, 'x');
+    lum_print("%s", text.c_str());
+    EXPECT_EQ(line(con, 17), std::string(LUM_LINE_SIZE - 1, 'x'));
+    EXPECT_EQ(log_texts().back().size(), static_cast<size_t>(LUM_LINE_SIZE - 1));
+}
+
+TEST_F(ConsoleTest, LogFileHasItsFrame)
+{
+    lum_print("hello");
+    con->save_log();
+    std::string file = lum_read_file(LUM_LOG_FILE);
+    std::regex frame("Lumenta 2\\.0\n"
+                     "Console logfile \\(lum_console\\.log\\)\n"
+                     "Log created on \\d\\d/\\d\\d/\\d\\d \\(\\d\\d:\\d\\d:\\d\\d\\)\n\n"
+                     "--- start of log ---\n\n"
+                     "CONSOLE: Console registered\n"
+                     "hello\n"
+                     "\n--- end of log ---");
+    EXPECT_TRUE(std::regex_match(file, frame)) << file;
+    EXPECT_EQ(line(con, 17), "CONSOLE: Log saved");
+}
+
+TEST_F(ConsoleTest, CriticalLogsSavesAndReportsItsMessage)
+{
+    try {
+        lum_critical("lum_load_texture:\nCan't find texture \"%s\"!", "a.bmp");
+        FAIL() << "lum_critical returned";
+    } catch (const lum_fatal &e) {
+        EXPECT_STREQ(e.what(), "lum_load_texture:\nCan't find texture \"a.bmp\"!");
+    }
+    // Written although debug_log is clear, ending with the fatal line and the save notice.
+    std::string file = lum_read_file(LUM_LOG_FILE);
+    EXPECT_NE(file.find("LUM_CRITICAL: lum_load_texture:\nCan't find texture \"a.bmp\"!\n"
+                        "CONSOLE: Log saved\n\n--- end of log ---"),
+              std::string::npos)
+        << file;
+}
+
+TEST_F(ConsoleTest, CriticalBeforeAnyConsoleWritesNoLog)
+{
+    lum_registered = nullptr;
+    EXPECT_THROW(lum_critical("early:\nno console"), lum_fatal);
+    EXPECT_FALSE(std::filesystem::exists(LUM_LOG_FILE));
+    EXPECT_THROW(lum_register_console(nullptr), lum_fatal);
+}
+
+TEST_F(ConsoleTest, UnwritableLogIsFatal)
+{
+    std::filesystem::create_directory(LUM_LOG_FILE); // fopen of a directory for writing fails
+    try {
+        con->save_log();
+        FAIL() << "save_log returned";
+    } catch (const lum_fatal &e) {
+        EXPECT_STREQ(e.what(), "Unable to save console log !!\n");
+    }
+}
+
+TEST_F(ConsoleTest, DestructorSavesTheLogOnlyInDebugMode)
+{
+    delete con;
+    con = nullptr;
+    EXPECT_EQ(lum_registered, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(LUM_LOG_FILE));
+    lum_print("nothing to print into"); // must not touch the freed console
+
+    con = new lum_console(640, 480, 0, nullptr);
+    lum_register_console(con);
+    debug_log = true;
+    delete con;
+    con = nullptr;
+    EXPECT_NE(lum_read_file(LUM_LOG_FILE).find("CONSOLE: Console registered\n"), std::string::npos);
+}
+
+// The real ending: message box text, exit status 255, also when the log cannot be written.
+using ConsoleDeathTest = LumConsoleTest;
+
+void die_with_message(bool block_log)
+{
+    if (block_log)
+        std::filesystem::create_directory(LUM_LOG_FILE);
+    lum_critical_hook = nullptr;
+    setenv("PATH", "/nonexistent", 1); // no real message box program may wait for a click
+    dup2(2, 1);                        // without one, the message text goes to stdout
+    lum_critical("reporter:\nsomething %s", "broke");
+}
+
+TEST_F(ConsoleDeathTest, CriticalEndsTheProgramWithItsMessage)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(die_with_message(false), ::testing::ExitedWithCode(255), "reporter:\nsomething broke");
+    EXPECT_EXIT(die_with_message(true), ::testing::ExitedWithCode(255), "reporter:\nsomething broke");
+}
+
+} // namespace

@@ -1,0 +1,104 @@
+// Shared set-up of the engine tests: Allegro once per process, an optional small GL window,
+// a scratch working directory, a registered console and fatal errors turned into exceptions.
+#pragma once
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <allegro.h>
+#include <alleggl.h>
+#include <gtest/gtest.h>
+#include "lumenta/lum_console.h"
+
+struct lum_fatal : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+inline void lum_throw_fatal(const char *message)
+{
+    throw lum_fatal(message);
+}
+
+// The X system when a display exists (so a test may open a GL window), otherwise none.
+inline void lum_test_allegro()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    int system = std::getenv("DISPLAY") ? SYSTEM_AUTODETECT : SYSTEM_NONE;
+    if (install_allegro(system, &errno, atexit) != 0)
+        install_allegro(SYSTEM_NONE, &errno, atexit);
+}
+
+// Opens one 640 x 480 windowed GL context for the whole process; false when that is impossible.
+inline bool lum_test_gl()
+{
+    static int state = 0; // 0 untried, 1 open, -1 failed
+    if (state != 0)
+        return state > 0;
+    lum_test_allegro();
+    state = -1;
+    if (!std::getenv("DISPLAY") || install_allegro_gl() != 0)
+        return false;
+    allegro_gl_clear_settings();
+    allegro_gl_set(AGL_COLOR_DEPTH, 32);
+    allegro_gl_set(AGL_Z_DEPTH, 16);
+    allegro_gl_set(AGL_DOUBLEBUFFER, 1);
+    allegro_gl_set(AGL_WINDOWED, TRUE);
+    allegro_gl_set(AGL_SUGGEST, AGL_COLOR_DEPTH | AGL_Z_DEPTH | AGL_DOUBLEBUFFER | AGL_WINDOWED);
+    set_color_depth(32);
+    if (set_gfx_mode(GFX_OPENGL_WINDOWED, 640, 480, 0, 0) != 0)
+        return false;
+    state = 1;
+    return true;
+}
+
+// Skips a GL test when no display was given; with a display a failed window is a failure.
+#define LUM_REQUIRE_GL()                                                        \
+    do {                                                                        \
+        if (!std::getenv("DISPLAY"))                                            \
+            GTEST_SKIP() << "no DISPLAY for a GL window";                       \
+        ASSERT_TRUE(lum_test_gl()) << "could not open a GL window: " << allegro_error; \
+    } while (0)
+
+inline std::string lum_read_file(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Each test runs in a fresh working directory with a 640 x 480 console registered.
+class LumConsoleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        lum_test_allegro();
+        lum_critical_hook = lum_throw_fatal;
+        old_dir = std::filesystem::current_path();
+        char tmpl[] = "/tmp/lumenta-test-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        std::filesystem::current_path(dir);
+        con = new lum_console(640, 480, 0, nullptr);
+        lum_register_console(con);
+    }
+    void TearDown() override
+    {
+        debug_log = false;
+        delete con;
+        lum_registered = nullptr;
+        lum_critical_hook = nullptr;
+        std::filesystem::current_path(old_dir);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    std::filesystem::path old_dir;
+    std::filesystem::path dir;
+    lum_console *con = nullptr;
+};

@@ -1,0 +1,168 @@
+// Texture filters, the loaders' fatal messages, softening and the TGA reader.
+#include <vector>
+#include "lum_test_support.h"
+#include "lumenta/lum_texture.h"
+
+namespace {
+
+using TextureTest = LumConsoleTest;
+
+TEST(TextureFilter, OnlyOneAndTwoLeaveTrilinear)
+{
+    struct Case { int filter; GLint min, mag; } cases[] = {
+        {1, GL_NEAREST_MIPMAP_NEAREST, GL_NEAREST},
+        {2, GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR},
+        {0, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR},
+        {3, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR},
+        {7, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR},
+        {-1, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR},
+    };
+    for (const Case &c : cases) {
+        GLint min = 0, mag = 0;
+        lum_texture_filters(c.filter, &min, &mag);
+        EXPECT_EQ(min, c.min) << c.filter;
+        EXPECT_EQ(mag, c.mag) << c.filter;
+    }
+}
+
+std::string fatal_of(GLuint (*loader)(const char *), const char *file)
+{
+    try {
+        loader(file);
+    } catch (const lum_fatal &e) {
+        return e.what();
+    }
+    return "(no fatal error)";
+}
+
+TEST_F(TextureTest, LoadersNameTheMissingOrUnreadableFile)
+{
+    { std::ofstream("junk.bmp") << "not a picture"; }
+    EXPECT_EQ(fatal_of(lum_load_texture, "gone.bmp"), "lum_load_texture:\nCan't find texture \"gone.bmp\"!");
+    EXPECT_EQ(fatal_of(lum_load_texture, "junk.bmp"),
+              "lum_load_texture:\nUnable to load texture from \"junk.bmp\"!");
+    EXPECT_EQ(fatal_of(lum_load_sb_texture, "gone.bmp"),
+              "lum_load_sb_texture:\nCan't find texture \"gone.bmp\"!");
+    EXPECT_EQ(fatal_of(lum_load_sb_texture, "junk.bmp"),
+              "lum_load_sb_texture:\nUnable to load texture from \"junk.bmp\"!");
+}
+
+// Writes a TGA file: the 12 fixed bytes (with the given type and colour-map flag), size, depth
+// and then `data` bytes of pixels.
+void write_tga(const char *file, int type, int width, int height, int bits, size_t data,
+               int color_map = 0, size_t header_bytes = 18)
+{
+    std::vector<unsigned char> bytes(18, 0);
+    bytes[1] = static_cast<unsigned char>(color_map);
+    bytes[2] = static_cast<unsigned char>(type);
+    bytes[12] = width & 0xff;
+    bytes[13] = width >> 8;
+    bytes[14] = height & 0xff;
+    bytes[15] = height >> 8;
+    bytes[16] = static_cast<unsigned char>(bits);
+    bytes.resize(header_bytes);
+    for (size_t i = 0; i < data; i++)
+        bytes.push_back(static_cast<unsigned char>(i + 1));
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST_F(TextureTest, TgaReaderRefusesAllButCompleteTrueColour)
+{
+    struct Case { const char *what; int type, w, h, bits; size_t data; int cmap; size_t header; } cases[] = {
+        {"width 0", 2, 0, 4, 24, 48, 0, 18},
+        {"height 0", 2, 4, 0, 24, 48, 0, 18},
+        {"run-length encoded", 10, 2, 2, 24, 12, 0, 18},
+        {"colour-mapped", 1, 2, 2, 24, 12, 1, 18},
+        {"16-bit", 2, 2, 2, 16, 8, 0, 18},
+        {"one byte of pixels short", 2, 2, 2, 32, 15, 0, 18},
+        {"huge size, tiny data", 2, 65535, 65535, 32, 16, 0, 18},
+        {"header cut short", 2, 2, 2, 24, 0, 0, 14},
+    };
+    for (const Case &c : cases) {
+        write_tga("bad.tga", c.type, c.w, c.h, c.bits, c.data, c.cmap, c.header);
+        LUM_TGA_IMAGE image{};
+        EXPECT_FALSE(lum_read_tga("bad.tga", &image)) << c.what;
+        EXPECT_EQ(fatal_of(lum_load_alpha_texture, "bad.tga"),
+                  "lum_load_alpha_texture():\nUnable to load alpha texture from \"bad.tga\"!")
+            << c.what;
+    }
+    LUM_TGA_IMAGE image{};
+    EXPECT_FALSE(lum_read_tga("missing.tga", &image));
+}
+
+TEST_F(TextureTest, TgaReaderGivesRgbOrRgbaInFileOrder)
+{
+    write_tga("rgb.tga", 2, 3, 1, 24, 9); // odd row length: 9 bytes, not a multiple of four
+    LUM_TGA_IMAGE rgb{};
+    ASSERT_TRUE(lum_read_tga("rgb.tga", &rgb));
+    EXPECT_EQ(rgb.width, 3);
+    EXPECT_EQ(rgb.bits, 24);
+    EXPECT_EQ(rgb.pixels, (std::vector<unsigned char>{3, 2, 1, 6, 5, 4, 9, 8, 7}));
+
+    write_tga("rgba.tga", 2, 1, 2, 32, 8);
+    LUM_TGA_IMAGE rgba{};
+    ASSERT_TRUE(lum_read_tga("rgba.tga", &rgba));
+    EXPECT_EQ(rgba.height, 2);
+    EXPECT_EQ(rgba.bits, 32);
+    EXPECT_EQ(rgba.pixels, (std::vector<unsigned char>{3, 2, 1, 4, 7, 6, 5, 8}));
+}
+
+TEST_F(TextureTest, AlphaTextureKeepsOrDropsAlpha)
+{
+    LUM_REQUIRE_GL();
+    write_tga("rgb.tga", 2, 3, 1, 24, 9);
+    write_tga("rgba.tga", 2, 1, 2, 32, 8);
+    for (const char *file : {"rgb.tga", "rgba.tga"}) {
+        GLuint name = lum_load_alpha_texture(file);
+        ASSERT_NE(name, 0u);
+        GLint bound = 0, alpha_bits = 0, min = 0, wrap = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_ALPHA_SIZE, &alpha_bits);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min);
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
+        EXPECT_EQ(static_cast<GLuint>(bound), name);
+        EXPECT_EQ(alpha_bits > 0, std::string(file) == "rgba.tga") << file;
+        EXPECT_EQ(min, GL_LINEAR_MIPMAP_LINEAR);
+        EXPECT_EQ(wrap, GL_CLAMP);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+}
+
+// Softening one bright pixel shows how many pixels each output averaged: 3 in a corner,
+// 4 on an edge, 5 inside (quotients truncated).
+TEST(Soften, AveragesOverTheNeighboursThatExist)
+{
+    lum_test_allegro();
+    BITMAP *one = create_bitmap_ex(32, 1, 1);
+    putpixel(one, 0, 0, makecol32(10, 20, 30));
+    BITMAP *same = lum_soften_bitmap(one);
+    ASSERT_NE(same, nullptr);
+    EXPECT_EQ(getpixel(same, 0, 0) & 0xffffff, makecol32(10, 20, 30) & 0xffffff);
+
+    struct Case { int bx, by; int x, y; int r, g, b; } cases[] = {
+        // bright pixel at a corner
+        {0, 0, 0, 0, 33, 66, 16}, {0, 0, 1, 0, 25, 50, 12}, {0, 0, 1, 1, 0, 0, 0},
+        // bright pixel in the middle
+        {1, 1, 1, 1, 20, 40, 10}, {1, 1, 1, 0, 25, 50, 12}, {1, 1, 0, 1, 25, 50, 12},
+        {1, 1, 0, 0, 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        BITMAP *src = create_bitmap_ex(32, 3, 3);
+        clear_to_color(src, makecol32(0, 0, 0));
+        putpixel(src, c.bx, c.by, makecol32(100, 200, 50));
+        BITMAP *soft = lum_soften_bitmap(src);
+        ASSERT_NE(soft, nullptr);
+        int p = getpixel(soft, c.x, c.y);
+        EXPECT_EQ(getr32(p), c.r) << c.bx << c.by << " at " << c.x << c.y;
+        EXPECT_EQ(getg32(p), c.g) << c.bx << c.by << " at " << c.x << c.y;
+        EXPECT_EQ(getb32(p), c.b) << c.bx << c.by << " at " << c.x << c.y;
+        EXPECT_EQ(getpixel(src, c.bx, c.by), makecol32(100, 200, 50)); // the source is untouched
+        destroy_bitmap(soft);
+        destroy_bitmap(src);
+    }
+    destroy_bitmap(same);
+    destroy_bitmap(one);
+}
+
+} // namespace

@@ -1,0 +1,200 @@
+// Texture loaders: images through Allegro, softened skybox faces and uncompressed TGA with alpha.
+#include "lum_texture.h"
+
+#include <allegro.h>
+#include <alleggl.h>
+#include <GL/glu.h>
+#include <cstdio>
+#include <cstring>
+
+#include "lum_console.h"
+
+int text_filter = 3;
+
+void lum_texture_filters(int filter, GLint *min_filter, GLint *mag_filter)
+{
+    switch (filter) {
+    case 1:
+        *min_filter = GL_NEAREST_MIPMAP_NEAREST;
+        *mag_filter = GL_NEAREST;
+        break;
+    case 2:
+        *min_filter = GL_LINEAR_MIPMAP_NEAREST;
+        *mag_filter = GL_LINEAR;
+        break;
+    default:
+        *min_filter = GL_LINEAR_MIPMAP_LINEAR;
+        *mag_filter = GL_LINEAR;
+        break;
+    }
+}
+
+void lum_apply_texture_filter()
+{
+    GLint min_filter;
+    GLint mag_filter;
+    lum_texture_filters(text_filter, &min_filter, &mag_filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min_filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag_filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+}
+
+namespace {
+
+BITMAP *load_existing_bitmap(const char *file, const char *loader)
+{
+    if (!exists(file))
+        lum_critical("%s:\nCan't find texture \"%s\"!", loader, file);
+    BITMAP *bitmap = load_bitmap(file, nullptr);
+    if (!bitmap)
+        lum_critical("%s:\nUnable to load texture from \"%s\"!", loader, file);
+    return bitmap;
+}
+
+// Uploads the bitmap with its mipmaps and sets the configured filters; the texture stays bound.
+GLuint make_texture(BITMAP *bitmap, const char *file, const char *loader)
+{
+    GLuint name = allegro_gl_make_texture(bitmap);
+    if (!name) // no texture was made: never hand 0 to a caller as if it were one
+        lum_critical("%s:\nUnable to load texture from \"%s\"!", loader, file);
+    glBindTexture(GL_TEXTURE_2D, name);
+    lum_apply_texture_filter();
+    return name;
+}
+
+void report_loaded(const char *kind, GLuint name, const char *file)
+{
+    if (!debug_log)
+        return;
+    lum_print("LUM: %s(%d) generated", kind, static_cast<int>(name));
+    lum_print("LUM: %s loaded \"%s\"", kind, get_filename(file));
+}
+
+} // namespace
+
+GLuint lum_load_texture(const char *file)
+{
+    BITMAP *bitmap = load_existing_bitmap(file, "lum_load_texture");
+    GLuint name = make_texture(bitmap, file, "lum_load_texture");
+    destroy_bitmap(bitmap);
+    report_loaded("TEXT", name, file);
+    return name;
+}
+
+BITMAP *lum_soften_bitmap(BITMAP *source)
+{
+    int depth = bitmap_color_depth(source);
+    int w = source->w;
+    int h = source->h;
+    BITMAP *soft = create_bitmap_ex(depth, w, h);
+    if (!soft)
+        return nullptr;
+    static const int dx[5] = {0, 0, -1, 1, 0};
+    static const int dy[5] = {0, -1, 0, 0, 1};
+    for (int y = 0; y < h; y++) {
+        for (int x = 0; x < w; x++) {
+            int r = 0, g = 0, b = 0, n = 0;
+            for (int k = 0; k < 5; k++) {
+                int px = x + dx[k];
+                int py = y + dy[k];
+                if (px < 0 || py < 0 || px >= w || py >= h)
+                    continue;
+                int c = getpixel(source, px, py);
+                r += getr_depth(depth, c);
+                g += getg_depth(depth, c);
+                b += getb_depth(depth, c);
+                n++;
+            }
+            putpixel(soft, x, y, makecol_depth(depth, r / n, g / n, b / n));
+        }
+    }
+    return soft;
+}
+
+GLuint lum_load_sb_texture(const char *file)
+{
+    BITMAP *bitmap = load_existing_bitmap(file, "lum_load_sb_texture");
+    BITMAP *soft = lum_soften_bitmap(bitmap);
+    if (!soft) {
+        destroy_bitmap(bitmap);
+        lum_critical("lum_load_sb_texture:\nUnable to soften the texture!");
+    }
+    GLuint name = make_texture(soft, file, "lum_load_sb_texture");
+    destroy_bitmap(soft);
+    destroy_bitmap(bitmap);
+    report_loaded("TEXT", name, file);
+    return name;
+}
+
+bool lum_read_tga(const char *file, LUM_TGA_IMAGE *image)
+{
+    static const unsigned char expected[12] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    FILE *in = std::fopen(file, "rb");
+    if (!in)
+        return false;
+
+    unsigned char header[18] = {};
+    bool ok = std::fread(header, 1, sizeof header, in) == sizeof header &&
+              std::memcmp(header, expected, sizeof expected) == 0;
+    int width = header[12] | (header[13] << 8);
+    int height = header[14] | (header[15] << 8);
+    int bits = header[16];
+    ok = ok && width > 0 && height > 0 && (bits == 24 || bits == 32);
+
+    // Measure what the file holds before reserving memory, so a header that promises more
+    // pixels than are stored is refused without reading or allocating past the data.
+    std::size_t needed = static_cast<std::size_t>(width) * height * (bits / 8);
+    long start = ok ? std::ftell(in) : -1;
+    ok = ok && start >= 0 && std::fseek(in, 0, SEEK_END) == 0;
+    long end = ok ? std::ftell(in) : -1;
+    ok = ok && end >= start && static_cast<std::size_t>(end - start) >= needed &&
+         std::fseek(in, start, SEEK_SET) == 0;
+
+    if (ok) {
+        image->pixels.assign(needed, 0);
+        ok = std::fread(image->pixels.data(), 1, needed, in) == needed;
+    }
+    std::fclose(in);
+    if (!ok) {
+        image->pixels.clear();
+        return false;
+    }
+
+    int step = bits / 8;
+    for (std::size_t i = 0; i + 2 < needed; i += step) {
+        unsigned char blue = image->pixels[i];
+        image->pixels[i] = image->pixels[i + 2];
+        image->pixels[i + 2] = blue;
+    }
+    image->width = width;
+    image->height = height;
+    image->bits = bits;
+    return true;
+}
+
+GLuint lum_load_alpha_texture(const char *file)
+{
+    LUM_TGA_IMAGE image{};
+    if (!lum_read_tga(file, &image))
+        lum_critical("lum_load_alpha_texture():\nUnable to load alpha texture from \"%s\"!", file);
+
+    GLenum format = image.bits == 32 ? GL_RGBA : GL_RGB;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+
+    // Rows of an RGB image need not be 4-byte aligned; let GL read exactly the bytes we have.
+    GLint saved_alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &saved_alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, format, image.width, image.height, 0, format, GL_UNSIGNED_BYTE,
+                 image.pixels.data());
+    lum_apply_texture_filter();
+    gluBuild2DMipmaps(GL_TEXTURE_2D, format, image.width, image.height, format, GL_UNSIGNED_BYTE,
+                      image.pixels.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, saved_alignment);
+
+    report_loaded("ALPHA TEXT", name, file);
+    return name;
+}

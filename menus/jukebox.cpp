@@ -1,0 +1,85 @@
+// The MIDI jukebox: the list of tunes found at start-up and the track being played.
+#include "jukebox.h"
+
+#include <allegro.h>
+#include <cstdlib>
+
+#include "../lumenta/lum_console.h"
+#include "../lumenta/lum_platform.h"
+
+char music_files[MAX_MUSIC_FILES][512];
+int music_file_count = 0;
+
+namespace {
+
+MIDI *current_music = nullptr;
+bool told_no_music = false; // the "no tunes" note is logged once per run
+
+} // namespace
+
+int add_music_file(const char *name, int, void *)
+{
+    if (music_file_count >= MAX_MUSIC_FILES)
+        return 1; // the table is full: stop the scan
+    if (debug_log)
+        lum_print("-> %s", name);
+    lum_copy(music_files[music_file_count], name, sizeof music_files[0]);
+    music_file_count++;
+    return music_file_count >= MAX_MUSIC_FILES ? 1 : 0;
+}
+
+void find_music()
+{
+    for (auto &name : music_files)
+        name[0] = '\0';
+    music_file_count = 0;
+    told_no_music = false;
+    // Plain files only: directories, hidden, read-only, system and label entries are left out.
+    for_each_file_ex("music/*.mid", 0, FA_ALL & ~FA_ARCH, add_music_file, nullptr);
+    if (debug_log)
+        lum_print("Found total of %d midi files.", music_file_count);
+}
+
+void load_music(const char *file)
+{
+    MIDI *midi = load_midi(file);
+    if (!midi)
+        lum_critical("load_music():\nUnable to load music from \"%s\"!", file);
+    if (current_music)
+        destroy_midi(current_music);
+    current_music = midi;
+    if (debug_log)
+        lum_print("Music loaded from \"%s\"", file);
+}
+
+void play_music()
+{
+    if (!current_music)
+        lum_critical("No midi loaded for playing!");
+    play_midi(current_music, TRUE);
+}
+
+void stop_music()
+{
+    stop_midi();
+}
+
+void destroy_music()
+{
+    if (current_music)
+        destroy_midi(current_music);
+    current_music = nullptr;
+}
+
+void play_random_music()
+{
+    if (music_file_count <= 0) {
+        // Every screen asks for a tune; with an empty music directory the game stays quiet.
+        if (!told_no_music)
+            lum_print("No midi files in MUSIC, no music is played.");
+        told_no_music = true;
+        return;
+    }
+    load_music(music_files[std::rand() % music_file_count]);
+    play_music();
+}

@@ -1,0 +1,33 @@
+// The main menu: play, single level, level editor, leave.
+#include "menu_loop.h"
+#include "screens.h"
+#include "widgets.h"
+#include "../shell/assets.h"
+#include "../shell/game_state.h"
+
+namespace {
+
+void choose_play() { menu_result = 8; menu_done = true; }
+void choose_single_level() { menu_result = 9; menu_done = true; }
+void choose_editor() { menu_result = 11; menu_done = true; }
+void choose_exit() { menu_result = 10; menu_done = true; }
+
+} // namespace
+
+int main_menu()
+{
+    int saved_ticks = game_ticks;
+    int w2 = menu_screen_w() / 2, h2 = menu_screen_h() / 2;
+    clear_menu_items();
+    add_menu_item(menu_start_game_tex, w2 - 128, h2 - 150, 256, 64, choose_play);
+    add_menu_item(menu_single_level_tex, w2 - 128, h2 - 74, 256, 64, choose_single_level);
+    add_menu_item(menu_create_levels_tex, w2 - 128, h2, 256, 64, choose_editor);
+    add_menu_item(menu_exit_game_tex, w2 - 128, h2 + 74, 256, 64, choose_exit);
+
+    // The only way out of the main menu is its exit item, so Esc does nothing here.
+    MENU_SCREEN screen{&menu_done, nullptr, nullptr, nullptr, false, true};
+    run_menu_screen(&screen);
+
+    game_ticks = saved_ticks;
+    return menu_result;
+}

@@ -1,0 +1,105 @@
+// The common loop of the menu screens: logic steps, the frame with background, pointer and banner.
+#include <allegro.h>
+#include <alleggl.h>
+
+#include "menu_loop.h"
+#include "float_panel.h"
+#include "jukebox.h"
+#include "screens.h"
+#include "widgets.h"
+#include "../lumenta/lum_font.h"
+#include "../lumenta/lum_platform.h"
+#include "../shell/assets.h"
+#include "../shell/game_state.h"
+
+int menu_result = 0;
+bool menu_done = false;
+
+namespace {
+
+bool f1_latched = false;
+
+void draw_menu_frame(const MENU_SCREEN *screen)
+{
+    int w = menu_screen_w(), h = menu_screen_h();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+
+    glDisable(GL_BLEND);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    draw_float_panel(&menu_panel, logo_tex, 0, 0, w, h);
+
+    glEnable(GL_BLEND);
+    draw_menu_items();
+    if (screen->draw_widgets)
+        screen->draw_widgets();
+    draw_menu_pointer();
+
+    if (normal_font) {
+        lum_font_blend();
+        glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
+        lum_font_print_scaled(normal_font, 5, h - 37, 0, 1.0f, 2.0f, "%s %s", GAME_NAME,
+                              GAME_VERSION);
+    }
+    glFlush();
+    allegro_gl_flip();
+}
+
+} // namespace
+
+int menu_screen_w()
+{
+    return screen ? SCREEN_W : 640;
+}
+
+int menu_screen_h()
+{
+    return screen ? SCREEN_H : 480;
+}
+
+void reset_menu_f1_latch()
+{
+    f1_latched = false;
+}
+
+void menu_logic_step(const MENU_SCREEN *screen)
+{
+    if (key[KEY_ESC] && screen->on_esc)
+        screen->on_esc();
+
+    if (key[KEY_F1]) {
+        if (!f1_latched) {
+            f1_latched = true;
+            play_random_music();
+        }
+    } else {
+        f1_latched = false;
+    }
+
+    fade_menu_items();
+    update_menu_items();
+    if (screen->update_widgets)
+        screen->update_widgets();
+    if (mouse_b == 0)
+        click_latch = 0;
+}
+
+void run_menu_screen(const MENU_SCREEN *screen)
+{
+    timer_paused = false;
+    *screen->done = false;
+    game_ticks = 0;
+    if (screen->reset_result)
+        menu_result = 0;
+    reset_menu_f1_latch();
+    if (screen->clear_keys)
+        lum_clear_keyboard();
+
+    while (!*screen->done) {
+        while (game_ticks > 0) {
+            menu_logic_step(screen);
+            game_ticks--;
+        }
+        draw_menu_frame(screen);
+    }
+}

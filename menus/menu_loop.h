@@ -1,0 +1,22 @@
+// The loop every menu screen runs: fixed logic steps on game_ticks, then one frame.
+#pragma once
+
+struct MENU_SCREEN {
+    bool *done;                  // the screen's own done flag
+    void (*on_esc)();            // run while Esc is down; none: Esc is ignored
+    void (*update_widgets)();    // after the items, once per logic step
+    void (*draw_widgets)();      // after the items, once per frame
+    bool reset_result;           // menu_result = 0 as the screen opens
+    bool clear_keys;             // empty the keyboard as the screen opens
+};
+
+// Opens the screen (after its items and widgets are set up) and loops until its done flag is
+// set after a frame. The caller remembers and puts back game_ticks around it.
+void run_menu_screen(const MENU_SCREEN *screen);
+// One logic step of a screen: Esc, F1, item fade and update, widgets, the click latch.
+void menu_logic_step(const MENU_SCREEN *screen);
+// Resets the F1 latch, as a screen does when it opens.
+void reset_menu_f1_latch();
+// The width and height of the screen mode (640 x 480 when no mode is set).
+int menu_screen_w();
+int menu_screen_h();

@@ -1,0 +1,402 @@
+// Menu widgets: clickable pictures, file lists, the text field, the check box and the pointer.
+#include <allegro.h>
+#include <alleggl.h>
+#include <dirent.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <cstdlib>
+#include <cstring>
+
+#include "widgets.h"
+#include "float_panel.h"
+#include "../lumenta/lum_console.h"
+#include "../lumenta/lum_font.h"
+#include "../lumenta/lum_platform.h"
+#include "../shell/assets.h"
+#include "../shell/game_state.h"
+#include "../world/sound.h"
+
+#define CLICK_SOUND 10
+#define ROW_HEIGHT 18
+#define SCROLL_SIZE 32
+// One slot is kept free so that scrolling down always finds an empty entry past the last one.
+#define FILE_LIST_USABLE (FILE_LIST_ENTRIES - 1)
+
+int click_latch = 0;
+MENU_ITEM menu_items[MAX_MENU_ITEMS];
+int menu_item_count = 0;
+int file_list_left_out = 0;
+
+namespace {
+
+bool left_button()
+{
+    return (mouse_b & 1) != 0;
+}
+
+bool mouse_in(int x1, int y1, int x2, int y2)
+{
+    return mouse_x >= x1 && mouse_x <= x2 && mouse_y >= y1 && mouse_y <= y2;
+}
+
+void click_sound()
+{
+    play_sound(CLICK_SOUND, 500 + std::rand() % 1001);
+}
+
+bool over_up_button(const FILE_LIST *l)
+{
+    return mouse_in(l->x + l->w - SCROLL_SIZE, l->y, l->x + l->w - 1, l->y + SCROLL_SIZE - 1);
+}
+
+bool over_down_button(const FILE_LIST *l)
+{
+    return mouse_in(l->x + l->w - SCROLL_SIZE, l->y + SCROLL_SIZE, l->x + l->w - 1,
+                    l->y + 2 * SCROLL_SIZE - 1);
+}
+
+// Visible entries never reach past the table, whatever height the list was given.
+int last_visible(const FILE_LIST *l)
+{
+    int last = l->first + l->rows - 1;
+    return last < FILE_LIST_ENTRIES - 1 ? last : FILE_LIST_ENTRIES - 1;
+}
+
+void draw_box(int x, int y, int w, int h)
+{
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.0f, 0.439f, 0.36f, 0.5f);
+    lum_draw_rect(x, y, x + w, y + h);
+    glColor4f(0.0f, 1.0f, 1.0f, 0.5f);
+    lum_draw_line(x, y, x + w, y);
+    lum_draw_line(x, y, x, y + h);
+    lum_draw_line(x + w, y, x + w, y + h);
+    lum_draw_line(x, y + h, x + w, y + h);
+}
+
+// The file-name part of a path (after the last separator of either kind).
+const char *file_name_part(const char *path)
+{
+    const char *name = path;
+    for (const char *p = path; *p; p++)
+        if (*p == '/' || *p == '\\')
+            name = p + 1;
+    return name;
+}
+
+} // namespace
+
+// --- menu items -----------------------------------------------------------
+
+void clear_menu_items()
+{
+    for (MENU_ITEM &item : menu_items) {
+        item = MENU_ITEM{};
+        item.alpha = 0.4f;
+    }
+    menu_item_count = 0;
+}
+
+void add_menu_item(GLuint texture, int x, int y, int w, int h, void (*on_click)())
+{
+    if (menu_item_count >= MENU_ITEM_LIMIT)
+        lum_critical("Unable to add more menu items!!!\n");
+    MENU_ITEM &item = menu_items[menu_item_count];
+    item = MENU_ITEM{};
+    item.x = x;
+    item.y = y;
+    item.w = w;
+    item.h = h;
+    item.texture = texture;
+    item.used = 1;
+    item.alpha = 0.4f;
+    item.on_click = on_click;
+    menu_item_count++;
+}
+
+void click_menu_item(MENU_ITEM *item)
+{
+    click_sound();
+    if (item->on_click)
+        item->on_click();
+}
+
+void update_menu_items()
+{
+    for (MENU_ITEM &item : menu_items) {
+        if (!item.used)
+            continue;
+        if (mouse_in(item.x, item.y, item.x + item.w - 1, item.y + item.h - 1)) {
+            item.hovered = 1;
+            item.alpha = 1.0f;
+            if (left_button() && click_latch == 0) {
+                click_menu_item(&item);
+                click_latch = 1;
+            }
+        } else {
+            item.hovered = 0;
+        }
+    }
+}
+
+void fade_menu_items()
+{
+    for (MENU_ITEM &item : menu_items) {
+        if (!item.used)
+            continue;
+        item.alpha -= 0.03f;
+        if (item.alpha <= 0.4f)
+            item.alpha = 0.4f;
+    }
+    update_float_panel(&menu_panel, -3.0f, 1.0f, -2.0f, 2.0f, 20.0f);
+}
+
+void draw_menu_items()
+{
+    for (const MENU_ITEM &item : menu_items) {
+        if (!item.used)
+            continue;
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glColor4f(1.0f, 1.0f, 1.0f, item.alpha);
+        glBindTexture(GL_TEXTURE_2D, item.texture);
+        if (item.hovered)
+            draw_float_panel(&menu_panel, item.texture, item.x, item.y, item.x + item.w,
+                             item.y + item.h);
+        else
+            lum_draw_textured_rect(item.x, item.y, item.x + item.w, item.y + item.h);
+    }
+}
+
+// --- file lists -----------------------------------------------------------
+
+void clear_file_list(FILE_LIST *list)
+{
+    list->x = list->y = list->w = list->h = 0;
+    list->rows = list->first = list->selected = list->count = 0;
+    list->hovered = -1;
+    for (auto &entry : list->entries)
+        entry[0] = '\0';
+}
+
+void set_file_list_area(FILE_LIST *list, int x, int y, int w, int h)
+{
+    list->x = x;
+    list->y = y;
+    list->w = w;
+    list->h = h;
+    list->rows = h / ROW_HEIGHT;
+}
+
+void add_file_list_entry(FILE_LIST *list, const char *name)
+{
+    // A full list keeps what it has; the caller learns of the rest through file_list_left_out.
+    if (list->count < 0 || list->count >= FILE_LIST_USABLE) {
+        file_list_left_out++;
+        return;
+    }
+    lum_copy(list->entries[list->count], name ? name : "", FILE_LIST_NAME);
+    list->count++;
+}
+
+void fill_file_list(const char *pattern, FILE_LIST *list)
+{
+    // The directory is read here rather than through Allegro's scan, which on this system
+    // compares names with their case: "*.lvl" must also find the editor's "NAME.LVL" files.
+    file_list_left_out = 0;
+    char dir[FILE_LIST_NAME];
+    const char *wildcard = file_name_part(pattern);
+    size_t dir_len = static_cast<size_t>(wildcard - pattern);
+    if (dir_len >= sizeof dir)
+        return;
+    std::memcpy(dir, pattern, dir_len);
+    dir[dir_len] = '\0';
+
+    DIR *d = opendir(dir_len ? dir : ".");
+    if (!d)
+        return;
+    int too_long = 0;
+    while (dirent *e = readdir(d)) {
+        if (fnmatch(wildcard, e->d_name, FNM_CASEFOLD | FNM_PERIOD) != 0)
+            continue;
+        char path[FILE_LIST_NAME];
+        if (!lum_copy(path, dir, sizeof path) ||
+            !lum_copy(path + dir_len, e->d_name, sizeof path - dir_len)) {
+            too_long++; // a cut name would point at a file that is not there
+            continue;
+        }
+        struct stat st;
+        if (stat(path, &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        add_file_list_entry(list, path);
+    }
+    closedir(d);
+    if (file_list_left_out > 0)
+        lum_print("Only %d files of \"%s\" fit in the list, %d left out.", FILE_LIST_USABLE,
+                  pattern, file_list_left_out);
+    if (too_long > 0)
+        lum_print("%d files of \"%s\" have names too long for the list.", too_long, pattern);
+}
+
+void update_file_list(FILE_LIST *list)
+{
+    list->hovered = -1;
+    if (!mouse_in(list->x, list->y, list->x + list->w - 1, list->y + list->h - 1))
+        return;
+
+    for (int i = list->first; i <= last_visible(list); i++) {
+        if (i < 0)
+            continue;
+        int row_y = list->y + ROW_HEIGHT * (i - list->first);
+        if (mouse_in(list->x + 1, row_y - 1, list->x + list->w - 34, row_y + 16) &&
+            list->entries[i][0] != '\0') {
+            list->hovered = i;
+            if (left_button() && click_latch == 0) {
+                click_sound();
+                list->selected = i;
+                click_latch = 1;
+            }
+        }
+    }
+
+    if (over_up_button(list) && left_button() && click_latch == 0) {
+        list->first--;
+        click_sound();
+        if (list->first < 0)
+            list->first = 0;
+        click_latch = 1;
+    }
+    if (over_down_button(list) && left_button() && click_latch == 0) {
+        list->first++;
+        click_sound();
+        if (list->first > FILE_LIST_USABLE - list->rows)
+            list->first = FILE_LIST_USABLE - list->rows;
+        if (list->first < 0)
+            list->first = 0;
+        if (list->entries[list->first][0] == '\0' && list->first > 0)
+            list->first--;
+        click_latch = 1;
+    }
+}
+
+void file_list_scroll_rects(const FILE_LIST *list, WIDGET_RECT *up, WIDGET_RECT *down)
+{
+    int x1 = list->x + list->w - SCROLL_SIZE, x2 = list->x + list->w;
+    *up = WIDGET_RECT{x1, list->y, x2, list->y + SCROLL_SIZE};
+    *down = WIDGET_RECT{x1, list->y + 2 * SCROLL_SIZE, x2, list->y + SCROLL_SIZE};
+}
+
+void draw_file_list(const FILE_LIST *list)
+{
+    float up_alpha = over_up_button(list) ? 1.0f : 0.4f;
+    float down_alpha = over_down_button(list) ? 1.0f : 0.4f;
+
+    draw_box(list->x, list->y, list->w, list->h);
+
+    lum_font_blend();
+    for (int i = list->first; i <= last_visible(list); i++) {
+        if (i < 0)
+            continue;
+        int row_y = list->y + ROW_HEIGHT * (i - list->first);
+        if (i == list->hovered) {
+            glColor4f(1.0f, 1.0f, 1.0f, 0.2f);
+            lum_draw_rect(list->x + 2, row_y - 1, list->x + list->w - 1, row_y + 17);
+        }
+        if (i == list->selected) {
+            glColor4f(1.0f, 0.0f, 0.0f, 0.5f);
+            lum_draw_rect(list->x + 2, row_y - 1, list->x + list->w - 1, row_y + 17);
+        }
+        if (list->entries[i][0] != '\0' && normal_font) {
+            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+            lum_font_print_scaled(normal_font, list->x + 1, row_y, 0, 0.8f, 1.0f, "%s",
+                                  file_name_part(list->entries[i]));
+        }
+    }
+
+    WIDGET_RECT up, down;
+    file_list_scroll_rects(list, &up, &down);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindTexture(GL_TEXTURE_2D, menu_scroller_tex);
+    glColor4f(1.0f, 1.0f, 1.0f, up_alpha);
+    lum_draw_textured_rect(up.x1, up.y1, up.x2, up.y2);
+    glColor4f(1.0f, 1.0f, 1.0f, down_alpha);
+    lum_draw_textured_rect(down.x1, down.y1, down.x2, down.y2);
+}
+
+// --- text field -----------------------------------------------------------
+
+void clear_text_field(TEXT_FIELD *field)
+{
+    *field = TEXT_FIELD{};
+}
+
+void set_text_field_area(TEXT_FIELD *field, int x, int y, int w, int h)
+{
+    field->x = x;
+    field->y = y;
+    field->w = w;
+    field->h = h;
+    field->max_length = w / 12 - 1;
+    // However wide the box, the text still has to fit its buffer.
+    if (field->max_length > static_cast<int>(sizeof field->text) - 1)
+        field->max_length = static_cast<int>(sizeof field->text) - 1;
+    if (field->max_length < 0)
+        field->max_length = 0;
+}
+
+void update_text_field(TEXT_FIELD *field)
+{
+    lum_read_line(field->text, &field->length, field->max_length);
+}
+
+void draw_text_field(const TEXT_FIELD *field)
+{
+    draw_box(field->x, field->y, field->w, field->h);
+    lum_font_blend();
+    int l = static_cast<int>(strnlen(field->text, sizeof field->text));
+    lum_draw_line(field->x + 3 + 12 * l, field->y + 15, field->x + 16 + 12 * l, field->y + 15);
+    if (normal_font) {
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        lum_font_print(normal_font, field->x + 1, field->y + 1, 0, "%s", field->text);
+    }
+}
+
+// --- check box ------------------------------------------------------------
+
+void set_checkbox(CHECKBOX *box, int x, int y, bool ticked)
+{
+    box->x = x;
+    box->y = y;
+    box->ticked = ticked ? 1 : 0;
+}
+
+void update_checkbox(CHECKBOX *box)
+{
+    if (mouse_in(box->x, box->y, box->x + 31, box->y + 31) && left_button() && click_latch == 0) {
+        click_sound();
+        box->ticked = !box->ticked;
+        click_latch = 1;
+    }
+}
+
+void draw_checkbox(const CHECKBOX *box)
+{
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBindTexture(GL_TEXTURE_2D, box->ticked ? menu_checkbox_on_tex : menu_checkbox_off_tex);
+    lum_draw_textured_rect(box->x, box->y, box->x + 32, box->y + 32);
+}
+
+// --- pointer --------------------------------------------------------------
+
+void draw_menu_pointer()
+{
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBindTexture(GL_TEXTURE_2D, menu_cursor_tex);
+    lum_draw_textured_rect(mouse_x, mouse_y, mouse_x + 64, mouse_y + 64);
+}

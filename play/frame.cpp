@@ -1,0 +1,199 @@
+// The frame of a level run: camera, world, HUD, the state banners and prompts, and billboards.
+#include <allegro.h>
+#include <alleggl.h>
+#include <GL/glu.h>
+#include "frame.h"
+#include "play_level.h"
+#include "records.h"
+#include "../lumenta/lum_console.h"
+#include "../lumenta/lum_font.h"
+#include "../menus/float_panel.h"
+#include "../shell/assets.h"
+#include "../shell/game_state.h"
+#include "../world/effects.h"
+#include "../world/enemies.h"
+#include "../world/goodies.h"
+#include "../world/level.h"
+#include "../world/player.h"
+#include "../world/skybox.h"
+#include "../world/tile_map.h"
+
+namespace {
+
+void alpha_blending()
+{
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+// The view lives in the projection matrix, so lighting stays fixed to the world.
+void set_camera()
+{
+    if (camera_mode != 0 && camera_mode != 1)
+        return;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(camera_fov, view_aspect, 0.1, 350.0);
+    if (camera_mode == 0) {
+        draw_skybox(current_skybox);
+        untranslate_world();
+        glTranslatef(camera_offset.x, camera_offset.y, camera_offset.z);
+    } else {
+        glRotatef(camera_pitch, 1.0f, 0.0f, 0.0f);
+        glRotatef(camera_turn, 0.0f, 0.0f, 1.0f);
+        draw_skybox(current_skybox);
+        glTranslatef(camera_offset.x, camera_offset.y, camera_offset.z);
+        if (camera_follow)
+            glRotatef(-player.heading, 0.0f, 0.0f, 1.0f);
+        untranslate_world();
+        glTranslatef(-player.x, -player.y, -player.z);
+    }
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void draw_world()
+{
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    translate_world();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glDisable(GL_BLEND);
+    glCallList(level_list);
+    draw_poison();
+    draw_enemies();
+    draw_player(&player);
+    draw_goodies();
+    draw_particles();
+    draw_explosions();
+}
+
+// A wobbling full-picture banner with its one-line instruction in the top-left corner.
+void draw_banner(const FLOAT_PANEL *panel, GLuint texture, int x1, int y1, int x2, int y2,
+                 const char *text)
+{
+    glColor4f(1.0f, 1.0f, 1.0f, 0.7f);
+    alpha_blending();
+    draw_float_panel(panel, texture, x1, y1, x2, y2);
+    lum_font_blend();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    lum_font_print_scaled(normal_font, 20, 20, 0, 2.0f, 2.0f, "%s", text);
+}
+
+// The dark box under a question, with its first two yellow lines.
+void draw_dark_box(int x1, int y1, int x2, int y2, const char *line1, const char *line2)
+{
+    const int w2 = SCREEN_W / 2, h2 = SCREEN_H / 2;
+    glColor4f(0.0f, 0.0f, 0.0f, 0.7f);
+    alpha_blending();
+    lum_draw_rect(x1, y1, x2, y2);
+    glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
+    lum_font_blend();
+    lum_font_print_scaled(normal_font, w2 - 130, h2 - 45, 0, 1.0f, 2.0f, "%s", line1);
+    lum_font_print_scaled(normal_font, w2 - 123, h2 - 15, 0, 1.0f, 2.0f, "%s", line2);
+}
+
+void draw_overlays()
+{
+    const int W = SCREEN_W, H = SCREEN_H, w2 = W / 2, h2 = H / 2;
+    if (game_over)
+        draw_banner(&float_panels[0], gameover_tex, 0, 0, W, H, "PRESS ESC TO EXIT...");
+    if (level_finished)
+        draw_banner(&float_panels[1], level_finished_tex, 0, 0, W, H,
+                    "PRESS ENTER TO CONTINUE...");
+    if (get_ready)
+        draw_banner(&float_panels[3], get_ready_tex, 50, 50, W - 50, H - 50,
+                    "PRESS ENTER WHEN READY...");
+    if (record_entry) {
+        draw_dark_box(w2 - 150, h2 - 50, w2 + 150, h2 + 75, "YOU'VE MADE A RECORD!",
+                      "TYPE YOUR INITIALS:");
+        glColor4f(0.0f, 1.0f, 0.0f, 1.0f);
+        lum_font_print_scaled(normal_font, w2 - 60, h2 + 25, 0, 2.0f, 3.0f, "[%s]",
+                              current_record.initials);
+    }
+    if (quit_prompt) {
+        draw_dark_box(w2 - 155, h2 - 50, w2 + 155, h2 + 75, "ARE YOU SURE TO QUIT?",
+                      "      ( Y / N )     ");
+        if (skip_available) {
+            glColor4f(0.0f, 1.0f, 0.0f, 1.0f);
+            lum_font_print_scaled(normal_font, w2 - 150, h2 + 25, 0, 1.0f, 2.0f, "%s",
+                                  "Press S to skip the level");
+        }
+    }
+
+    lum_font_blend();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    if (timer_paused)
+        lum_font_print_scaled(normal_font, 20, 50, 0, 2.0f, 2.0f, "%s", "PAUSED");
+    if (show_fps)
+        lum_font_print(console_font, 2, 2, 0, "FPS: %03d", fps_value.load());
+}
+
+} // namespace
+
+void draw_frame()
+{
+    glClear(GL_DEPTH_BUFFER_BIT);
+    set_camera();
+    draw_world();
+    glLoadIdentity();
+    draw_hud();
+    draw_overlays();
+    if (console)
+        console->draw();
+    glFlush();
+    allegro_gl_flip();
+    count_frame();
+}
+
+void draw_hud()
+{
+    const int W = SCREEN_W, H = SCREEN_H;
+    alpha_blending();
+    glColor4f(0.0f, 0.5f, 0.0f, 0.5f);
+    lum_draw_rect(0, H - 75, W, H);
+    glColor4f(0.0f, 1.0f, 0.0f, 0.5f);
+    lum_draw_line(0, H - 75, W, H - 75);
+
+    // A finished level keeps showing the moment the last fruit was taken.
+    if (level_finished) {
+        clock_seconds = finish_seconds;
+        clock_minutes = finish_minutes;
+    }
+    lum_font_blend();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    lum_font_print_scaled(normal_font, W / 2 - 135, H - 70, 0, 2.0f, 4.0f, "%02d:%02d",
+                          clock_minutes.load(), clock_seconds.load());
+    glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
+    lum_font_print_scaled(normal_font, W / 2 + 5, H - 70, 0, 2.0f, 4.0f, "%02d:%02d %s",
+                          current_record.minutes, current_record.seconds,
+                          current_record.initials);
+
+    alpha_blending();
+    glBindTexture(GL_TEXTURE_2D, fruits_tex);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    lum_draw_textured_rect(5, H - 70, 80, H - 5);
+    lum_font_blend();
+    lum_font_print_scaled(normal_font, 85, H - 70, 0, 2.0f, 4.0f, "%02d", fruit_left);
+
+    alpha_blending();
+    glBindTexture(GL_TEXTURE_2D, lifes_tex);
+    if (!free_play && player.lives >= 0 && player.lives <= 5) {
+        for (int k = 0; k < player.lives; ++k)
+            lum_draw_textured_rect(W - 90 - 20 * k, H - 70, W - 5 - 20 * k, H - 5);
+    }
+}
+
+void place_billboard(float x, float y, float z)
+{
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    translate_world();
+    glTranslatef(x, y, z);
+    if (camera_mode != 0) {
+        // Undo the view rotations the frame put into the projection, so quads face the viewer.
+        if (camera_follow && !editor_mode)
+            glRotatef(player.heading, 0.0f, 0.0f, 1.0f);
+        glRotatef(-camera_turn, 0.0f, 0.0f, 1.0f);
+        glRotatef(-camera_pitch, 1.0f, 0.0f, 0.0f);
+    }
+}

@@ -1,0 +1,358 @@
+// Playing one level: the run's flags and cameras, its set-up, the fixed-step loop and one step.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <allegro.h>
+#include <GL/gl.h>
+#include "play_level.h"
+#include "frame.h"
+#include "records.h"
+#include "screenshot.h"
+#include "../lumenta/lum_console.h"
+#include "../lumenta/lum_math.h"
+#include "../lumenta/lum_platform.h"
+#include "../menus/float_panel.h"
+#include "../menus/jukebox.h"
+#include "../shell/assets.h"
+#include "../shell/game_state.h"
+#include "../world/effects.h"
+#include "../world/enemies.h"
+#include "../world/goodies.h"
+#include "../world/level.h"
+#include "../world/player.h"
+#include "../world/sound.h"
+#include "../world/tile_map.h"
+
+std::atomic<bool> get_ready{false};
+bool quit_prompt = false;
+bool user_quit = false;
+bool skip_available = false;
+bool record_entry = false;
+unsigned char camera_mode = 0;
+bool camera_follow = false;
+CAMERA_OFFSET camera_offset{0.0f, 0.0f, -10.0f};
+float camera_pitch = 0.0f;
+float camera_turn = 0.0f;
+float camera_fov = 60.0f;
+
+namespace {
+
+// One press latch: fires once when its key goes down, re-armed when the key is seen up.
+struct LATCH {
+    bool held;
+};
+
+bool run_exit = false;
+LATCH tilde_latch, c_latch, l_latch, f1_latch, space_latch, p_latch;
+
+bool latch_fires(LATCH *latch, bool down)
+{
+    if (!down) {
+        latch->held = false;
+        return false;
+    }
+    if (latch->held)
+        return false;
+    latch->held = true;
+    return true;
+}
+
+bool console_open()
+{
+    return console && console->open;
+}
+
+void random_tune()
+{
+    if (music_file_count > 0)
+        play_random_music();
+}
+
+struct CAMERA_PRESET {
+    CAMERA_OFFSET offset;
+    float pitch, turn;
+};
+
+// Keys 2 to 5: fixed views of the free camera, all turning with the player.
+const CAMERA_PRESET camera_presets[4] = {
+    {{0.1f, -1.1f, -5.4f}, 339.0f, 180.0f},
+    {{0.0f, -1.0f, -6.6f}, 352.0f, 180.0f},
+    {{0.0f, -4.5f, -1.7f}, 287.0f, 180.0f},
+    {{0.1f, -6.8f, -9.0f}, 321.0f, 180.0f},
+};
+
+void quit_prompt_answers()
+{
+    if (!quit_prompt)
+        return;
+    if (key[KEY_Y]) {
+        quit_prompt = false;
+        run_exit = true;
+        if (!level_finished && !game_over)
+            user_quit = true;
+    }
+    if (key[KEY_N])
+        quit_prompt = false;
+    if (key[KEY_S] && skip_available) {
+        level_finished = true;
+        run_exit = true;
+    }
+}
+
+void chase_camera()
+{
+    float a = key[KEY_A] ? 2.0f : key[KEY_D] ? -2.0f : 0.0f;
+    float b = key[KEY_W] ? -2.0f : key[KEY_S] ? 2.0f : 0.0f;
+    float k = key[KEY_Q] ? -7.0f : key[KEY_Z] ? -3.0f : -5.0f;
+    camera_offset.x = a - player.x;
+    camera_offset.y = b - player.y;
+    camera_offset.z = k - player.z;
+}
+
+void free_camera()
+{
+    int mx = 0, my = 0;
+    get_mouse_mickeys(&mx, &my);
+    camera_pitch = lum_angle_add(camera_pitch, my * 0.25f);
+    camera_turn = lum_angle_add(camera_turn, mx * 0.25f);
+
+    // The last held key of W, S, A, D decides the step.
+    float dx = 0.0f, dy = 0.0f;
+    if (key[KEY_W])
+        lum_move_along(0.1f, camera_turn, &dx, &dy);
+    if (key[KEY_S])
+        lum_move_along(-0.1f, camera_turn, &dx, &dy);
+    if (key[KEY_A])
+        lum_move_along(0.1f, lum_angle_add(camera_turn, -90.0f), &dx, &dy);
+    if (key[KEY_D])
+        lum_move_along(0.1f, lum_angle_add(camera_turn, 90.0f), &dx, &dy);
+    if (key[KEY_Q])
+        camera_offset.z -= 0.1f;
+    if (key[KEY_Z])
+        camera_offset.z += 0.1f;
+    camera_offset.x -= dx;
+    camera_offset.y += dy;
+}
+
+void camera_keys()
+{
+    if (key[KEY_1])
+        camera_mode = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (!key[KEY_2 + i])
+            continue;
+        camera_mode = 1;
+        camera_follow = true;
+        camera_offset = camera_presets[i].offset;
+        camera_pitch = camera_presets[i].pitch;
+        camera_turn = camera_presets[i].turn;
+    }
+}
+
+// An enemy knocks the player away in its own direction with a shower of coloured sparks.
+void enemy_knock_back()
+{
+    int i = enemy_touching_player();
+    if (i < 0 || i >= MAX_ENEMIES)
+        return;
+    player.heading = lum_angle_add(enemies[i].heading, static_cast<float>(rand() % 91 - 45));
+    accelerate_player(&player, 1.5f);
+    jump_player(&player, 0.2f, false);
+    play_sound_at(player.x, player.y, player.z, 7);
+    for (int n = 0; n < 10; ++n) {
+        unsigned char r = static_cast<unsigned char>(rand() & 255);
+        unsigned char g = static_cast<unsigned char>(rand() & 255);
+        unsigned char b = static_cast<unsigned char>(rand() & 255);
+        float x = player.x + (rand() % 3 - 2) / 100.0f;
+        float y = player.y + (rand() % 3 - 2) / 100.0f;
+        float heading = static_cast<float>(rand() % 360);
+        float speed = (rand() % 101 - 50) / 1000.0f;
+        float vz = (rand() % 101 - 50) / 100.0f;
+        add_particle_heading(particle_tex, 0.3f, r, g, b, x, y, player.z + 0.7f, heading, speed,
+                             vz, 40, true);
+    }
+}
+
+void play_world()
+{
+    if (key[KEY_UP])
+        accelerate_player(&player, 0.04f);
+    if (key[KEY_DOWN])
+        accelerate_player(&player, -0.04f);
+    if (key[KEY_LEFT])
+        player.heading = lum_angle_add(player.heading, 5.0f);
+    if (key[KEY_RIGHT])
+        player.heading = lum_angle_add(player.heading, -5.0f);
+    if (latch_fires(&space_latch, key[KEY_SPACE]))
+        jump_player(&player, 0.4f, true);
+
+    update_particles();
+    spin_goodies();
+    update_explosions();
+    update_poison();
+    accelerate_enemies();
+    move_enemies();
+    update_player(&player);
+    collect_goodies();
+    poison_touching_player();
+    enemy_knock_back();
+}
+
+void move_banners()
+{
+    if (game_over)
+        update_float_panel(&float_panels[0], -4.0f, 2.0f, 5.0f, 2.5f, 50.0f);
+    if (level_finished)
+        update_float_panel(&float_panels[1], -1.0f, 2.0f, -1.0f, 1.0f, 20.0f);
+    if (get_ready)
+        update_float_panel(&float_panels[3], -3.0f, -1.0f, 1.0f, 3.0f, 50.0f);
+}
+
+// The skip marker is named after the level file itself, extension included.
+bool skip_marker_exists()
+{
+    char level[sizeof current_level_path + 1];
+    std::size_t n = strnlen(current_level_path, sizeof current_level_path);
+    std::memcpy(level, current_level_path, n);
+    level[n] = '\0';
+    char marker[sizeof level + 32];
+    std::snprintf(marker, sizeof marker, "skip_data/%s.skip", get_filename(level));
+    return exists(marker) != 0;
+}
+
+} // namespace
+
+void reset_play_latches()
+{
+    run_exit = false;
+    tilde_latch = c_latch = l_latch = f1_latch = space_latch = p_latch = LATCH{};
+}
+
+void start_level_run(const char *path)
+{
+    editor_mode = false;
+
+    // The light positions are sent once, with the identity model-view, and stay put.
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    setup_level_lights();
+    glEnable(GL_LIGHTING);
+    glEnable(GL_NORMALIZE);
+
+    clear_particles();
+    clear_enemies();
+    clear_goodies();
+    clear_explosions();
+    clear_poison();
+
+    load_level(path);
+
+    if (level_list == 0)
+        level_list = glGenLists(1);
+    glNewList(level_list, GL_COMPILE);
+    draw_map();
+    glEndList();
+
+    load_record(&current_record);
+
+    player_start[0] = player.x;
+    player_start[1] = player.y;
+    player_start[2] = player.z;
+    player_start[3] = player.heading;
+
+    camera_fov = 60.0f;
+    get_ready = true;
+    quit_prompt = false;
+    skip_available = false;
+    if (skip_marker_exists())
+        skip_available = true;
+
+    timer_paused = false;
+    reset_play_latches();
+    game_over = false;
+    level_finished = false;
+    record_entry = false;
+
+    random_tune();
+
+    clock_minutes = 0;
+    clock_seconds = 0;
+    game_ticks = 0;
+}
+
+bool play_step()
+{
+    if (key[KEY_ESC] && !record_entry && !get_ready) {
+        quit_prompt = !quit_prompt;
+        lum_clear_keyboard();
+    }
+    if (latch_fires(&tilde_latch, key[KEY_TILDE]) && console)
+        console->toggle();
+
+    if (!console_open()) {
+        quit_prompt_answers();
+
+        if (camera_mode == 0)
+            chase_camera();
+        if (camera_mode == 1)
+            free_camera();
+        if (latch_fires(&c_latch, key[KEY_C]))
+            camera_mode = camera_mode == 0 ? 1 : 0;
+        if (latch_fires(&l_latch, key[KEY_L]))
+            camera_follow = !camera_follow;
+        if (latch_fires(&f1_latch, key[KEY_F1]))
+            random_tune();
+
+        // Esc in the finished state already opened the quit prompt and cleared the keys above,
+        // so only Enter ends a finished level directly.
+        if ((key[KEY_ENTER] || key[KEY_ESC]) && (get_ready || level_finished) && !record_entry) {
+            get_ready = false;
+            if (level_finished)
+                run_exit = true;
+            lum_clear_keyboard();
+        }
+
+        camera_keys();
+
+        if (!level_finished && !get_ready && !quit_prompt)
+            play_world();
+
+        if (record_entry)
+            enter_initials();
+    }
+
+    if (console)
+        console->update();
+    move_banners();
+    return run_exit;
+}
+
+bool play_logic_pass()
+{
+    while (game_ticks != 0 && !timer_paused) {
+        play_step();
+        --game_ticks;
+    }
+    // P works even while paused: it is read here, outside the logic steps.
+    if (key[KEY_P] && !console_open() && !record_entry) {
+        if (latch_fires(&p_latch, true))
+            timer_paused = !timer_paused;
+    } else {
+        p_latch.held = false;
+    }
+    return run_exit;
+}
+
+void play_level(const char *path)
+{
+    start_level_run(path);
+    for (;;) {
+        bool leaving = play_logic_pass();
+        if (!leaving)
+            draw_frame();
+        if (key[KEY_F12])
+            save_screenshot();
+        if (leaving)
+            return;
+    }
+}

@@ -1,0 +1,157 @@
+// Best result of each level: its record file, the comparison, and typing the initials.
+#include <cstdio>
+#include <cstring>
+#include <allegro.h>
+#include "records.h"
+#include "play_level.h"
+#include "../lumenta/lum_console.h"
+#include "../lumenta/lum_platform.h"
+#include "../shell/game_state.h"
+#include "../world/level.h"
+
+RECORD current_record{};
+int initials_pos = 0;
+int finish_seconds = 0;
+int finish_minutes = 0;
+
+namespace {
+
+const int RECORD_BYTES = 11;  // seconds, minutes (32-bit little-endian each), three initials
+const int NAME_SIZE = 1024;
+
+void set_no_initials(RECORD *rec)
+{
+    std::memcpy(rec->initials, "---", 4);
+}
+
+int get_le32(const unsigned char *p)
+{
+    unsigned v = unsigned(p[0]) | unsigned(p[1]) << 8 | unsigned(p[2]) << 16 |
+                 unsigned(p[3]) << 24;
+    return static_cast<int>(v);
+}
+
+void put_le32(unsigned char *p, int value)
+{
+    unsigned v = static_cast<unsigned>(value);
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+} // namespace
+
+void record_file_name(char *out, int size)
+{
+    if (!out || size <= 0)
+        return;
+    // The level path is copied with a bound: it may fill its whole buffer.
+    char level[sizeof current_level_path + 1];
+    std::size_t n = strnlen(current_level_path, sizeof current_level_path);
+    std::memcpy(level, current_level_path, n);
+    level[n] = '\0';
+
+    char with_ext[NAME_SIZE];
+    replace_extension(with_ext, level, "rec", sizeof with_ext);
+    std::snprintf(out, size, "recs/%s", get_filename(with_ext));
+}
+
+void load_record(RECORD *rec)
+{
+    char name[NAME_SIZE];
+    record_file_name(name, sizeof name);
+    if (debug_log)
+        lum_print("Loading a record from \"%s\"...", get_filename(name));
+
+    PACKFILE *f = pack_fopen(name, "rp");
+    if (!f) {
+        // Missing, or not a packfile at all: start the level afresh.
+        rec->seconds = 99;
+        rec->minutes = 99;
+        set_no_initials(rec);
+        save_record(rec);
+        return;
+    }
+    unsigned char data[RECORD_BYTES] = {};
+    long got = pack_fread(data, RECORD_BYTES, f);
+    pack_fclose(f);
+    // A short file leaves every field it does not fully reach as it was.
+    if (got >= 4)
+        rec->seconds = get_le32(data);
+    if (got >= 8)
+        rec->minutes = get_le32(data + 4);
+    if (got >= RECORD_BYTES)
+        std::memcpy(rec->initials, data + 8, 3);
+    rec->initials[3] = '\0';
+}
+
+void save_record(const RECORD *rec)
+{
+    char name[NAME_SIZE];
+    record_file_name(name, sizeof name);
+    if (debug_log)
+        lum_print("Saving a record to \"%s\"...", get_filename(name));
+
+    unsigned char data[RECORD_BYTES];
+    put_le32(data, rec->seconds);
+    put_le32(data + 4, rec->minutes);
+    std::memcpy(data + 8, rec->initials, 3);
+
+    // Written beside the old file and moved over it only once complete, so a failed write
+    // never costs the record that was there.
+    char temp[NAME_SIZE + 8];
+    std::snprintf(temp, sizeof temp, "%s.tmp", name);
+    PACKFILE *f = pack_fopen(temp, "wp");
+    if (!f)
+        lum_critical("save_record:\nUnable to save a record to %s!", name);
+    long written = pack_fwrite(data, RECORD_BYTES, f);
+    int closed = pack_fclose(f);
+    if (written != RECORD_BYTES || closed != 0 || std::rename(temp, name) != 0) {
+        std::remove(temp);
+        lum_critical("save_record:\nUnable to save a record to %s!", name);
+    }
+}
+
+bool is_new_record(const RECORD *rec, int seconds, int minutes)
+{
+    return minutes < rec->minutes || (minutes == rec->minutes && seconds < rec->seconds);
+}
+
+void enter_initials()
+{
+    int letter = 0;
+    for (int k = KEY_A; k <= KEY_Z; ++k) {
+        if (key[k]) {
+            letter = 'A' + (k - KEY_A);
+            break;
+        }
+    }
+    if (initials_pos >= 0 && initials_pos < 3) {
+        if (letter)
+            current_record.initials[initials_pos++] = static_cast<char>(letter);
+        else if (key[KEY_SPACE] && initials_pos != 0)
+            current_record.initials[initials_pos++] = '-';
+    }
+    if (initials_pos >= 3) {
+        save_record(&current_record);
+        initials_pos = 0;
+        record_entry = false;
+    }
+    // Cleared every step: a held key types once, and keys held together type only the first.
+    lum_clear_keyboard();
+}
+
+void offer_record()
+{
+    finish_seconds = clock_seconds;
+    finish_minutes = clock_minutes;
+    if (!is_new_record(&current_record, finish_seconds, finish_minutes))
+        return;
+    current_record.seconds = finish_seconds;
+    current_record.minutes = finish_minutes;
+    set_no_initials(&current_record);
+    // Saved at once, so the time survives even if no initials follow.
+    save_record(&current_record);
+    initials_pos = 0;
+    record_entry = true;
+    lum_clear_keyboard();
+}

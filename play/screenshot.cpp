@@ -1,0 +1,63 @@
+// Numbered screenshots of the presented frame, written as BMP files in the working directory.
+#include <cstdio>
+#include <vector>
+#include <allegro.h>
+#include <alleggl.h>
+#include "screenshot.h"
+#include "../lumenta/lum_console.h"
+#include "../shell/game_state.h"
+
+int screenshot_number = 0;
+
+namespace {
+
+// Reads the presented picture from the OpenGL front buffer into a new bitmap, top row first.
+BITMAP *read_frame()
+{
+    const int w = SCREEN_W, h = SCREEN_H;
+    if (w <= 0 || h <= 0)
+        return nullptr;
+    BITMAP *bmp = create_bitmap_ex(24, w, h);
+    if (!bmp)
+        return nullptr;
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * h * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_FRONT);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glReadBuffer(GL_BACK);
+    // OpenGL's first row is the bottom of the picture.
+    for (int y = 0; y < h; ++y) {
+        const unsigned char *row = &pixels[static_cast<std::size_t>(h - 1 - y) * w * 3];
+        for (int x = 0; x < w; ++x)
+            putpixel(bmp, x, y, makecol24(row[3 * x], row[3 * x + 1], row[3 * x + 2]));
+    }
+    return bmp;
+}
+
+} // namespace
+
+void save_screenshot()
+{
+    // No ticks pile up while the picture is read and written.
+    timer_paused = true;
+
+    char name[64];
+    std::snprintf(name, sizeof name, "shot%03d.bmp", screenshot_number);
+    while (exists(name)) {
+        ++screenshot_number;
+        std::snprintf(name, sizeof name, "shot%03d.bmp", screenshot_number);
+    }
+
+    BITMAP *bmp = read_frame();
+    bool saved = bmp && save_bitmap(name, bmp, nullptr) == 0;
+    if (bmp)
+        destroy_bitmap(bmp);
+    ++screenshot_number;
+
+    if (saved)
+        lum_print("Saved screen shot (%s)", name);
+    else
+        lum_print("Unable to save screen shot (%s)", name);
+
+    timer_paused = false;
+}

@@ -1,0 +1,320 @@
+// Effect pools: explosions, bouncing particles and poison puddles, their updates and drawing.
+#include "effects.h"
+
+#include <cstdlib>
+
+#include "level.h"
+#include "player.h"
+#include "sound.h"
+#include "tile_map.h"
+#include "../lumenta/lum_math.h"
+#include "../play/frame.h"
+#include "../shell/assets.h"
+
+EXPLOSION explosions[MAX_EXPLOSIONS];
+PARTICLE particles[MAX_PARTICLES];
+POISON poison[MAX_POISON];
+
+static int next_explosion = 0;
+static int next_particle = 0;
+static int next_poison = 0;
+
+static float fragment_component()
+{
+    return (std::rand() % 101 - 50) / 200.0f;
+}
+
+void add_explosion(float x, float y, float z, float size, float life, float r, float g, float b)
+{
+    EXPLOSION &e = explosions[next_explosion];
+    e.x = x;
+    e.y = y;
+    e.z = z;
+    e.size = size;
+    e.life = life;
+    e.r = r;
+    e.g = g;
+    e.b = b;
+    e.alive = 1;
+    e.ring_x = static_cast<float>(std::rand() % 360);
+    e.ring_y = static_cast<float>(std::rand() % 360);
+    e.ring_z = static_cast<float>(std::rand() % 360);
+    e.angle = static_cast<float>(std::rand() % 360);
+    for (int i = 0; i < 3; i++) {
+        e.dir_x[i] = fragment_component();
+        e.dir_y[i] = fragment_component();
+        e.dir_z[i] = fragment_component();
+        e.part_angle[i] = static_cast<float>(std::rand() % 360);
+    }
+    next_explosion++;
+    if (next_explosion > MAX_EXPLOSIONS - 2)
+        next_explosion = 0;
+
+    // The green goodie puff has its own sound; everything else picks one of five blasts.
+    int sample = (r == 0.0f && g == 1.0f && b == 0.0f) ? 0 : 1 + std::rand() % 5;
+    play_sound_at(x, y, z, sample);
+}
+
+void clear_explosions()
+{
+    for (EXPLOSION &e : explosions) {
+        e = EXPLOSION{};
+        e.r = e.g = e.b = 1.0f;
+    }
+    next_explosion = 0;
+}
+
+void update_explosions()
+{
+    for (EXPLOSION &e : explosions) {
+        if (!e.alive)
+            continue;
+        e.size += 0.1f;
+        e.life -= 0.1f;
+        e.angle = lum_angle_add(e.angle, 0.5f);
+        e.part_angle[0] = lum_angle_add(e.part_angle[0], 2.0f);
+        e.part_angle[1] = lum_angle_add(e.part_angle[1], -2.0f);
+        e.part_angle[2] = lum_angle_add(e.part_angle[2], 2.0f);
+        if (e.life <= 0.0f)
+            e.alive = 0;
+    }
+}
+
+void draw_explosions()
+{
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    for (const EXPLOSION &e : explosions) {
+        if (!e.alive)
+            continue;
+        glColor4f(e.r, e.g, e.b, e.life);
+        float h = e.size / 2.0f;
+
+        place_billboard(e.x, e.y, e.z);
+        glRotatef(e.angle, 0, 0, 1);
+        glBindTexture(GL_TEXTURE_2D, explosion_tex);
+        draw_quad(h);
+
+        place_billboard(e.x, e.y, e.z);
+        glRotatef(e.ring_x, 1, 0, 0);
+        glRotatef(e.ring_y, 0, 1, 0);
+        glRotatef(e.ring_z, 0, 0, 1);
+        glBindTexture(GL_TEXTURE_2D, shockwave_tex);
+        draw_quad(h);
+
+        glBindTexture(GL_TEXTURE_2D, explosion_parts_tex);
+        for (int i = 0; i < 3; i++) {
+            place_billboard(e.x + e.size * e.dir_x[i], e.y + e.size * e.dir_y[i],
+                            e.z + e.size * e.dir_z[i]);
+            glRotatef(e.part_angle[i], 0, 0, 1);
+            draw_quad(h / 2.0f);
+        }
+    }
+    glDepthMask(GL_TRUE);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_CULL_FACE);
+}
+
+int add_particle(int texture, float size, unsigned char r, unsigned char g, unsigned char b,
+                 float x, float y, float z, float vx, float vy, float vz, int lifetime,
+                 bool gravity)
+{
+    int slot = next_particle;
+    PARTICLE &p = particles[slot];
+    p.texture = texture;
+    p.size = size;
+    p.r = r;
+    p.g = g;
+    p.b = b;
+    p.x = x;
+    p.y = y;
+    p.z = z;
+    p.vx = vx;
+    p.vy = vy;
+    p.vz = vz;
+    p.lifetime = lifetime;
+    p.gravity = gravity ? 1 : 0;
+    p.alive = 1;
+    p.age = 0;
+    p.alpha_blend = 0;
+    p.angle = static_cast<float>(std::rand() % 360);
+    next_particle++;
+    if (next_particle > MAX_PARTICLES - 2)
+        next_particle = 0;
+    return slot;
+}
+
+int add_particle_heading(int texture, float size, unsigned char r, unsigned char g,
+                         unsigned char b, float x, float y, float z, float heading, float speed,
+                         float vz, int lifetime, bool gravity)
+{
+    float vx, vy;
+    lum_move_along(speed, heading, &vx, &vy);
+    return add_particle(texture, size, r, g, b, x, y, z, vx, vy, vz, lifetime, gravity);
+}
+
+void clear_particles()
+{
+    for (PARTICLE &p : particles) {
+        p = PARTICLE{};
+        p.gravity = 1;
+    }
+    next_particle = 0;
+}
+
+// Cell lookups of a free-flying particle; far-away particles simply find nothing.
+static unsigned char particle_solid(float x, float y, float z)
+{
+    if (!(x > -1.0e6f && x < 1.0e6f && y > -1.0e6f && y < 1.0e6f && z > -1.0e6f && z < 1.0e6f))
+        return 0;
+    return map_solid(static_cast<int>(x), static_cast<int>(y), static_cast<int>(z));
+}
+
+void update_particles()
+{
+    for (PARTICLE &p : particles) {
+        if (!p.alive)
+            continue;
+        p.angle = lum_angle_add(p.angle, 3.0f);
+        p.age += 1;
+        if (p.age >= p.lifetime)
+            p.alive = 0;
+        if (p.gravity)
+            p.vz -= 0.03f;
+        float nx = p.x + p.vx;
+        if (particle_solid(nx, p.y, p.z)) {
+            nx = p.x;
+            p.vx = -0.75f * p.vx;
+        }
+        float ny = p.y + p.vy;
+        if (particle_solid(nx, ny, p.z)) {
+            ny = p.y;
+            p.vy = -0.75f * p.vy;
+        }
+        float nz = p.z + p.vz;
+        if (particle_solid(nx, ny, nz)) {
+            nz = p.z;
+            p.vz = -0.75f * p.vz;
+        }
+        p.x = nx;
+        p.y = ny;
+        p.z = nz;
+    }
+}
+
+unsigned char particle_alpha(const PARTICLE *p)
+{
+    if (p->lifetime <= 0)
+        return 0;
+    int fade = static_cast<int>(255.0f * p->age / p->lifetime);
+    int alpha = 255 - fade;
+    return static_cast<unsigned char>(alpha < 0 ? 0 : (alpha > 255 ? 255 : alpha));
+}
+
+void draw_particles()
+{
+    glEnable(GL_BLEND);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    for (const PARTICLE &p : particles) {
+        if (!p.alive)
+            continue;
+        place_billboard(p.x, p.y, p.z);
+        glRotatef(p.angle, 0, 0, 1);
+        glColor4ub(p.r, p.g, p.b, particle_alpha(&p));
+        if (p.alpha_blend == 0)
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(p.texture));
+        draw_quad(p.size / 2.0f);
+    }
+    glDepthMask(GL_TRUE);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_CULL_FACE);
+}
+
+void add_poison(float x, float y, float z)
+{
+    POISON &p = poison[next_poison];
+    p.x = x;
+    p.y = y;
+    p.z = z;
+    p.alive = 1;
+    p.strength = 3.0f;
+    p.size = 0.2f;
+    next_poison++;
+    if (next_poison > MAX_POISON - 2)
+        next_poison = 0;
+}
+
+void clear_poison()
+{
+    for (POISON &p : poison)
+        p = POISON{};
+    next_poison = 0;
+}
+
+void update_poison()
+{
+    for (POISON &p : poison) {
+        if (!p.alive)
+            continue;
+        int r = std::rand() % 11;
+        if (r == 5 && p.strength >= 1.0f) {
+            int slot = add_particle_heading(static_cast<int>(poison_gas_tex), 0.8f, 255, 255, 255,
+                                            p.x, p.y, p.z, static_cast<float>(std::rand() % 360),
+                                            (std::rand() % 31 - 15) / 1000.0f, 0.05f, 35, false);
+            particles[slot].alpha_blend = 1;
+        }
+        p.strength -= 0.01f;
+        if (p.strength <= 0.0f)
+            p.alive = 0;
+        if (p.size < 0.5f)
+            p.size += 0.01f;
+    }
+}
+
+void draw_poison()
+{
+    for (const POISON &p : poison) {
+        if (!p.alive)
+            continue;
+        glLoadIdentity();
+        translate_world();
+        glTranslatef(p.x, p.y, p.z);
+        glColor4f(1, 1, 1, p.strength);
+        glBindTexture(GL_TEXTURE_2D, poison_tex);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDisable(GL_LIGHTING);
+        glDepthMask(GL_FALSE);
+        float s = p.size < 0.5f ? p.size : 0.5f;
+        glBegin(GL_TRIANGLE_STRIP);
+        glTexCoord2f(1, 1); glVertex3f(s, s, 0.001f);
+        glTexCoord2f(0, 1); glVertex3f(-s, s, 0.001f);
+        glTexCoord2f(1, 0); glVertex3f(s, -s, 0.001f);
+        glTexCoord2f(0, 0); glVertex3f(-s, -s, 0.001f);
+        glEnd();
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glEnable(GL_LIGHTING);
+    }
+}
+
+void poison_touching_player()
+{
+    if (!player.alive)
+        return;
+    for (const POISON &p : poison) {
+        if (!p.alive)
+            continue;
+        float dz = p.z - player.z;
+        if (lum_distance_2d_sq(p.x, p.y, player.x, player.y) < 0.16f && dz * dz < 0.0025f &&
+            p.strength >= 1.0f)
+            kill_player(&player);
+    }
+}

@@ -1,0 +1,422 @@
+// The world's global tables, the two level lights and the level file (read and write).
+#include "level.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <allegro.h>
+
+#include "enemies.h"
+#include "goodies.h"
+#include "level_file.h"
+#include "skybox.h"
+#include "tile_map.h"
+#include "../lumenta/lum_console.h"
+#include "../lumenta/lum_platform.h"
+#include "../shell/assets.h"
+
+MAP_CELL level_map[11][11][11];
+int tiles[MAX_TILES];
+int tile_count = 0;
+float light0_diffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+float light1_diffuse[4] = {1.0f, 1.0f, 0.5f, 1.0f};
+const float light_ambient[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+const float light0_position[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+const float light1_position[4] = {-10.0f, 0.0f, 10.0f, 1.0f};
+int skybox_index = 0;
+SKYBOX *current_skybox = nullptr;
+PLAYER player;
+float player_start[4];
+GOODIE goodies[MAX_GOODIES];
+int fruit_left = 0;
+ENEMY enemies[MAX_ENEMIES];
+ENEMY_START enemy_starts[MAX_ENEMIES];
+int hourglass_timer = 0;
+char current_level_path[256];
+bool free_play = false;
+bool game_over = false;
+std::atomic<bool> level_finished{false};
+bool editor_mode = false;
+
+namespace {
+
+// Little-endian readers over a buffer that already holds the whole stream.
+struct READER {
+    const unsigned char *data;
+    long size;
+    long pos;
+    bool ok;
+
+    bool take(void *out, long n)
+    {
+        if (!ok || pos + n > size) {
+            ok = false;
+            return false;
+        }
+        std::memcpy(out, data + pos, n);
+        pos += n;
+        return true;
+    }
+    int i32()
+    {
+        unsigned char b[4] = {0, 0, 0, 0};
+        take(b, 4);
+        return static_cast<int>(static_cast<unsigned>(b[0]) | static_cast<unsigned>(b[1]) << 8 |
+                                static_cast<unsigned>(b[2]) << 16 |
+                                static_cast<unsigned>(b[3]) << 24);
+    }
+    float f32()
+    {
+        unsigned u = static_cast<unsigned>(i32());
+        float f;
+        std::memcpy(&f, &u, 4);
+        return f;
+    }
+    unsigned char u8()
+    {
+        unsigned char b = 0;
+        take(&b, 1);
+        return b;
+    }
+};
+
+struct WRITER {
+    unsigned char *data;
+    long size;
+    long pos;
+
+    void put(const void *in, long n)
+    {
+        if (pos + n <= size)
+            std::memcpy(data + pos, in, n);
+        pos += n;
+    }
+    void i32(int v)
+    {
+        unsigned u = static_cast<unsigned>(v);
+        unsigned char b[4] = {static_cast<unsigned char>(u), static_cast<unsigned char>(u >> 8),
+                              static_cast<unsigned char>(u >> 16),
+                              static_cast<unsigned char>(u >> 24)};
+        put(b, 4);
+    }
+    void f32(float f)
+    {
+        unsigned u;
+        std::memcpy(&u, &f, 4);
+        i32(static_cast<int>(u));
+    }
+    void u8(unsigned char v) { put(&v, 1); }
+};
+
+// Coordinates and colours far outside the world would overflow the float-to-int cell lookups.
+bool sane(float v)
+{
+    return std::isfinite(v) && std::fabs(v) <= LEVEL_MAX_COORD;
+}
+
+bool tiles_are_identity()
+{
+    for (int i = 0; i < tile_count; i++)
+        if (tiles[i] != i + 1)
+            return false;
+    return true;
+}
+
+} // namespace
+
+int tile_name_to_stored(int texture)
+{
+    if (tiles_are_identity())
+        return texture;
+    for (int i = 0; i < tile_count; i++)
+        if (tiles[i] == texture)
+            return i + 1;
+    return texture;
+}
+
+int stored_to_tile_name(int stored)
+{
+    if (tiles_are_identity())
+        return stored;
+    if (stored >= 1 && stored <= tile_count)
+        return tiles[stored - 1];
+    return stored;
+}
+
+const char *parse_level_stream(const unsigned char *data, long size, LEVEL_DATA *out)
+{
+    READER r{data, size, 0, true};
+    *out = LEVEL_DATA{};
+    for (int i = 0; i < 3; i++)
+        out->light0[i] = r.f32();
+    for (int i = 0; i < 3; i++)
+        out->light1[i] = r.f32();
+    out->skybox = r.i32();
+    for (int i = 0; i < 4; i++)
+        out->start[i] = r.f32();
+    if (!r.ok)
+        return "is cut short";
+    for (int i = 0; i < 3; i++)
+        if (!sane(out->light0[i]) || !sane(out->light1[i]))
+            return "has a broken light colour";
+    if (out->skybox < 0 || out->skybox > 4)
+        return "names a skybox outside 1 to 5";
+    for (int i = 0; i < 4; i++)
+        if (!sane(out->start[i]))
+            return "has a broken player start";
+
+    out->goodie_count = r.i32();
+    if (!r.ok)
+        return "is cut short";
+    if (out->goodie_count < 0 || out->goodie_count > LEVEL_MAX_GOODIES)
+        return "holds a goodie count outside 0 to 29";
+    for (int i = 0; i < out->goodie_count; i++) {
+        LEVEL_ITEM &g = out->goodies[i];
+        g.kind = r.i32();
+        g.angle = r.f32();
+        g.x = r.f32();
+        g.y = r.f32();
+        g.z = r.f32();
+        if (!r.ok)
+            return "is cut short";
+        if (g.kind < 0 || g.kind > 5)
+            return "holds a goodie of unknown kind";
+        if (!sane(g.x) || !sane(g.y) || !sane(g.z))
+            return "has a goodie at a broken position";
+    }
+
+    out->enemy_count = r.i32();
+    if (!r.ok)
+        return "is cut short";
+    if (out->enemy_count < 0 || out->enemy_count > LEVEL_MAX_ENEMIES)
+        return "holds an enemy count outside 0 to 15";
+    for (int i = 0; i < out->enemy_count; i++) {
+        LEVEL_ITEM &e = out->enemies[i];
+        e.kind = r.i32();
+        e.angle = r.f32();
+        e.x = r.f32();
+        e.y = r.f32();
+        e.z = r.f32();
+        if (!r.ok)
+            return "is cut short";
+        if (e.kind != 0 && e.kind != 1)
+            e.kind = 2; // every unknown kind walks as the hopper
+        if (!sane(e.angle) || !sane(e.x) || !sane(e.y) || !sane(e.z))
+            return "has an enemy at a broken position";
+    }
+
+    for (int x = 0; x < 10; x++)
+        for (int y = 0; y < 10; y++)
+            for (int z = 0; z < 10; z++) {
+                out->cells[x][y][z].texture = r.i32();
+                out->cells[x][y][z].solid = r.u8();
+            }
+    if (!r.ok)
+        return "is cut short";
+    if (r.pos != size)
+        return "has data after its last block";
+    return nullptr;
+}
+
+long build_level_stream(unsigned char *data, long size)
+{
+    WRITER w{data, size, 0};
+    for (int i = 0; i < 3; i++)
+        w.f32(light0_diffuse[i]);
+    for (int i = 0; i < 3; i++)
+        w.f32(light1_diffuse[i]);
+    w.i32(skybox_index);
+    w.f32(player.x);
+    w.f32(player.y);
+    w.f32(player.z);
+    w.f32(player.heading);
+    int g = 0, e = 0;
+    for (const GOODIE &goodie : goodies)
+        g += goodie.alive ? 1 : 0;
+    for (const ENEMY &enemy : enemies)
+        e += enemy.alive ? 1 : 0;
+    w.i32(g);
+    for (const GOODIE &goodie : goodies) {
+        if (!goodie.alive)
+            continue;
+        w.i32(goodie.kind);
+        w.f32(goodie.angle);
+        w.f32(goodie.x);
+        w.f32(goodie.y);
+        w.f32(goodie.z);
+    }
+    w.i32(e);
+    for (const ENEMY &enemy : enemies) {
+        if (!enemy.alive)
+            continue;
+        w.i32(enemy.kind);
+        w.f32(enemy.heading);
+        w.f32(enemy.x);
+        w.f32(enemy.y);
+        w.f32(enemy.z);
+    }
+    for (int x = 0; x < 10; x++)
+        for (int y = 0; y < 10; y++)
+            for (int z = 0; z < 10; z++) {
+                w.i32(tile_name_to_stored(level_map[x][y][z].texture));
+                w.u8(level_map[x][y][z].solid);
+            }
+    return w.pos;
+}
+
+void clear_enemy_starts()
+{
+    for (ENEMY_START &s : enemy_starts)
+        s = ENEMY_START{};
+}
+
+void restore_enemy_starts()
+{
+    for (int i = 0; i < MAX_ENEMIES; i++) {
+        enemies[i].x = enemy_starts[i].x;
+        enemies[i].y = enemy_starts[i].y;
+        enemies[i].z = enemy_starts[i].z;
+        enemies[i].heading = enemy_starts[i].heading;
+    }
+}
+
+void apply_light_colors()
+{
+    glLightfv(GL_LIGHT1, GL_DIFFUSE, light1_diffuse);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, light0_diffuse);
+}
+
+void setup_level_lights()
+{
+    glLightfv(GL_LIGHT1, GL_AMBIENT, light_ambient);
+    glLightfv(GL_LIGHT1, GL_DIFFUSE, light1_diffuse);
+    glLightfv(GL_LIGHT1, GL_POSITION, light1_position);
+    glEnable(GL_LIGHT1);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, light_ambient);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, light0_diffuse);
+    glLightfv(GL_LIGHT0, GL_POSITION, light0_position);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHTING);
+}
+
+void apply_level_data(const LEVEL_DATA *level)
+{
+    clear_goodies();
+    clear_enemies();
+    clear_map();
+    clear_enemy_starts();
+
+    for (int i = 0; i < 3; i++) {
+        light0_diffuse[i] = level->light0[i];
+        light1_diffuse[i] = level->light1[i];
+    }
+    apply_light_colors();
+
+    skybox_index = level->skybox;
+    current_skybox = &skyboxes[skybox_index];
+
+    player.x = level->start[0];
+    player.y = level->start[1];
+    player.z = level->start[2];
+    player.heading = level->start[3];
+
+    if (debug_log)
+        lum_print("Loading %d goodies...", level->goodie_count);
+    for (int i = 0; i < level->goodie_count; i++) {
+        const LEVEL_ITEM &g = level->goodies[i];
+        add_goodie(g.kind, g.x, g.y, g.z);
+    }
+
+    if (debug_log)
+        lum_print("Loading %d enemies...", level->enemy_count);
+    for (int i = 0; i < level->enemy_count; i++) {
+        const LEVEL_ITEM &e = level->enemies[i];
+        float max_speed = e.kind == 1 ? 0.04f : 0.1f;
+        add_enemy(enemy_models[e.kind], e.kind, e.x, e.y, e.z, e.angle, max_speed, 0.01f);
+        enemy_starts[i].x = enemies[i].x;
+        enemy_starts[i].y = enemies[i].y;
+        enemy_starts[i].z = enemies[i].z;
+        enemy_starts[i].heading = enemies[i].heading;
+    }
+
+    for (int x = 0; x < 10; x++)
+        for (int y = 0; y < 10; y++)
+            for (int z = 0; z < 10; z++)
+                set_map_cell(x, y, z, stored_to_tile_name(level->cells[x][y][z].texture),
+                             level->cells[x][y][z].solid);
+}
+
+void load_level(const char *path)
+{
+    const char *name = get_filename(path);
+    if (debug_log)
+        lum_print("Loading level from \"%s\"", name);
+
+    PACKFILE *f = pack_fopen(path, "rp");
+    if (!f)
+        lum_critical("load_level():\nUnable to load level from a file \"%s\"!", name);
+
+    // The whole stream is read and checked before anything in the world changes, so a damaged
+    // file never leaves a half-loaded level behind. One byte more than the largest level tells
+    // a file with trailing data from a full one.
+    static unsigned char buffer[LEVEL_MAX_STREAM + 1];
+    long size = 0;
+    for (;;) {
+        long n = pack_fread(buffer + size, static_cast<long>(sizeof buffer) - size, f);
+        if (n <= 0)
+            break;
+        size += n;
+        if (size >= static_cast<long>(sizeof buffer))
+            break;
+    }
+    bool read_error = pack_ferror(f) != 0;
+    pack_fclose(f);
+
+    static LEVEL_DATA level;
+    const char *problem = read_error ? "cannot be read" : parse_level_stream(buffer, size, &level);
+    if (problem)
+        lum_critical("load_level():\nLevel file \"%s\" %s!", name, problem);
+
+    apply_level_data(&level);
+
+    if (debug_log)
+        lum_print("Level \"%s\" loaded successfully.", name);
+    lum_copy(current_level_path, path, sizeof current_level_path);
+}
+
+bool write_packed_file(const char *path, const unsigned char *data, long size)
+{
+    PACKFILE *f = pack_fopen(path, "wp");
+    if (!f)
+        return false;
+    bool ok = pack_fwrite(data, size, f) == size && pack_ferror(f) == 0;
+    if (pack_fclose(f) != 0)
+        ok = false;
+    return ok;
+}
+
+void save_level(const char *path)
+{
+    const char *name = get_filename(path);
+    if (debug_log)
+        lum_print("Saving level to \"%s\"", name);
+
+    static unsigned char buffer[LEVEL_MAX_STREAM];
+    long size = build_level_stream(buffer, sizeof buffer);
+
+    // Written beside the old file first and moved over it only when complete, so a full disk
+    // or a broken write never costs the level that was there.
+    char temp[300];
+    int temp_length = std::snprintf(temp, sizeof temp, "%s.tmp", path);
+    bool ok = temp_length > 0 && temp_length < static_cast<int>(sizeof temp) &&
+              size <= static_cast<long>(sizeof buffer) &&
+              write_packed_file(temp, buffer, size) && std::rename(temp, path) == 0;
+    if (!ok) {
+        if (temp_length > 0 && temp_length < static_cast<int>(sizeof temp))
+            std::remove(temp);
+        lum_critical("save_level():\nUnable to save level to file \"%s\"!", name);
+    }
+
+    if (debug_log)
+        lum_print("Level \"%s\" saved successfully.", name);
+}

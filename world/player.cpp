@@ -1,0 +1,235 @@
+// The player: driving, jumping, gravity and block collisions, dying, respawning and drawing.
+#include "player.h"
+
+#include <cstdlib>
+#include <GL/gl.h>
+
+#include "effects.h"
+#include "sound.h"
+#include "tile_map.h"
+#include "../lumenta/lum_math.h"
+#include "../play/frame.h"
+#include "../shell/assets.h"
+
+void reset_player(PLAYER *p)
+{
+    *p = PLAYER{};
+    p->alive = 1;
+    p->death_timer = 0;
+    p->scale = 1.0f;
+    p->lives = 2;
+    hourglass_timer = 0;
+}
+
+void accelerate_player(PLAYER *p, float delta)
+{
+    if (!p->alive)
+        return;
+    p->speed += delta;
+    if (p->speed > p->max_speed)
+        p->speed = p->max_speed;
+    if (p->speed < -p->max_speed)
+        p->speed = -p->max_speed;
+}
+
+void jump_player(PLAYER *p, float power, bool with_sound)
+{
+    // Only a collision sets vz to exactly 0, so this is "standing, or just bumped the head".
+    if (!p->alive || p->vz != 0.0f)
+        return;
+    p->vz = p->longjump > 0.0f ? power * 1.5f : power;
+    if (with_sound) {
+        play_sound_at(p->x, p->y, p->z, 8);
+        if (p->longjump > 0.0f)
+            play_sound_at(p->x, p->y, p->z, 10);
+    }
+}
+
+void kill_player(PLAYER *p)
+{
+    if (!p->alive)
+        return;
+    add_explosion(p->x, p->y, p->z + 0.3f, 0.4f, 5.0f, 1.0f, 1.0f, 1.0f);
+    if (!free_play) {
+        p->lives -= 1;
+        if (p->lives < 0)
+            game_over = true;
+    }
+    p->alive = 0;
+    p->death_timer = 60;
+}
+
+static void update_dead_player(PLAYER *p)
+{
+    p->death_timer -= 1;
+    if (p->death_timer == 40)
+        add_explosion(p->x, p->y, p->z + 0.3f, 0.4f, 4.0f, 1.0f, 1.0f, 1.0f);
+    p->scale -= 0.05f;
+    if (p->scale < 0.0f)
+        p->scale = 0.0f;
+    if (p->death_timer <= 0) {
+        p->death_timer = 0;
+        if (!game_over) {
+            p->scale = 1.0f;
+            p->x = player_start[0];
+            p->y = player_start[1];
+            p->z = player_start[2];
+            p->heading = player_start[3];
+            p->speed = 0.0f;
+            p->vz = 0.0f;
+            p->alive = 1;
+            restore_enemy_starts();
+            clear_poison();
+        }
+    }
+}
+
+void update_player(PLAYER *p)
+{
+    if (!p->alive) {
+        update_dead_player(p);
+        if (!p->alive)
+            return;
+    }
+
+    if (hourglass_timer > 0)
+        hourglass_timer -= 1;
+    if (p->longjump > 0.0f) {
+        p->longjump -= 0.005f;
+        if (p->vz > 0.0f)
+            add_particle_heading(static_cast<int>(longjump_particle_tex), 1.0f, 50, 128, 255, p->x,
+                                 p->y, p->z + 0.3f, static_cast<float>(std::rand() % 360),
+                                 (std::rand() % 51 - 25) / 1000.0f, -0.01f, 35, false);
+    }
+    p->glow_angle = lum_angle_add(p->glow_angle, 1.0f);
+
+    p->prev_vz = p->vz;
+    p->vz -= 0.03f;
+
+    if (p->speed > 0.0f) {
+        p->speed -= p->friction;
+        if (p->speed < 0.0f)
+            p->speed = 0.0f;
+    } else {
+        p->speed += p->friction;
+        if (p->speed > 0.0f)
+            p->speed = 0.0f;
+    }
+
+    float dx, dy;
+    lum_move_along(p->speed, p->heading, &dx, &dy);
+
+    float nz = p->z + p->vz;
+    if (map_solid(static_cast<int>(p->x), static_cast<int>(p->y), static_cast<int>(nz))) {
+        if (p->vz >= 0.0f)
+            nz = p->z;                                  // head bumped
+        else
+            nz = static_cast<float>(static_cast<int>(nz + 1.0f)); // landed on the block top
+        p->vz = 0.0f;
+    }
+    float nx = p->x + dx;
+    if (map_solid(static_cast<int>(nx), static_cast<int>(p->y), static_cast<int>(nz)))
+        nx = p->x;
+    float ny = p->y + dy;
+    if (map_solid(static_cast<int>(nx), static_cast<int>(ny), static_cast<int>(nz)))
+        ny = p->y;
+    p->x = nx;
+    p->y = ny;
+    p->z = nz;
+    if (static_cast<float>(static_cast<int>(nz)) > nz)
+        p->z = static_cast<float>(static_cast<int>(nz));
+
+    if (p->z < 1.0f && p->alive)
+        kill_player(p);
+
+    if (p->vz == 0.0f && p->prev_vz < 0.0f)
+        play_sound_at(p->x, p->y, p->z, 6);
+}
+
+float shadow_height(float x, float y, float z)
+{
+    int top = static_cast<int>(z);
+    int k = 0;
+    for (int i = 9; i >= 0; i--)
+        if (i < top && map_solid(static_cast<int>(x), static_cast<int>(y), i)) {
+            k = i;
+            break;
+        }
+    float h = k + 1.01f;
+    if (z + 0.01f < h)
+        h = z + 0.01f;
+    return h;
+}
+
+void draw_shadow_quad(float x, float y, float z, GLuint texture)
+{
+    glLoadIdentity();
+    translate_world();
+    glTranslatef(x, y, shadow_height(x, y, z));
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glBegin(GL_TRIANGLE_STRIP);
+    glTexCoord2f(1, 1); glVertex3f(0.4f, 0.4f, 0);
+    glTexCoord2f(0, 1); glVertex3f(-0.4f, 0.4f, 0);
+    glTexCoord2f(1, 0); glVertex3f(0.4f, -0.4f, 0);
+    glTexCoord2f(0, 0); glVertex3f(-0.4f, -0.4f, 0);
+    glEnd();
+    glDepthMask(GL_TRUE);
+}
+
+void draw_quad(float h)
+{
+    glBegin(GL_TRIANGLE_STRIP);
+    glTexCoord2f(1, 1); glVertex3f(h, h, 0);
+    glTexCoord2f(0, 1); glVertex3f(-h, h, 0);
+    glTexCoord2f(1, 0); glVertex3f(h, -h, 0);
+    glTexCoord2f(0, 0); glVertex3f(-h, -h, 0);
+    glEnd();
+}
+
+void draw_player(const PLAYER *p)
+{
+    glLoadIdentity();
+    translate_world();
+    glTranslatef(p->x, p->y, p->z);
+    glRotatef(p->heading, 0, 0, 1);
+    glRotatef(90, 1, 0, 0);
+    glPushMatrix();
+    glScalef(0.5f, 0.5f, 0.5f);
+    if (p->death_timer != 0 || game_over)
+        glScalef(p->scale, p->scale, p->scale);
+    glCallList(player_list);
+    glPopMatrix();
+
+    if (!p->alive)
+        return;
+    draw_shadow_quad(p->x, p->y, p->z, shadow_tex);
+    draw_longjump_glow(p->longjump);
+}
+
+void draw_longjump_glow(float alpha)
+{
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glBindTexture(GL_TEXTURE_2D, longjump_flare_tex);
+    glColor4f(0.2f, 0.5f, 1.0f, alpha);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    float z = player.z + 0.3f;
+    place_billboard(player.x, player.y, z);
+    glRotatef(player.glow_angle, 0, 0, 1);
+    draw_quad(1.0f);
+    place_billboard(player.x, player.y, z);
+    glRotatef(player.glow_angle, 1, 0.5f, 0);
+    draw_quad(1.0f);
+    place_billboard(player.x, player.y, z);
+    glRotatef(-player.glow_angle, 0, 0, 1);
+    draw_quad(1.0f);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_LIGHTING);
+    glDisable(GL_BLEND);
+}
