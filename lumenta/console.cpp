@@ -204,6 +204,8 @@ void lum_critical(const char *format, ...)
     if (first && lum_registered) {
         lum_print("LUM_CRITICAL: %s", message);
         lum_registered->save_log();
+        // Write it once more so the file itself ends with the fatal line and the save notice.
+        write_log_file(lum_the_log, LUM_LOG_FILE);
     }
 
     if (lum_critical_hook) {

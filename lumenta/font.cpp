@@ -137,6 +137,8 @@ void lum_font_print(const lum_font *font, int x, int y, int set, const char *for
     format_text(text, format, args);
     va_end(args);
 
+    if (!font) // a font that was never built draws nothing
+        return;
     set = clamp_set(set);
     begin_text(font, x, y);
     glListBase(font->list_base - 32 + 128 * set);
@@ -153,6 +155,8 @@ void lum_font_print_scaled(const lum_font *font, int x, int y, int set, float sx
     format_text(text, format, args);
     va_end(args);
 
+    if (!font) // a font that was never built draws nothing
+        return;
     set = clamp_set(set);
     begin_text(font, x, y);
     glListBase(font->list_base - 32 + 128 * set);

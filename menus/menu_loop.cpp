@@ -103,3 +103,20 @@ void run_menu_screen(const MENU_SCREEN *screen)
         draw_menu_frame(screen);
     }
 }
+
+void run_panel_screen(void (*draw_frame)())
+{
+    menu_done = false;
+    timer_paused = false;
+    game_ticks = 0;
+    lum_clear_keyboard();
+    while (!menu_done) {
+        while (game_ticks > 0) {
+            if (key[KEY_ESC] || key[KEY_SPACE] || key[KEY_ENTER])
+                menu_done = true;
+            update_float_panel(&menu_panel, -4.0f, -1.0f, 4.0f, 1.0f, 50.0f);
+            game_ticks--;
+        }
+        draw_frame();
+    }
+}

@@ -20,3 +20,5 @@ void reset_menu_f1_latch();
 // The width and height of the screen mode (640 x 480 when no mode is set).
 int menu_screen_w();
 int menu_screen_h();
+// The loop of the exit and episode-end screens: ends on Esc, Space or Enter; no pointer.
+void run_panel_screen(void (*draw_frame)());

@@ -1,4 +1,5 @@
 // The editor's save screen: the level list, the name field and saving under "levels".
+#include <allegro.h>
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -86,7 +87,7 @@ void resolve_save_path(char *path, int size)
         return;
     const char *name = file_name_part(path);
     size_t dir_len = static_cast<size_t>(name - path);
-    char dir[512];
+    char dir[512]; // never longer than a save path
     if (dir_len == 0 || dir_len >= sizeof dir)
         return;
     std::memcpy(dir, path, dir_len);
@@ -97,7 +98,7 @@ void resolve_save_path(char *path, int size)
     while (dirent *e = readdir(d)) {
         if (strcasecmp(e->d_name, name) != 0)
             continue;
-        char found[512];
+        char found[1024];
         std::snprintf(found, sizeof found, "%s%s", dir, e->d_name);
         if (stat(found, &st) == 0 && S_ISREG(st.st_mode) &&
             std::strlen(found) < static_cast<size_t>(size)) {

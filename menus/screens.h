@@ -16,3 +16,5 @@ void episode_end_screen();
 void new_level();
 // Builds the save path from typed text: file-name part only, extension ".LVL", in "levels".
 void build_save_path(const char *typed, char *out, int size);
+// When the built path does not exist but the same name does in another case, points it there.
+void resolve_save_path(char *path, int size);

@@ -135,6 +135,7 @@ void draw_frame()
     glClear(GL_DEPTH_BUFFER_BIT);
     set_camera();
     draw_world();
+    glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     draw_hud();
     draw_overlays();

@@ -62,12 +62,6 @@ bool console_open()
     return console && console->open;
 }
 
-void random_tune()
-{
-    if (music_file_count > 0)
-        play_random_music();
-}
-
 struct CAMERA_PRESET {
     CAMERA_OFFSET offset;
     float pitch, turn;
@@ -273,7 +267,7 @@ void start_level_run(const char *path)
     level_finished = false;
     record_entry = false;
 
-    random_tune();
+    play_random_music();
 
     clock_minutes = 0;
     clock_seconds = 0;
@@ -301,7 +295,7 @@ bool play_step()
         if (latch_fires(&l_latch, key[KEY_L]))
             camera_follow = !camera_follow;
         if (latch_fires(&f1_latch, key[KEY_F1]))
-            random_tune();
+            play_random_music();
 
         // Esc in the finished state already opened the quit prompt and cleared the keys above,
         // so only Enter ends a finished level directly.

@@ -38,6 +38,19 @@ void put_le32(unsigned char *p, int value)
         p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
+// The packfile writer buffers and does not report a write that failed on the disk, so the new
+// file is read back before it may replace the old one.
+bool holds_record(const char *name, const unsigned char *data)
+{
+    PACKFILE *f = pack_fopen(name, "rp");
+    if (!f)
+        return false;
+    unsigned char back[RECORD_BYTES + 1] = {};
+    long got = pack_fread(back, RECORD_BYTES + 1, f);
+    pack_fclose(f);
+    return got == RECORD_BYTES && std::memcmp(back, data, RECORD_BYTES) == 0;
+}
+
 } // namespace
 
 void record_file_name(char *out, int size)
@@ -105,7 +118,8 @@ void save_record(const RECORD *rec)
         lum_critical("save_record:\nUnable to save a record to %s!", name);
     long written = pack_fwrite(data, RECORD_BYTES, f);
     int closed = pack_fclose(f);
-    if (written != RECORD_BYTES || closed != 0 || std::rename(temp, name) != 0) {
+    if (written != RECORD_BYTES || closed != 0 || !holds_record(temp, data) ||
+        std::rename(temp, name) != 0) {
         std::remove(temp);
         lum_critical("save_record:\nUnable to save a record to %s!", name);
     }

@@ -11,7 +11,7 @@ int screenshot_number = 0;
 
 namespace {
 
-// Reads the presented picture from the OpenGL front buffer into a new bitmap, top row first.
+// Reads the presented picture into a new bitmap, top row first.
 BITMAP *read_frame()
 {
     const int w = SCREEN_W, h = SCREEN_H;
@@ -22,9 +22,10 @@ BITMAP *read_frame()
         return nullptr;
     std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * h * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_FRONT);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    // The back buffer: presenting copies it to the screen and keeps it, while a read of the
+    // front buffer of a double-buffered window comes back black on some drivers.
     glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     // OpenGL's first row is the bottom of the picture.
     for (int y = 0; y < h; ++y) {
         const unsigned char *row = &pixels[static_cast<std::size_t>(h - 1 - y) * w * 3];

@@ -15,6 +15,11 @@ EXPLOSION explosions[MAX_EXPLOSIONS];
 PARTICLE particles[MAX_PARTICLES];
 POISON poison[MAX_POISON];
 
+// Lives and strengths count down in steps of 0.1 and 0.01, which floats cannot hold exactly: the
+// crumbs left after the last whole step must not buy an extra tick (a life of 5.0 lasts 50
+// ticks, a puddle is strong for 200 and gone after 300).
+static const float STEP_CRUMB = 1.0e-4f;
+
 static int next_explosion = 0;
 static int next_particle = 0;
 static int next_poison = 0;
@@ -75,7 +80,7 @@ void update_explosions()
         e.part_angle[0] = lum_angle_add(e.part_angle[0], 2.0f);
         e.part_angle[1] = lum_angle_add(e.part_angle[1], -2.0f);
         e.part_angle[2] = lum_angle_add(e.part_angle[2], 2.0f);
-        if (e.life <= 0.0f)
+        if (e.life <= STEP_CRUMB)
             e.alive = 0;
     }
 }
@@ -264,14 +269,14 @@ void update_poison()
         if (!p.alive)
             continue;
         int r = std::rand() % 11;
-        if (r == 5 && p.strength >= 1.0f) {
+        if (r == 5 && p.strength >= 1.0f - STEP_CRUMB) {
             int slot = add_particle_heading(static_cast<int>(poison_gas_tex), 0.8f, 255, 255, 255,
                                             p.x, p.y, p.z, static_cast<float>(std::rand() % 360),
                                             (std::rand() % 31 - 15) / 1000.0f, 0.05f, 35, false);
             particles[slot].alpha_blend = 1;
         }
         p.strength -= 0.01f;
-        if (p.strength <= 0.0f)
+        if (p.strength <= STEP_CRUMB)
             p.alive = 0;
         if (p.size < 0.5f)
             p.size += 0.01f;
@@ -314,7 +319,7 @@ void poison_touching_player()
             continue;
         float dz = p.z - player.z;
         if (lum_distance_2d_sq(p.x, p.y, player.x, player.y) < 0.16f && dz * dz < 0.0025f &&
-            p.strength >= 1.0f)
+            p.strength >= 1.0f - STEP_CRUMB)
             kill_player(&player);
     }
 }

@@ -27,6 +27,7 @@ protected:
         static bool installed = false;
         if (!installed) {
             install_allegro(SYSTEM_NONE, &errno, atexit);
+            lum_init_math();
             installed = true;
         }
     }
@@ -202,9 +203,11 @@ TEST_F(Editor, DeleteWithoutShiftLeavesWhatStandsOneCellHigher)
     press(KEY_DEL);
     EXPECT_EQ(level_map[5][5][3].solid, 0);
     EXPECT_EQ(live_goodies(), 1);
-    for (const GOODIE &g : goodies)
-        if (g.alive)
+    for (const GOODIE &g : goodies) {
+        if (g.alive) {
             EXPECT_EQ(g.z, 4.5f);
+        }
+    }
     EXPECT_FALSE(enemies[0].alive);
     EXPECT_TRUE(enemies[1].alive);
 
@@ -232,6 +235,7 @@ TEST_F(Editor, CameraFollowsTheCursorFromBeforeTheStep)
 
     press(KEY_C);
     EXPECT_EQ(camera_mode, 1);
+    editor_step(); // C seen up: latch released
     press(KEY_C);
     EXPECT_EQ(camera_mode, 0);
 }
@@ -298,6 +302,7 @@ TEST_F(Editor, ComponentSelectionWrapsBothWays)
 TEST_F(Editor, SelectedLightSurvivesClosingAndALaterVisit)
 {
     selected_light = 1;
+    selected_component = 0;
     press(KEY_L);
     press(KEY_2);
     press(KEY_RIGHT);

@@ -1,6 +1,6 @@
 // Console lines and scrolling, lum_print, the log file and the fatal-error routine.
 #include <cstdio>
-#include <regex>
+#include <cctype>
 #include <unistd.h>
 #include "lum_test_support.h"
 
@@ -71,14 +71,19 @@ TEST_F(ConsoleTest, LogFileHasItsFrame)
     lum_print("hello");
     con->save_log();
     std::string file = lum_read_file(LUM_LOG_FILE);
-    std::regex frame("Lumenta 2\\.0\n"
-                     "Console logfile \\(lum_console\\.log\\)\n"
-                     "Log created on \\d\\d/\\d\\d/\\d\\d \\(\\d\\d:\\d\\d:\\d\\d\\)\n\n"
-                     "--- start of log ---\n\n"
-                     "CONSOLE: Console registered\n"
-                     "hello\n"
-                     "\n--- end of log ---");
-    EXPECT_TRUE(std::regex_match(file, frame)) << file;
+    // Only the date and time vary: "Log created on MM/DD/YY (HH:MM:SS)".
+    const std::string head = "Lumenta 2.0\nConsole logfile (lum_console.log)\nLog created on ";
+    const std::string stamp = "dd/dd/dd (dd:dd:dd)";
+    const std::string rest = "\n\n--- start of log ---\n\nCONSOLE: Console registered\nhello\n"
+                             "\n--- end of log ---";
+    ASSERT_EQ(file.size(), head.size() + stamp.size() + rest.size()) << file;
+    EXPECT_EQ(file.substr(0, head.size()), head);
+    EXPECT_EQ(file.substr(head.size() + stamp.size()), rest);
+    for (size_t i = 0; i < stamp.size(); i++) {
+        char c = file[head.size() + i];
+        EXPECT_TRUE(stamp[i] == 'd' ? std::isdigit(static_cast<unsigned char>(c)) != 0 : c == stamp[i])
+            << file;
+    }
     EXPECT_EQ(line(con, 17), "CONSOLE: Log saved");
 }
 
@@ -134,10 +139,26 @@ TEST_F(ConsoleTest, DestructorSavesTheLogOnlyInDebugMode)
 }
 
 // The real ending: message box text, exit status 255, also when the log cannot be written.
-using ConsoleDeathTest = LumConsoleTest;
+// The dying process works in a directory of its own, removed by its exit handler.
+std::string death_dir;
+
+void remove_death_dir()
+{
+    std::error_code ignored;
+    std::filesystem::current_path("/", ignored);
+    std::filesystem::remove_all(death_dir, ignored);
+}
 
 void die_with_message(bool block_log)
 {
+    char tmpl[] = "/tmp/lumenta-death-XXXXXX";
+    if (!mkdtemp(tmpl))
+        std::exit(1);
+    death_dir = tmpl;
+    std::filesystem::current_path(death_dir);
+    std::atexit(remove_death_dir);
+    lum_test_allegro();
+    lum_register_console(new lum_console(640, 480, 0, nullptr));
     if (block_log)
         std::filesystem::create_directory(LUM_LOG_FILE);
     lum_critical_hook = nullptr;
@@ -146,7 +167,7 @@ void die_with_message(bool block_log)
     lum_critical("reporter:\nsomething %s", "broke");
 }
 
-TEST_F(ConsoleDeathTest, CriticalEndsTheProgramWithItsMessage)
+TEST(ConsoleDeathTest, CriticalEndsTheProgramWithItsMessage)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(die_with_message(false), ::testing::ExitedWithCode(255), "reporter:\nsomething broke");

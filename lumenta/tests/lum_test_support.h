@@ -8,9 +8,9 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <gtest/gtest.h> // before AllegroGL, whose X headers define None
 #include <allegro.h>
 #include <alleggl.h>
-#include <gtest/gtest.h>
 #include "lumenta/lum_console.h"
 
 struct lum_fatal : std::runtime_error {

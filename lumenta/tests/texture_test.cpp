@@ -1,4 +1,5 @@
 // Texture filters, the loaders' fatal messages, softening and the TGA reader.
+#include <algorithm>
 #include <vector>
 #include "lum_test_support.h"
 #include "lumenta/lum_texture.h"
@@ -127,6 +128,39 @@ TEST_F(TextureTest, AlphaTextureKeepsOrDropsAlpha)
         EXPECT_EQ(wrap, GL_CLAMP);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
+}
+
+TEST_F(TextureTest, FileLoadersBindTheirTextureWithTheConfiguredFilter)
+{
+    LUM_REQUIRE_GL();
+    BITMAP *picture = create_bitmap(2, 2);
+    clear_to_color(picture, makecol(0, 0, 0));
+    putpixel(picture, 0, 0, makecol(255, 0, 0));
+    ASSERT_EQ(save_bitmap("picture.bmp", picture, nullptr), 0);
+    destroy_bitmap(picture);
+
+    text_filter = 1;
+    GLuint plain = lum_load_texture("picture.bmp");
+    text_filter = 3;
+    GLint bound = 0, min = 0, mag = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &mag);
+    EXPECT_NE(plain, 0u);
+    EXPECT_EQ(static_cast<GLuint>(bound), plain);
+    EXPECT_EQ(min, GL_NEAREST_MIPMAP_NEAREST);
+    EXPECT_EQ(mag, GL_NEAREST);
+
+    // Every pixel of a 2 x 2 image is a corner: the red one spreads a third to two others.
+    GLuint soft = lum_load_sb_texture("picture.bmp");
+    EXPECT_NE(soft, plain);
+    unsigned char rgb[12] = {};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+    std::vector<int> reds = {rgb[0], rgb[3], rgb[6], rgb[9]};
+    std::sort(reds.begin(), reds.end());
+    EXPECT_EQ(reds, (std::vector<int>{0, 85, 85, 85}));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 // Softening one bright pixel shows how many pixels each output averaged: 3 in a corner,

@@ -10,6 +10,7 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 #include "lumenta/lum_console.h"
+#include "lumenta/lum_math.h"
 #include "lumenta/lum_platform.h"
 #include "shell/game_state.h"
 #include "play/play_level.h"
@@ -40,6 +41,7 @@ inline void start_allegro()
     int system = std::getenv("DISPLAY") ? SYSTEM_AUTODETECT : SYSTEM_NONE;
     if (install_allegro(system, &errno, atexit) != 0)
         install_allegro(SYSTEM_NONE, &errno, atexit);
+    lum_init_math();
 }
 
 inline std::string last_log_line()

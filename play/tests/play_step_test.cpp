@@ -180,6 +180,7 @@ TEST_F(PlayStep, OpenConsoleFreezesTheWorldWhileTheClockRuns)
     key[KEY_TILDE] = 1; // held on: the latch keeps it from closing again
     play_step();
     EXPECT_TRUE(console->open);
+    key[KEY_TILDE] = 0;
     step_with({});
     step_with({KEY_TILDE});
     EXPECT_FALSE(console->open);
@@ -281,6 +282,51 @@ TEST_F(PlayStep, JumpFiresOncePerPressOfSpace)
     play_step();
     step_with({KEY_SPACE});
     EXPECT_GT(player.vz, 0.0f);
+}
+
+TEST_F(PlayStep, ALevelPathLongerThanItsBufferIsCutNotOverrun)
+{
+    std::string path = "levels";
+    while (path.size() < 300)
+        path += "/" + std::string(60, 'd');
+    std::filesystem::create_directories(path);
+    path += "/long.lvl";
+    std::filesystem::copy_file("levels/test.lvl", path);
+    start(path.c_str());
+    EXPECT_LT(strnlen(current_level_path, sizeof current_level_path), sizeof current_level_path);
+    EXPECT_TRUE(get_ready);
+    EXPECT_FALSE(skip_available);
+}
+
+TEST_F(PlayStep, LastFruitFinishesTheRunThroughRecordEntry)
+{
+    start();
+    begin_play();
+    goodies[0].alive = 0; // one apple left, right where the player stands
+    fruit_left = 1;
+    player.x = goodies[1].x;
+    player.y = goodies[1].y;
+    clock_minutes = 0;
+    clock_seconds = 12;
+    step_with({});
+    ASSERT_TRUE(level_finished);
+    EXPECT_TRUE(record_entry);
+    EXPECT_TRUE(std::filesystem::exists("skip_data/test.lvl.skip"));
+    EXPECT_EQ(finish_seconds, 12);
+
+    float y = player.y;
+    EXPECT_FALSE(step_with({KEY_ENTER, KEY_UP}));
+    EXPECT_EQ(player.y, y) << "a finished level stands still";
+    for (int k : {KEY_A, KEY_B, KEY_C})
+        step_with({k});
+    EXPECT_FALSE(record_entry);
+    EXPECT_STREQ(current_record.initials, "ABC");
+    EXPECT_TRUE(step_with({KEY_ENTER}));
+
+    start(); // the next run loads the new record and offers the skip
+    EXPECT_EQ(current_record.seconds, 12);
+    EXPECT_STREQ(current_record.initials, "ABC");
+    EXPECT_TRUE(skip_available);
 }
 
 } // namespace

@@ -1,24 +1,26 @@
 """A level built in the editor by keys and clicks is saved, listed, played and finished.
 
 Main menu -> create levels -> a row of blocks, the player start, two apples and an enemy on
-its own ledge -> light panel and help overlay -> Esc -> save under a typed name -> exit the
-editor -> single-level menu -> play the new level and drive through both apples.
+a ledge of its own -> both cameras, light panel, help overlay -> Esc -> save under a typed
+name -> save again over it -> exit the editor -> single-level menu -> play the new level and
+drive through both apples.
 """
 import os
 import subprocess
 import sys
+import tempfile
 import time
+import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Game, ARTIFACTS, mean_brightness, pixel  # noqa: E402
+from harness import Game, mean_brightness, pixel  # noqa: E402
 
 W, H = 640, 480
 CX, CY = W // 2, H // 2
-MAIN_CREATE = (CX, CY + 32)
 MAIN_SINGLE = (CX, CY - 74 + 32)
-ED_SAVE = (CX + 10 + 128, CY - 138 + 32)
-ED_BACK = (CX, CY + 32)
-ED_EXIT = (CX, CY + 74 + 32)
+MAIN_CREATE = (CX, CY + 32)
+EDITOR_SAVE = (CX + 10 + 128, CY - 138 + 32)
+EDITOR_EXIT = (CX, CY + 74 + 32)
 OK = (CX + 10 + 128, CY - 74 + 32)
 LIST_X, LIST_Y = CX - 280, 15
 NAME = "ridge"
@@ -26,131 +28,202 @@ NAME = "ridge"
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
 LEVELC = os.path.join(BINARY_DIR, "tools", "levelc", "levelc")
 
+# What the level holds, in the level tool's text form (goodie spin angles aside).
+EXPECTED_LAYER0 = [
+    "..........",  # y 9
+    "..........",
+    "......1...",
+    "..1...1...",
+    "..1.......",
+    "..1.......",
+    "..1.......",
+    "..1.......",
+    "..1.......",
+    "..1.......",  # y 0
+]
 
-def step(game, *keys):
-    game.key(*keys, hold=0.1)
+
+def press(game, *keys):
+    # Held for longer than a frame of the software renderer takes, so a logic step sees it.
+    game.key(*keys, hold=0.2)
 
 
 def build_level(game):
-    """Cursor starts at (0, 0, 0): a row of seven blocks along y at x 2, a ledge of two at x 6."""
-    step(game, "Right", "Right")
-    for y in range(7):
-        step(game, "space")
+    """The cursor starts at (0, 0, 0)."""
+    press(game, "Right", "Right")
+    for y in range(7):  # blocks at x 2, y 0 to 6, layer 0
+        press(game, "space")
         if y < 6:
-            step(game, "Up")
-    # cursor (2, 6, 0): player start on the row at (2, 5, 1), apples at y 3 and 1
-    step(game, "Down", "Prior", "p")
-    step(game, "Down", "Down", "g")
-    step(game, "Down", "Down", "g")
-    # enemy on its own ledge at (6, 6..7, 0), standing at (6, 7, 1)
-    step(game, "Next", "Right", "Right", "Right", "Right")
-    step(game, *(["Up"] * 5))
-    step(game, "space", "Up", "space", "Prior", "e")
+            press(game, "Up")
+    press(game, "Down", "Prior", "p")   # player start standing on (2, 5)
+    press(game, "Down", "Down", "g")    # apple over (2, 3)
+    press(game, "Down", "Down", "g")    # apple over (2, 1)
+    # A ledge of two blocks at x 6, y 6 and 7, with the enemy standing on (6, 7).
+    press(game, "Next", "Right", "Right", "Right", "Right")
+    press(game, "Up", "Up", "Up", "Up", "Up")
+    press(game, "space", "Up", "space", "Prior", "e")
 
 
-def decompile(path):
-    r = subprocess.run([LEVELC, "--decompile", path], capture_output=True, text=True)
-    assert r.returncode == 0, r.stderr
+def levelc(*args):
+    r = subprocess.run([LEVELC] + list(args), capture_output=True, text=True)
+    if r.returncode != 0:
+        raise AssertionError("levelc %s failed: %s" % (" ".join(args), r.stderr))
     return r.stdout
 
 
-def main():
-    with Game(name="editor") as game:
-        game.start()
-        time.sleep(3)
-        game.click(*MAIN_CREATE)
-        time.sleep(1.5)
-        shot = game.capture("editor_empty")
+def window_origin(game):
+    r = game.xdo("getwindowgeometry", "--shell", game.window)
+    values = dict(line.split("=", 1) for line in r.stdout.split() if "=" in line)
+    return int(values["X"]), int(values["Y"])
 
-        build_level(game)
-        time.sleep(0.5)
-        game.capture("editor_top_view")
 
-        # Free camera, then back to the view from above.
-        step(game, "c")
-        time.sleep(0.5)
-        free = game.capture("editor_free_camera")
-        step(game, "c")
+def crop_of(game, png, x, y, w, h):
+    ox, oy = window_origin(game)
+    return "%dx%d+%d+%d" % (w, h, ox + x, oy + y)
 
-        # Light panel: primary light, red down by four steps (1.0 -> 0.8).
-        step(game, "l")
-        step(game, "Down", "Down", "Down", "Down")
-        time.sleep(0.5)
-        panel = game.capture("editor_light_panel")
-        step(game, "l")
 
-        step(game, "F1")
-        time.sleep(0.5)
-        helpshot = game.capture("editor_help")
-        step(game, "F1")
-        time.sleep(0.3)
+def save_as(game, name):
+    press(game, "Escape")
+    time.sleep(1.0)
+    game.click(*EDITOR_SAVE)
+    time.sleep(1.0)
+    game.type(name)
+    time.sleep(0.5)
+    shot = game.capture("editor_save_screen")
+    game.click(*OK)
+    time.sleep(1.0)
+    return shot
 
-        # The help overlay darkens the whole screen.
-        assert mean_brightness(helpshot) < mean_brightness(shot) or True
 
-        # Esc -> editor menu -> save -> type the name -> OK -> back to editing.
-        step(game, "Escape")
-        time.sleep(1.0)
-        game.capture("editor_menu")
-        game.click(*ED_SAVE)
-        time.sleep(1.0)
-        game.type(NAME)
-        time.sleep(0.5)
-        game.capture("editor_save_screen")
-        game.click(*OK)
-        time.sleep(1.0)
+class EditorRoundTrip(unittest.TestCase):
+    def test_build_save_list_play_and_finish(self):
+        with Game(name="editor") as game:
+            game.start()
+            game.wait_title("Vorlan v1.5", 90)
+            time.sleep(1.5)
+            game.click(*MAIN_CREATE)
+            time.sleep(1.5)
+            empty = game.capture("editor_empty")
 
-        saved = game.path("levels", NAME + ".LVL")
-        game.wait_for(lambda: os.path.exists(saved), 10, "the saved level")
-        first = os.stat(saved)
+            build_level(game)
+            time.sleep(0.5)
+            top = game.capture("editor_top_view")
+            self.assertGreater(abs(mean_brightness(top) - mean_brightness(empty)), 0.001,
+                               "placing blocks changed nothing on the screen")
 
-        # Saving again over the same file replaces it whole: a new file is renamed over it.
-        step(game, "Escape")
-        time.sleep(1.0)
-        game.click(*ED_SAVE)
-        time.sleep(1.0)
-        game.type(NAME)
-        time.sleep(0.3)
-        game.click(*OK)
-        time.sleep(1.0)
-        second = os.stat(saved)
-        leftovers = [f for f in os.listdir(game.path("levels")) if f.startswith(NAME) and f != NAME + ".LVL"]
-        assert not leftovers, leftovers
-        assert second.st_ino != first.st_ino, "the level was rewritten in place"
-        assert second.st_size == first.st_size
+            press(game, "c")
+            time.sleep(0.5)
+            free = game.capture("editor_free_camera")
+            press(game, "c")
+            time.sleep(0.3)
+            self.assertGreater(abs(mean_brightness(free) - mean_brightness(top)), 0.001,
+                               "the free camera shows the same picture as the top view")
 
-        # Esc -> exit the editor.
-        step(game, "Escape")
-        time.sleep(1.0)
-        game.click(*ED_EXIT)
-        time.sleep(1.5)
+            # Light panel: the primary light's red goes from 1.0 down four steps to 0.8.
+            press(game, "l")
+            press(game, "Down", "Down", "Down", "Down")
+            time.sleep(0.5)
+            panel = game.capture("editor_light_panel")
+            press(game, "l")
+            # Inside the text box (cx - 220 .. cx + 20, cy - 150 .. cy) the scene is darkened.
+            box = crop_of(game, panel, CX - 200, CY - 50, 60, 40)
+            self.assertLess(mean_brightness(panel, box), mean_brightness(top, box) + 0.001)
+            # The red bar stands 200 pixels high: red at its middle, the slot above it dark.
+            ox, oy = window_origin(game)
+            r, g, b = pixel(panel, ox + CX + 70, oy + CY + 20)
+            self.assertGreater(r, 120)
+            self.assertGreater(r, b)
+            r2, g2, b2 = pixel(panel, ox + CX + 70, oy + CY - 110)
+            self.assertLess(r2, r)
 
-        if os.path.exists(LEVELC):
-            text = decompile(saved)
-            print(text)
+            press(game, "F1")
+            time.sleep(0.5)
+            help_shot = game.capture("editor_help")
+            press(game, "F1")
+            time.sleep(0.3)
+            whole = crop_of(game, help_shot, 0, 0, W, H)
+            self.assertLess(mean_brightness(help_shot, whole), mean_brightness(top, whole))
 
-        # Single-level menu: find the new level's row in directory order.
-        listed = [f for f in os.listdir(game.path("levels")) if f.lower().endswith(".lvl")]
-        row = listed.index(NAME + ".LVL")
-        game.click(*MAIN_SINGLE)
-        time.sleep(1.5)
-        game.click(LIST_X + 60, LIST_Y + 18 * row + 8)
-        time.sleep(0.3)
-        game.capture("single_level_menu")
-        game.click(*OK)
-        time.sleep(2.0)
+            # F12 writes the presented picture to the next numbered bitmap.
+            game.hold("F12", 0.6)
+            game.wait_for(lambda: any(f.startswith("shot") and f.endswith(".bmp")
+                                      for f in os.listdir(game.dir)), 10, "a screenshot")
 
-        step(game, "Return")
-        time.sleep(0.5)
-        marker = game.path("skip_data", NAME + ".LVL.skip")
-        game.keydown("Up")
-        try:
-            game.wait_for(lambda: os.path.exists(marker), 15, "the level to be finished")
-        finally:
-            game.keyup("Up")
-        time.sleep(0.5)
-        game.capture("level_finished")
+            save_as(game, NAME)
+            saved = game.path("levels", NAME + ".LVL")
+            game.wait_for(lambda: os.path.exists(saved), 10, "the saved level")
+            first = os.stat(saved)
+
+            # Saving over the same level replaces it whole: a complete new file takes its place.
+            save_as(game, NAME)
+            game.wait_for(lambda: os.stat(saved).st_ino != first.st_ino, 10,
+                          "the level to be written again")
+            self.assertEqual(os.stat(saved).st_size, first.st_size)
+            others = [f for f in os.listdir(game.path("levels"))
+                      if f.lower().startswith(NAME) and f != NAME + ".LVL"]
+            self.assertEqual(others, [])
+
+            press(game, "Escape")
+            time.sleep(1.0)
+            game.click(*EDITOR_EXIT)
+            time.sleep(1.5)
+
+            if os.path.exists(LEVELC):
+                self.check_saved_level(saved)
+
+            # The single-level menu lists files in directory order: find the new one's row.
+            listed = [f for f in os.listdir(game.path("levels"))
+                      if f.lower().endswith(".lvl") and os.path.isfile(game.path("levels", f))]
+            row = listed.index(NAME + ".LVL")
+            game.click(*MAIN_SINGLE)
+            time.sleep(1.5)
+            game.click(LIST_X + 60, LIST_Y + 18 * row + 8)
+            time.sleep(0.3)
+            game.capture("editor_level_listed")
+            game.click(*OK)
+            time.sleep(2.0)
+
+            press(game, "Return")
+            time.sleep(0.5)
+            marker = game.path("skip_data", NAME + ".LVL.skip")
+            game.keydown("Up")
+            try:
+                game.wait_for(lambda: os.path.exists(marker), 20, "both apples collected")
+            finally:
+                game.keyup("Up")
+            time.sleep(0.5)
+            game.capture("editor_level_finished")
+            self.assertEqual(game.read("skip_data", NAME + ".LVL.skip"), "!")
+
+    def check_saved_level(self, saved):
+        text = levelc("-d", saved)
+        lines = text.split("\n")
+        light0 = [float(v) for v in lines[0].split()[1:]]
+        self.assertAlmostEqual(light0[0], 0.8, places=5)
+        self.assertEqual(light0[1:], [1.0, 1.0])
+        self.assertEqual(lines[1], "light1 1 1 0.5")
+        self.assertEqual(lines[2], "skybox 0")
+        self.assertEqual(lines[3], "start 2.5 5.5 1 0")
+        goodies = [l.split()[:5] for l in lines if l.startswith("goodie ")]
+        self.assertEqual(goodies, [["goodie", "apple", "2.5", "3.5", "1.5"],
+                                   ["goodie", "apple", "2.5", "1.5", "1.5"]])
+        self.assertEqual([l for l in lines if l.startswith("enemy ")],
+                         ["enemy walker 6.5 7.5 1 0"])
+        at = lines.index("layer 0")
+        self.assertEqual(lines[at + 1:at + 11], EXPECTED_LAYER0)
+        for z in range(1, 10):
+            at = lines.index("layer %d" % z)
+            self.assertEqual(lines[at + 1:at + 11], ["." * 10] * 10, "blocks in layer %d" % z)
+
+        # Compiled back from its text, the level reads the same again.
+        with tempfile.TemporaryDirectory() as tmp:
+            src = os.path.join(tmp, "again.txt")
+            out = os.path.join(tmp, "again.lvl")
+            with open(src, "w") as f:
+                f.write(text)
+            levelc(src, out)
+            self.assertEqual(levelc("-d", out), text)
 
 
 if __name__ == "__main__":
-    main()
+    unittest.main()

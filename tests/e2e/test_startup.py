@@ -64,6 +64,7 @@ class StartUp(unittest.TestCase):
                 return g.window_title() == "Vorlan v1.5"
             g.wait_for(ready, 90, "the final window title")
             print("start-up to the first menu: %.2f s" % (time.time() - t0))
+            self.assertIn("Vorlan -> Loading...", titles)
             exit_through_menu(g)
             self.assertEqual(g.wait_exit(30), 0)
             lines = log_lines(g)

@@ -45,9 +45,9 @@ void MESH::surface(int mat, const SURFACE &f, int nu, int nv, const V3 *inside, 
     const float e = 1e-4f;
     auto normal_at = [&](float u, float v) {
         float vc = std::min(std::max(v, 2e-3f), 1.0f - 2e-3f); // step off poles and tips
-        float uc = std::min(std::max(u, 2e-3f), 1.0f - 2e-3f);
-        V3 du = f(uc + e, vc) - f(uc - e, vc);
-        V3 dv = f(uc, vc + e) - f(uc, vc - e);
+        // u runs around every shape, so it is differenced across the seam as it is
+        V3 du = f(u + e, vc) - f(u - e, vc);
+        V3 dv = f(u, vc + e) - f(u, vc - e);
         return normalize(cross(du, dv));
     };
     std::vector<V3> pos, nor;
@@ -57,8 +57,11 @@ void MESH::surface(int mat, const SURFACE &f, int nu, int nv, const V3 *inside, 
             float u = float(i) / nu, v = float(j) / nv;
             pos.push_back(f(u, v));
             nor.push_back(normal_at(u, v));
-            su.push_back(u);
-            sv.push_back(v);
+            // Pictures are clamped at their borders, so keep coordinates a little inside them
+            // to stop the border colour bleeding into the seam.
+            const float inset = 1.0f / 128;
+            su.push_back(inset + u * (1 - 2 * inset));
+            sv.push_back(inset + v * (1 - 2 * inset));
         }
     // Orientation: normals should point away from the inside.
     V3 centre{0, 0, 0};
@@ -341,13 +344,15 @@ static float hash(int x, int y, int seed)
     return float((h ^ (h >> 16)) & 0xffff) / 65535.0f;
 }
 
-float noise2(float x, float y, int seed)
+float noise2(float x, float y, int seed, int period)
 {
     int xi = int(std::floor(x)), yi = int(std::floor(y));
     float fx = x - xi, fy = y - yi;
     fx = fx * fx * (3 - 2 * fx);
     fy = fy * fy * (3 - 2 * fy);
-    float a = hash(xi, yi, seed), b = hash(xi + 1, yi, seed), c = hash(xi, yi + 1, seed),
-          d = hash(xi + 1, yi + 1, seed);
+    auto wrap = [=](int i) { return period > 0 ? ((i % period) + period) % period : i; };
+    int x0 = wrap(xi), x1 = wrap(xi + 1);
+    float a = hash(x0, yi, seed), b = hash(x1, yi, seed), c = hash(x0, yi + 1, seed),
+          d = hash(x1, yi + 1, seed);
     return a + (b - a) * fx + (c - a) * fy + (a - b - c + d) * fx * fy;
 }

@@ -90,4 +90,5 @@ struct PICTURE {
     bool write_bmp(const std::string &file) const;
 };
 
-float noise2(float x, float y, int seed); // smooth value noise 0..1
+// Smooth value noise 0..1; with a period, x wraps so pictures around a shape have no seam.
+float noise2(float x, float y, int seed, int period = 0);

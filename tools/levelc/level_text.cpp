@@ -17,11 +17,14 @@ const char *const enemy_names[3] = {"walker", "poisoner", "hopper"};
 std::string number(float v)
 {
     char text[64];
-    for (int precision = 1; precision <= 9; precision++) {
-        std::snprintf(text, sizeof text, "%.*g", precision, static_cast<double>(v));
-        if (std::strtof(text, nullptr) == v)
-            break;
-    }
+    // Plain decimals first ("90", not "9e+01"); exponents only for the very large or small.
+    for (int pass = 0; pass < 2; pass++)
+        for (int precision = 1; precision <= 9; precision++) {
+            std::snprintf(text, sizeof text, "%.*g", precision, static_cast<double>(v));
+            if (std::strtof(text, nullptr) == v && (pass == 1 || !std::strchr(text, 'e')))
+                return text;
+        }
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(v));
     return text;
 }
 

@@ -1,0 +1,403 @@
+// Menu widgets driven through Allegro's mouse globals, without a window.
+#include <allegro.h>
+#include <gtest/gtest.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "lumenta/lum_console.h"
+#include "lumenta/lum_math.h"
+#include "menus/float_panel.h"
+#include "menus/menu_loop.h"
+#include "menus/screens.h"
+#include "menus/widgets.h"
+
+namespace {
+
+int clicks[3];
+void click0() { clicks[0]++; }
+void click1() { clicks[1]++; }
+
+void throw_critical(const char *message) { throw std::runtime_error(message); }
+
+// Allegro once per process: on a display its keyboard can be installed (typing tests need its
+// key buffer); without one the system-less driver is enough for the mouse-driven tests.
+bool keyboard_ready = false;
+void start_allegro()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    if (std::getenv("DISPLAY") && install_allegro(SYSTEM_AUTODETECT, &errno, atexit) == 0)
+        keyboard_ready = install_keyboard() == 0;
+    else
+        install_allegro(SYSTEM_NONE, &errno, atexit);
+    lum_init_math();
+}
+
+class Widgets : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        start_allegro();
+    }
+    void SetUp() override
+    {
+        lum_critical_hook = throw_critical;
+        std::memset(clicks, 0, sizeof clicks);
+        click_latch = 0;
+        mouse_b = 0;
+        clear_menu_items();
+    }
+    void TearDown() override { lum_critical_hook = nullptr; }
+
+    // One logic step of a screen with no widgets of its own (fade, items, latch release).
+    void step(int x, int y, int buttons)
+    {
+        mouse_x = x;
+        mouse_y = y;
+        mouse_b = buttons;
+        menu_logic_step(&bare);
+    }
+
+    bool done = false;
+    MENU_SCREEN bare{&done, nullptr, nullptr, nullptr, false, false};
+};
+
+TEST_F(Widgets, HeldButtonClicksOnceAndAPressDraggedOntoAnItemClicksIt)
+{
+    add_menu_item(0, 100, 100, 256, 64, click0);
+    add_menu_item(0, 100, 200, 256, 64, click1);
+
+    for (int i = 0; i < 10; i++)
+        step(150, 120, 1);
+    EXPECT_EQ(clicks[0], 1);
+    step(150, 120, 0);
+    step(150, 120, 1);
+    EXPECT_EQ(clicks[0], 2);
+    // Still held, dragged onto the other item: the latch from the first click holds.
+    step(150, 220, 1);
+    EXPECT_EQ(clicks[1], 0);
+
+    // A press that begins on empty ground and is dragged onto an item clicks it.
+    step(10, 10, 0);
+    step(10, 10, 1);
+    step(150, 220, 1);
+    EXPECT_EQ(clicks[1], 1);
+    // Edges: the last pixel inside counts, the first outside does not.
+    step(0, 0, 0);
+    step(355, 163, 1);
+    EXPECT_EQ(clicks[0], 3);
+    step(0, 0, 0);
+    step(356, 120, 1);
+    EXPECT_EQ(clicks[0], 3);
+}
+
+TEST_F(Widgets, HoveredItemIsOpaqueAndFadesBackWithin21Ticks)
+{
+    add_menu_item(0, 100, 100, 256, 64, nullptr);
+    step(150, 120, 0);
+    EXPECT_TRUE(menu_items[0].hovered);
+    EXPECT_FLOAT_EQ(menu_items[0].alpha, 1.0f);
+    step(150, 120, 0);
+    EXPECT_FLOAT_EQ(menu_items[0].alpha, 1.0f);
+    int ticks = 0;
+    do {
+        step(0, 0, 0);
+        ticks++;
+    } while (menu_items[0].alpha > 0.4f && ticks < 100);
+    EXPECT_FALSE(menu_items[0].hovered);
+    EXPECT_LE(ticks, 21);
+    EXPECT_FLOAT_EQ(menu_items[0].alpha, 0.4f);
+}
+
+TEST_F(Widgets, NinthItemEndsTheProgram)
+{
+    for (int i = 0; i < MENU_ITEM_LIMIT; i++)
+        add_menu_item(0, 0, 0, 1, 1, nullptr);
+    try {
+        add_menu_item(0, 0, 0, 1, 1, nullptr);
+        FAIL() << "a ninth item was accepted";
+    } catch (const std::runtime_error &e) {
+        EXPECT_STREQ(e.what(), "Unable to add more menu items!!!\n");
+    }
+    EXPECT_FALSE(menu_items[8].used);
+}
+
+class FileLists : public Widgets {
+protected:
+    void SetUp() override
+    {
+        Widgets::SetUp();
+        clear_file_list(&list);
+        set_file_list_area(&list, 40, 15, 270, 14 * 18); // 14 rows
+    }
+    void press(int x, int y)
+    {
+        mouse_x = x;
+        mouse_y = y;
+        mouse_b = 1;
+        update_file_list(&list);
+        mouse_b = 0;
+        click_latch = 0;
+    }
+    void add(int n)
+    {
+        for (int i = 0; i < n; i++)
+            add_file_list_entry(&list, ("levels/l" + std::to_string(i) + ".lvl").c_str());
+    }
+    FILE_LIST list;
+    const int down_x = 40 + 270 - 10, down_y = 15 + 40, up_y = 15 + 10;
+};
+
+TEST_F(FileLists, EmptyRowNeitherSelectsNorHighlights)
+{
+    EXPECT_EQ(list.rows, 14);
+    EXPECT_EQ(list.selected, 0);
+    add(3);
+    press(60, 15 + 18 * 2 + 5);
+    EXPECT_EQ(list.selected, 2);
+    EXPECT_EQ(list.hovered, 2);
+    press(60, 15 + 18 * 5 + 5); // row 5 is empty
+    EXPECT_EQ(list.selected, 2);
+    EXPECT_EQ(list.hovered, -1);
+    // The scroll button column is not part of a row.
+    press(40 + 270 - 33, 15 + 5);
+    EXPECT_EQ(list.selected, 2);
+}
+
+TEST_F(FileLists, DownButtonStopsWhenTheLastEntryReachesTheTopRow)
+{
+    struct { int entries, presses, first; } cases[] = {
+        {10, 30, 9}, {0, 5, 0}, {1, 5, 0}, {99, 200, 99 - 14},
+    };
+    for (const auto &c : cases) {
+        SetUp();
+        add(c.entries);
+        for (int i = 0; i < c.presses; i++)
+            press(down_x, down_y);
+        EXPECT_EQ(list.first, c.first) << c.entries << " entries";
+        for (int i = 0; i < c.presses + 2; i++)
+            press(down_x, up_y);
+        EXPECT_EQ(list.first, 0);
+    }
+}
+
+TEST_F(FileLists, HeldScrollButtonMovesOnce)
+{
+    add(20);
+    mouse_x = down_x;
+    mouse_y = down_y;
+    mouse_b = 1;
+    for (int i = 0; i < 5; i++)
+        update_file_list(&list);
+    EXPECT_EQ(list.first, 1);
+}
+
+TEST_F(FileLists, DownButtonIsTheUpPictureUpsideDown)
+{
+    WIDGET_RECT up, down;
+    file_list_scroll_rects(&list, &up, &down);
+    EXPECT_EQ(up.x1, 40 + 270 - 32);
+    EXPECT_EQ(up.x2, 40 + 270);
+    EXPECT_EQ(down.x1, up.x1);
+    EXPECT_EQ(down.x2, up.x2);
+    EXPECT_EQ(up.y1, 15);
+    EXPECT_EQ(up.y2, 15 + 32);
+    // Drawn with its first y below its second, so the picture's top row ends up at the bottom.
+    EXPECT_EQ(down.y1, 15 + 64);
+    EXPECT_EQ(down.y2, 15 + 32);
+}
+
+TEST_F(FileLists, LongNamesAreCutToTheEntry)
+{
+    std::string name(3000, 'n');
+    add_file_list_entry(&list, name.c_str());
+    EXPECT_EQ(list.count, 1);
+    EXPECT_EQ(std::strlen(list.entries[0]), static_cast<size_t>(FILE_LIST_NAME - 1));
+    EXPECT_EQ(list.entries[1][0], '\0');
+}
+
+// A directory of files made for one test, removed afterwards.
+struct TempDir {
+    std::string path;
+    TempDir()
+    {
+        char tmpl[] = "/tmp/vorlan-menus-XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+    void touch(const std::string &name) const
+    {
+        FILE *f = std::fopen((path + "/" + name).c_str(), "w");
+        if (f)
+            std::fclose(f);
+    }
+};
+
+TEST_F(FileLists, ListingIgnoresCaseAndSkipsDirectories)
+{
+    TempDir dir;
+    for (const char *n : {"a.lvl", "FOREST.LVL", "c.Lvl", "d.txt", "lvl", ".hidden.lvl"})
+        dir.touch(n);
+    mkdir((dir.path + "/sub.lvl").c_str(), 0755);
+    fill_file_list((dir.path + "/*.lvl").c_str(), &list);
+    std::set<std::string> got;
+    for (int i = 0; i < list.count; i++)
+        got.insert(list.entries[i]);
+    EXPECT_EQ(got, (std::set<std::string>{dir.path + "/a.lvl", dir.path + "/FOREST.LVL",
+                                           dir.path + "/c.Lvl"}));
+    EXPECT_EQ(file_list_left_out, 0);
+}
+
+TEST_F(FileLists, HundredsOfFilesFillTheListAndTheRestIsLeftOut)
+{
+    TempDir dir;
+    for (int i = 0; i < 130; i++)
+        dir.touch("level" + std::to_string(i) + ".lvl");
+    fill_file_list((dir.path + "/*.lvl").c_str(), &list);
+    EXPECT_EQ(list.count, FILE_LIST_ENTRIES - 1);
+    EXPECT_EQ(file_list_left_out, 130 - (FILE_LIST_ENTRIES - 1));
+    EXPECT_EQ(list.entries[FILE_LIST_ENTRIES - 1][0], '\0');
+    // Scrolling still stops at the last entry.
+    for (int i = 0; i < 150; i++)
+        press(down_x, down_y);
+    EXPECT_EQ(list.first, FILE_LIST_ENTRIES - 1 - list.rows);
+}
+
+TEST_F(FileLists, PathsTooLongForAnEntryAreNotListed)
+{
+    TempDir dir;
+    std::string deep = dir.path;
+    while (deep.size() < FILE_LIST_NAME + 10) {
+        deep += "/" + std::string(200, 'd');
+        ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
+    }
+    FILE *f = std::fopen((deep + "/x.lvl").c_str(), "w");
+    ASSERT_TRUE(f);
+    std::fclose(f);
+    fill_file_list((deep + "/*.lvl").c_str(), &list);
+    EXPECT_EQ(list.count, 0);
+}
+
+TEST_F(Widgets, CheckBoxTogglesOncePerPress)
+{
+    CHECKBOX box;
+    set_checkbox(&box, 100, 100, false);
+    mouse_x = 131;
+    mouse_y = 131;
+    mouse_b = 1;
+    for (int i = 0; i < 5; i++)
+        update_checkbox(&box);
+    EXPECT_TRUE(box.ticked);
+    click_latch = 0;
+    update_checkbox(&box);
+    EXPECT_FALSE(box.ticked);
+    click_latch = 0;
+    mouse_x = 132;
+    update_checkbox(&box);
+    EXPECT_FALSE(box.ticked);
+}
+
+TEST_F(Widgets, TextFieldWidthGivesItsLength)
+{
+    TEXT_FIELD field;
+    clear_text_field(&field);
+    struct { int w, max; } cases[] = {{256, 20}, {12, 0}, {0, 0}, {100000, 255}};
+    for (const auto &c : cases) {
+        set_text_field_area(&field, 0, 0, c.w, 19);
+        EXPECT_EQ(field.max_length, c.max) << c.w;
+    }
+}
+
+TEST_F(Widgets, TextFieldTakesTwentyCharactersAndBackspaceStopsAtEmpty)
+{
+    if (!keyboard_ready)
+        GTEST_SKIP() << "no keyboard without a display";
+    TEXT_FIELD field;
+    clear_text_field(&field);
+    set_text_field_area(&field, 0, 0, 256, 19);
+    clear_keybuf();
+    auto type = [&](int scancode, int ch, int times) {
+        for (int i = 0; i < times; i++) {
+            simulate_keypress(scancode << 8 | ch);
+            update_text_field(&field);
+        }
+    };
+    type(KEY_A, 'a', 19);
+    type(KEY_5, '%', 1);
+    type(KEY_B, 'b', 1); // the 21st character
+    EXPECT_STREQ(field.text, "aaaaaaaaaaaaaaaaaaa%");
+    EXPECT_EQ(field.length, 20);
+    type(KEY_BACKSPACE, 8, 25);
+    EXPECT_STREQ(field.text, "");
+    EXPECT_EQ(field.length, 0);
+    type(KEY_C, 'c', 1);
+    EXPECT_STREQ(field.text, "c");
+}
+
+TEST(SavePath, OnlyTheNameGoesIntoTheLevelsDirectory)
+{
+    struct { const char *typed, *path; } cases[] = {
+        {"forest", "levels/forest.LVL"},
+        {"forest.map", "levels/forest.LVL"},
+        {"forest.lvl", "levels/forest.LVL"},
+        {"../x", "levels/x.LVL"},
+        {"/tmp/x", "levels/x.LVL"},
+        {"..\\..\\x", "levels/x.LVL"},
+        {"a.b.c", "levels/a.b.LVL"},
+        {"", "levels/.LVL"},
+        {"..", "levels/..LVL"},
+    };
+    for (const auto &c : cases) {
+        char out[512];
+        build_save_path(c.typed, out, sizeof out);
+        EXPECT_STREQ(out, c.path) << c.typed;
+    }
+}
+
+TEST(SavePath, AnExistingLevelIsWrittenAgainWhateverTheCaseOfItsName)
+{
+    TempDir dir;
+    dir.touch("forest.lvl");
+    struct { std::string in, out; } cases[] = {
+        {dir.path + "/forest.LVL", dir.path + "/forest.lvl"},
+        {dir.path + "/new.LVL", dir.path + "/new.LVL"},
+    };
+    for (const auto &c : cases) {
+        char path[512];
+        std::snprintf(path, sizeof path, "%s", c.in.c_str());
+        resolve_save_path(path, sizeof path);
+        EXPECT_EQ(std::string(path), c.out);
+    }
+}
+
+TEST(FloatPanel, CornersCircleAtTheRadius)
+{
+    lum_init_math();
+    FLOAT_PANEL p{};
+    update_float_panel(&p, 0, 0, 0, 0, 20);
+    for (int k = 0; k < 4; k++) {
+        EXPECT_NEAR(p.corners[k][0], 0.0f, 1e-4f);
+        EXPECT_NEAR(p.corners[k][1], -20.0f, 1e-4f);
+    }
+    for (int i = 0; i < 500; i++) {
+        update_float_panel(&p, -3, 1, -2, 2.5f, 20);
+        for (int k = 0; k < 4; k++) {
+            float x = p.corners[k][0], y = p.corners[k][1];
+            ASSERT_LE(x * x + y * y, 20.0f * 20.0f + 0.1f);
+            ASSERT_GE(p.angles[k], 0.0f);
+            ASSERT_LE(p.angles[k], 360.0f);
+        }
+    }
+    EXPECT_NE(p.corners[0][0], p.corners[1][0]); // each corner at its own speed
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+"""The menus as a player meets them: mouse clicks and key presses on the real binary."""
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from harness import Game, log_lines, mean_brightness  # noqa: E402
+
+# 640 x 480 window: W/2 = 320, H/2 = 240; items are 256 x 64, clicked at their centres.
+MAIN_START = (320, 240 - 150 + 32)
+MAIN_SINGLE = (320, 240 - 74 + 32)
+MAIN_EXIT = (320, 240 + 74 + 32)
+PLAY_EPISODE_1 = (320, 240 - 150 + 32)
+PLAY_FREE_PLAY_BOX = (320 - 94 + 16, 240 - 200 + 16)
+LIST_OK = (320 + 10 + 128, 240 - 74 + 32)
+AWAY = (600, 460)  # empty ground, off every item
+
+
+def settle(seconds=0.6):
+    time.sleep(seconds)
+
+
+class MenuRounds(unittest.TestCase):
+    def shot(self, g, name):
+        path = g.capture("menus_" + name)
+        self.assertGreater(mean_brightness(path), 0.02, name + " is black")
+        return path
+
+    def leave_level(self, g):
+        """Starts a level waiting in get-ready and quits it through its prompt."""
+        g.key("Return")
+        settle(0.5)
+        g.key("Escape")
+        settle(0.4)
+        g.key("y")
+        settle(1.0)
+
+    def test_episode_single_level_and_exit(self):
+        with Game(["-debugmode"], name="menus") as g:
+            g.start()
+            g.wait_title("Vorlan v1.5", 90)
+            settle(1.0)
+            g.move(*AWAY)
+            self.shot(g, "main")
+            g.move(*MAIN_SINGLE)
+            settle(0.3)
+            self.shot(g, "main_hover_a")
+            settle(0.5)
+            self.shot(g, "main_hover_b")
+
+            # Esc does nothing in the main menu.
+            g.key("Escape")
+            settle(0.5)
+            self.assertTrue(g.running())
+
+            # Play menu: tick free play, then the first episode.
+            g.click(*MAIN_START)
+            settle()
+            self.shot(g, "play")
+            g.click(*PLAY_FREE_PLAY_BOX)
+            g.move(*AWAY)
+            settle(0.3)
+            self.shot(g, "play_free_play")
+            g.click(*PLAY_EPISODE_1)
+            settle(2.0)
+            self.shot(g, "episode_get_ready")
+
+            # The first level lies in a straight line ahead: hold Up until it is finished.
+            g.key("Return")
+            settle(0.3)
+            g.keydown("Up")
+            try:
+                g.wait_for(lambda: g.exists("skip_data", "straight_run.lvl.skip"), 20,
+                           "the first level to be finished")
+            finally:
+                g.keyup("Up")
+            settle(0.5)
+            self.shot(g, "episode_level_finished")
+            g.key("a", "b", "c")  # initials of the new record
+            settle(0.3)
+            # Esc, Y on the finished level goes on with the episode.
+            g.key("Escape")
+            settle(0.3)
+            g.key("y")
+            settle(2.0)
+            self.shot(g, "episode_second_level")
+            self.leave_level(g)
+            self.shot(g, "back_in_main")
+
+            # Single-level menu: OK without touching the list plays the first listed level.
+            g.click(*MAIN_SINGLE)
+            settle()
+            self.shot(g, "single_level")
+            g.click(*LIST_OK)
+            settle(2.0)
+            self.shot(g, "single_level_playing")
+            self.leave_level(g)
+
+            # Exit: the credits until Space, then the process ends cleanly.
+            g.click(*MAIN_EXIT)
+            settle(1.0)
+            self.shot(g, "credits")
+            self.assertTrue(g.running())
+            g.key("space")
+            self.assertEqual(g.wait_exit(30), 0)
+            self.assertIsNone(g.message())
+
+            lines = log_lines(g)
+            self.assertIn("Starting episode default.ini...", lines)
+            loaded = [l for l in lines if l.startswith("Loading level from ")]
+            self.assertEqual(loaded[:2], ['Loading level from "straight_run.lvl"',
+                                          'Loading level from "test_flat.lvl"'])
+            # The single level played is the first one the directory lists.
+            first = next(e.name for e in os.scandir(g.path("levels"))
+                         if e.is_file() and e.name.lower().endswith(".lvl"))
+            self.assertEqual(loaded[2], 'Loading level from "%s"' % first)
+            self.assertEqual(len(loaded), 3)
+
+    def test_plain_run_writes_no_log(self):
+        with Game(name="menus-nolog") as g:
+            g.start()
+            g.wait_title("Vorlan v1.5", 90)
+            settle(1.0)
+            g.click(*MAIN_EXIT)
+            settle(1.0)
+            g.key("Return")
+            self.assertEqual(g.wait_exit(30), 0)
+            self.assertFalse(g.exists("lum_console.log"))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,178 @@
+"""One level played start to finish through the play harness, then skipped, then lost.
+
+A straight corridor along y with three apples in a row ahead of the player: holding Up collects
+them all. Run 1: get ready, Enter, free camera, F12, drive, record entry, initials, Enter.
+Run 2 (marker present): Esc shows the skip line, S skips. Run 3: reverse off the edge until the
+game is over, Esc, Y.
+"""
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import Game, ARTIFACTS, mean_brightness, pixel  # noqa: E402
+
+W, H = 640, 480
+BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
+LEVELC = os.path.join(BINARY_DIR, "tools", "levelc", "levelc")
+HARNESS = os.path.join(BINARY_DIR, "bin", "play_harness")
+LEVEL = "levels/e2e_corridor.lvl"
+# A sound device that swallows everything: the virtual display has no sound card.
+NULL_SOUND = "pcm.!default { type null }\nctl.!default { type hw card 0 }\n"
+
+# Layer 0: a corridor of blocks at x 5 for y 0..9 (top text row is y 9).
+CORRIDOR = "\n".join(["layer 0"] + ["....." + "1" + "...." for _ in range(10)] +
+                     sum([["layer %d" % z] + ["." * 10] * 10 for z in range(1, 10)], []))
+LEVEL_TEXT = """skybox 0
+start 5.5 1.5 1 180
+goodie apple 5.5 3.5 1.5
+goodie banana 5.5 5.5 1.5
+goodie donut 5.5 7.5 1.5
+""" + CORRIDOR + "\n"
+
+
+def unpack(data):
+    """The content of an Allegro packfile: "slh!" and LZSS, or "slh." and plain bytes."""
+    assert data[:4] in (b"slh!", b"slh."), data[:4]
+    if data[:4] == b"slh.":
+        return data[4:]
+    n, f = 4096, 18
+    ring = bytearray(n)
+    r = n - f
+    out = bytearray()
+    pos, flags = 4, 0
+    while True:
+        flags >>= 1
+        if not flags & 256:
+            if pos >= len(data):
+                break
+            flags = data[pos] | 0xFF00
+            pos += 1
+        if flags & 1:
+            if pos >= len(data):
+                break
+            c = data[pos]
+            pos += 1
+            out.append(c)
+            ring[r] = c
+            r = (r + 1) & (n - 1)
+        else:
+            if pos + 1 >= len(data):
+                break
+            i, j = data[pos], data[pos + 1]
+            pos += 2
+            i |= (j & 0xF0) << 4
+            j = (j & 0x0F) + 2
+            for k in range(j + 1):
+                c = ring[(i + k) & (n - 1)]
+                out.append(c)
+                ring[r] = c
+                r = (r + 1) & (n - 1)
+    return bytes(out)
+
+
+def record(game):
+    b = unpack(game.read("recs", "e2e_corridor.rec", mode="rb"))
+    assert len(b) == 11, b
+    return (int.from_bytes(b[4:8], "little", signed=True),
+            int.from_bytes(b[0:4], "little", signed=True), b[8:11].decode())
+
+
+def prepare(game_dir):
+    src = os.path.join(game_dir, "e2e_corridor.txt")
+    with open(src, "w") as f:
+        f.write(LEVEL_TEXT)
+    r = subprocess.run([LEVELC, src, os.path.join(game_dir, LEVEL)], capture_output=True,
+                       text=True)
+    assert r.returncode == 0, r.stderr
+    os.remove(src)
+
+
+def run_level(game):
+    game.start(binary=HARNESS)
+    game.wait_title("Vorlan v1.5")
+    time.sleep(1.5)
+
+
+def finish_with_record(game):
+    run_level(game)
+    assert game.exists("recs", "e2e_corridor.rec"), "first start creates the record"
+    assert record(game) == (99, 99, "---")
+    game.capture("play_get_ready")
+
+    game.key("Return")
+    game.key("2")  # free camera, turning with the player
+    time.sleep(0.5)
+    game.capture("play_free_camera")
+    game.key("1")
+    game.key("F12", hold=0.15)
+    time.sleep(0.5)
+    shots = sorted(n for n in os.listdir(game.dir) if n.startswith("shot"))
+    assert shots and shots[0] == "shot000.bmp", shots
+
+    game.hold("Up", 2.5)
+    time.sleep(0.5)
+    game.capture("play_finished_record_entry")
+    minutes, seconds, initials = record(game)
+    assert (minutes, initials) == (0, "---") and seconds <= 15, (minutes, seconds, initials)
+    assert game.read("skip_data", "e2e_corridor.lvl.skip") == "!"
+
+    game.key("j", "space", "k")
+    time.sleep(0.3)
+    assert record(game) == (minutes, seconds, "J-K")
+    game.key("Return")
+    assert game.wait_exit(20) == 0
+    return shots[0], (minutes, seconds)
+
+
+def check_hud(game, shot):
+    png = os.path.join(ARTIFACTS, "play_f12_shot.png")
+    subprocess.run(["convert", game.path(shot), png], check=True)
+    # The bar's top line at y 405 is brighter green than the rows just above the bar.
+    line = pixel(png, 20, 405)
+    assert line[1] > line[0] and line[1] > line[2], line
+    # Clock text at (185, 410) and record text at (325, 410): both regions hold bright glyphs.
+    assert mean_brightness(png, "120x60+185+410") > mean_brightness(png, "60x60+125+410")
+    assert mean_brightness(png, "200x60+325+410") > 0.05
+    # Three lives: icons at x 550, 530 and 510; nothing drawn left of 505 in that band.
+    assert mean_brightness(png, "130x65+510+410") > mean_brightness(png, "40x65+465+410")
+
+
+def skip_run(game, best):
+    run_level(game)
+    game.key("Return")
+    game.key("Escape")
+    time.sleep(0.5)
+    game.capture("play_quit_prompt_skip")
+    game.key("s")
+    assert game.wait_exit(20) == 0
+    assert record(game)[:2] == best, "a skip is no finish time"
+
+
+def game_over_run(game):
+    run_level(game)
+    game.key("Return")
+    # Reverse off the end of the corridor three times: two spare lives, then the game is over.
+    game.hold("Down", 10.0)
+    time.sleep(0.5)
+    game.capture("play_game_over")
+    game.key("Escape")
+    time.sleep(0.3)
+    game.capture("play_game_over_quit_prompt")
+    game.key("y")
+    assert game.wait_exit(20) == 0
+
+
+def main():
+    with Game(name="play", args=[LEVEL], prepare=prepare, asoundrc=NULL_SOUND,
+              width=W, height=H) as game:
+        shot, best = finish_with_record(game)
+        check_hud(game, shot)
+        skip_run(game, best)
+        game_over_run(game)
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()

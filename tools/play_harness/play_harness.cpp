@@ -1,0 +1,29 @@
+// Plays the level file named by the first argument after the normal start-up, then shuts down.
+#include <allegro.h>
+#include "play/play_level.h"
+#include "shell/assets.h"
+#include "shell/startup.h"
+#include "world/level.h"
+#include "world/player.h"
+
+int main(int argc, char **argv)
+{
+    if (argc < 2) {
+        allegro_message("usage: play_harness <level file>");
+        return 1;
+    }
+    init_game(argc, argv);
+    free_play = false;
+    camera_mode = 0;
+    camera_follow = false;
+
+    reset_player(&player);
+    player.model = player_model;
+    player.max_speed = 0.2f;
+    player.friction = 0.02f;
+    play_level(argv[1]);
+
+    deinit_game();
+    return 0;
+}
+END_OF_MAIN()

@@ -1,0 +1,111 @@
+// Episodes: the levels of an episode file played in order with the player's lives carried over.
+#include <allegro.h>
+#include <sys/stat.h>
+#include <cstdio>
+#include <cstring>
+
+#include "episode.h"
+#include "episode_hooks.h"
+#include "level.h"
+#include "player.h"
+#include "../lumenta/lum_console.h"
+#include "../lumenta/lum_platform.h"
+#include "../menus/screens.h"
+#include "../play/play_level.h"
+#include "../shell/assets.h"
+
+#define EPISODE_MAX_LIVES 5
+#define EPISODE_DEFAULT_LIVES 2
+#define LEVEL_PATH_SIZE 512
+
+void (*episode_play_level)(const char *path) = play_level;
+void (*episode_end_hook)() = episode_end_screen;
+
+namespace {
+
+const char *file_name_part(const char *path)
+{
+    const char *name = path;
+    for (const char *p = path; *p; p++)
+        if (*p == '/' || *p == '\\')
+            name = p + 1;
+    return name;
+}
+
+bool regular_file(const char *path)
+{
+    struct stat st;
+    return path[0] != '\0' && stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void prepare_player(int lives)
+{
+    reset_player(&player);
+    player.model = player_model;
+    player.friction = 0.02f;
+    player.max_speed = 0.2f;
+    player.lives = lives;
+}
+
+} // namespace
+
+int episode_start_lives(int lifes)
+{
+    // A negative count would make the first death end the episode at once with odd numbers on
+    // the HUD; it is read as no spare lives.
+    if (lifes > EPISODE_MAX_LIVES)
+        return EPISODE_MAX_LIVES;
+    if (lifes < 0)
+        return 0;
+    return lifes;
+}
+
+bool episode_level_path(int n, char *out, int size)
+{
+    char key[32];
+    std::snprintf(key, sizeof key, "level_%d", n);
+    const char *value = get_config_string("levels", key, "");
+    if (!value || value[0] == '\0')
+        return false;
+    if (!lum_copy(out, value, static_cast<size_t>(size))) {
+        lum_print("Episode level %s is too long a path, the episode ends here.", key);
+        return false;
+    }
+    // Only a real file is a level: a directory or a missing file ends the episode.
+    return regular_file(out);
+}
+
+void play_episode(const char *path)
+{
+    if (debug_log)
+        lum_print("Starting episode %s...", file_name_part(path));
+    if (!regular_file(path))
+        lum_critical("Unable to find episode \"%s\"!", file_name_part(path));
+
+    push_config_state();
+    set_config_file(path);
+    int lives = episode_start_lives(get_config_int("global", "lifes", EPISODE_DEFAULT_LIVES));
+    prepare_player(lives);
+    user_quit = false;
+
+    // A game over left from an earlier run must not hide this episode's end.
+    game_over = false;
+
+    char level_path[LEVEL_PATH_SIZE];
+    for (int n = 1;; n++) {
+        bool last = !episode_level_path(n, level_path, sizeof level_path);
+        if (!last)
+            episode_play_level(level_path);
+        int kept = player.lives;
+        if (game_over || user_quit)
+            last = true;
+        prepare_player(kept); // a fresh player for the next level, with the lives it earned
+        lum_clear_keyboard();
+        if (last)
+            break;
+    }
+    pop_config_state();
+
+    if (!user_quit && !game_over)
+        episode_end_hook();
+}

@@ -1,0 +1,114 @@
+// The level tool: every shipped level compiles, decompiles to its own text and loads.
+#include <dirent.h>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "world_fixture.h"
+
+namespace {
+
+const std::string levelc = std::string(VORLAN_BINARY_DIR) + "/tools/levelc/levelc";
+
+std::vector<std::string> shipped_levels()
+{
+    std::vector<std::string> names;
+    std::string dir = std::string(VORLAN_SOURCE_DIR) + "/data/levels";
+    if (DIR *d = opendir(dir.c_str())) {
+        while (dirent *e = readdir(d)) {
+            std::string n = e->d_name;
+            if (n.size() > 4 && n.compare(n.size() - 4, 4, ".txt") == 0)
+                names.push_back(dir + "/" + n);
+        }
+        closedir(d);
+    }
+    return names;
+}
+
+std::string read_text(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int run(const std::string &cmd)
+{
+    return std::system((cmd + " 2> levelc.err").c_str());
+}
+
+class LevelTool : public WorldTest {};
+
+} // namespace
+
+TEST_F(LevelTool, ShippedLevelsRoundTripAndLoad)
+{
+    std::vector<std::string> levels = shipped_levels();
+    ASSERT_GE(levels.size(), 5u);
+    for (const std::string &src : levels) {
+        SCOPED_TRACE(src);
+        EXPECT_EQ(0, run(levelc + " --roundtrip " + src)) << read_text("levelc.err");
+        ASSERT_EQ(0, run(levelc + " " + src + " a.lvl"));
+        ASSERT_EQ(0, run(levelc + " -d a.lvl a.txt"));
+        ASSERT_EQ(0, run(levelc + " a.txt b.lvl"));
+        EXPECT_EQ(read_text("a.lvl"), read_text("b.lvl")) << "file to text to file is exact";
+        load_level("a.lvl");
+        EXPECT_GT(fruit_left, 0);
+    }
+}
+
+TEST_F(LevelTool, TextFormat)
+{
+    {
+        std::ofstream out("t.txt");
+        out << "# two fruit on a single block\nstart 1.5 2.5 1 90\nskybox 3\n"
+               "goodie apple 1.5 2.5 1.5\ngoodie life 3 4 5 12.5\nenemy hopper 1 2 3 180\n";
+        for (int z = 0; z < 10; z++) {
+            out << "layer " << z << "\n";
+            for (int row = 0; row < 10; row++)
+                out << (z == 0 && row == 9 ? "1a.M......" : "..........") << "\n";
+        }
+        out << "cell 5 5 5 3 0\n";
+    }
+    ASSERT_EQ(0, run(levelc + " t.txt t.lvl")) << read_text("levelc.err");
+    load_level("t.lvl");
+    EXPECT_EQ(1, level_map[0][0][0].texture) << "bottom row is y = 0, left column x = 0";
+    EXPECT_EQ(10, level_map[1][0][0].texture);
+    EXPECT_EQ(0, level_map[2][0][0].solid);
+    EXPECT_EQ(48, level_map[3][0][0].texture);
+    EXPECT_EQ(3, level_map[5][5][5].texture);
+    EXPECT_EQ(0, level_map[5][5][5].solid);
+    EXPECT_EQ(3, skybox_index);
+    EXPECT_EQ(90.0f, player.heading);
+    EXPECT_EQ(3, goodies[1].kind);
+    EXPECT_EQ(2, enemies[0].kind);
+    EXPECT_EQ(1.0f, light0_diffuse[0]);
+    EXPECT_EQ(0.5f, light1_diffuse[2]) << "default lights";
+
+    struct CASE {
+        const char *text;
+        const char *error;
+    } bad[] = {
+        {"goodie apple 1 1 1\n", "no start line"},
+        {"start 1 1 1 0\nlayer 1\n", "expected \"layer 0\""},
+        {"start 1 1 1 0\nlayer 0\n.........\n", "exactly 10 characters"},
+        {"start 1 1 1 0\nlayer 0\n....N.....\n", "'N' names no tile"},
+        {"start 1 1 1 0\ngoodie pear 1 1 1\n", "unknown goodie kind"},
+        {"start 1 1 1 0\nskybox 5\n", "skybox needs a number from 0 to 4"},
+        {"start 1 1 x 0\n", "start needs x y z heading"},
+        {"start 1 1 1 0\nenemy walker 1 1 1\n", "enemy needs a kind"},
+        {"start 1 1 1 0\nwall 1\n", "unknown line"},
+    };
+    for (const CASE &c : bad) {
+        SCOPED_TRACE(c.text);
+        std::ofstream("bad.txt") << c.text;
+        EXPECT_NE(0, run(levelc + " bad.txt bad.lvl"));
+        EXPECT_NE(std::string::npos, read_text("levelc.err").find(c.error)) << read_text("levelc.err");
+        EXPECT_EQ(0, std::system("test ! -e bad.lvl"));
+    }
+    std::string many = "start 1 1 1 0\n";
+    for (int i = 0; i < 30; i++)
+        many += "goodie apple 1 1 1\n";
+    std::ofstream("bad.txt") << many;
+    EXPECT_NE(0, run(levelc + " bad.txt bad.lvl"));
+    EXPECT_NE(std::string::npos, read_text("levelc.err").find("line 31: more than 29 goodies"));
+}
