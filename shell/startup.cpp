@@ -81,10 +81,19 @@ void install_sound_card()
         reserve_voices(32, -1);
         set_volume_per_voice(1);
     }
-    if (install_sound(sounds ? DIGI_AUTODETECT : DIGI_NONE, music ? MIDI_AUTODETECT : MIDI_NONE,
-                      nullptr) != 0)
-        lum_critical("Unable to install sound card!\nError message: %s\nIf you wan't to disable "
-                     "sounds or the musics, edit 'vorlan.ini'.", allegro_error);
+    int digi = sounds ? DIGI_AUTODETECT : DIGI_NONE;
+    int midi = music ? MIDI_AUTODETECT : MIDI_NONE;
+    if (install_sound(digi, midi, nullptr) == 0)
+        return;
+    // Sound is optional: a machine without a sound device still plays, silently.
+    if (digi != DIGI_NONE || midi != MIDI_NONE) {
+        lum_print("Sound card not available (%s), playing without sound", allegro_error);
+        reserve_voices(0, 0);
+        if (install_sound(DIGI_NONE, MIDI_NONE, nullptr) == 0)
+            return;
+    }
+    lum_critical("Unable to install sound card!\nError message: %s\nIf you wan't to disable "
+                 "sounds or the musics, edit 'vorlan.ini'.", allegro_error);
 }
 
 } // namespace

@@ -362,8 +362,10 @@ struct COMPOSER {
                 play_melody(bar, b_melody, 96);
             for (int b = 0; b < bars; b++) {
                 int chord = prog[b % prog.size()];
-                if (section == 'T') // turnaround: lead back into the tonic at the loop point
-                    chord = (const int[]){tune.minor ? 5 : 3, tune.minor ? 6 : 1, 4, 4}[b];
+                if (section == 'T') { // turnaround: lead back into the tonic at the loop point
+                    const int major_turn[4] = {3, 1, 4, 4}, minor_turn[4] = {5, 6, 4, 4};
+                    chord = tune.minor ? minor_turn[b] : major_turn[b];
+                }
                 int next = b + 1 < bars ? prog[(b + 1) % prog.size()] : 0;
                 play_chords(bar, chord, section == 'I' ? 48 : 58, tune.drums == SOFT);
                 play_bass(bar, chord, next);

@@ -60,7 +60,7 @@ WAVE filtered_noise(double seconds, F cutoff, E env, double resonance, std::uint
     double low = 0, bp = 0;
     for (std::size_t i = 0; i < w.size(); i++) {
         double t = double(i) / RATE;
-        double f = 2 * std::sin(3.14159265 * std::min(cutoff(t), RATE / 6.0) / RATE);
+        double f = 2 * std::sin(3.14159265 * std::min(double(cutoff(t)), RATE / 6.0) / RATE);
         double q = 1.0 / resonance;
         double x = n.next();
         low += f * bp;

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
+#include <gtest/gtest.h> // before AllegroGL, whose X headers define None
 #include <allegro.h>
-#include <gtest/gtest.h>
 
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_math.h"
@@ -32,7 +32,10 @@ inline void start_allegro_once()
 {
     static bool started = false;
     if (!started) {
-        install_allegro(SYSTEM_NONE, &errno, atexit);
+        // The X system when a display exists, so the drawing test can open a GL window.
+        int system = std::getenv("DISPLAY") ? SYSTEM_AUTODETECT : SYSTEM_NONE;
+        if (install_allegro(system, &errno, atexit) != 0)
+            install_allegro(SYSTEM_NONE, &errno, atexit);
         lum_init_math();
         started = true;
     }

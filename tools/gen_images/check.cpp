@@ -1,0 +1,195 @@
+// Checks the written pictures: presence, format, power-of-two sizes, dark rims of additive
+// sprites, clear rims of alpha sprites, skybox descriptions and seamless skybox edges.
+#include "draw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+bool pow2(int v) { return v > 0 && (v & (v - 1)) == 0; }
+
+enum Rim { ANY, BLACK, CLEAR };
+
+struct Expect {
+    std::string path;
+    bool tga;
+    int w, h; // 0 = any power of two
+    Rim rim;
+};
+
+std::vector<Expect> expected() {
+    std::vector<Expect> e;
+    e.push_back({"fonts/console_font.bmp", false, 256, 256, ANY});
+    e.push_back({"fonts/normal_font.bmp", false, 256, 256, ANY});
+    e.push_back({"graphics/logo.bmp", false, 0, 0, ANY});
+    e.push_back({"graphics/credits.bmp", false, 0, 0, ANY});
+    for (int i = 1; i <= 48; i++) e.push_back({"graphics/tiles/tile" + std::to_string(i) + ".bmp", false, 128, 128, ANY});
+    for (const char *n : {"longjump_flare", "particle", "longjump_particle", "goodies_flare", "explosion",
+                          "explosion_shockwave", "explosion_parts"})
+        e.push_back({std::string("graphics/") + n + ".bmp", false, 0, 0, BLACK});
+    for (const char *n : {"shadow", "poison", "poison_gas"}) e.push_back({std::string("graphics/") + n + ".tga", true, 0, 0, CLEAR});
+    for (const char *n : {"cursor", "gameover", "level_finished", "get_ready", "fruits", "lifes", "episode_finished"})
+        e.push_back({std::string("graphics/") + n + ".tga", true, 0, 0, ANY});
+    for (const char *n : {"start_game", "exit_game", "new_level", "save_level", "load_level", "exit_editor", "back",
+                          "ok", "cancel", "single_level", "create_levels", "episode_1", "episode_2",
+                          "external_episodes"})
+        e.push_back({std::string("graphics/menus/") + n + ".tga", true, 256, 64, CLEAR});
+    for (const char *n : {"cursor", "scroller", "checkbox_on", "checkbox_off", "free_play"})
+        e.push_back({std::string("graphics/menus/") + n + ".tga", true, 0, 0, CLEAR});
+    return e;
+}
+
+int check_file(const std::string &dir, const Expect &x) {
+    Image img;
+    int bits = 0;
+    std::string p = dir + "/" + x.path;
+    bool ok = x.tga ? read_tga(p, img, &bits) : read_bmp(p, img);
+    if (!ok) {
+        std::printf("%s: missing or not a valid %s\n", x.path.c_str(), x.tga ? "uncompressed 24/32-bit TGA" : "24-bit BMP");
+        return 1;
+    }
+    int problems = 0;
+    if (x.tga && bits != 32) {
+        std::printf("%s: %d bits, pictures with alpha need 32\n", x.path.c_str(), bits);
+        problems++;
+    }
+    if (!pow2(img.w) || !pow2(img.h) || (x.w && (img.w != x.w || img.h != x.h))) {
+        std::printf("%s: size %dx%d\n", x.path.c_str(), img.w, img.h);
+        problems++;
+    }
+    // The game clamps textures, so a sprite's outermost pixels show wherever it is drawn.
+    float worst = 0;
+    for (int i = 0; i < img.w; i++)
+        for (int y : {0, img.h - 1}) {
+            const Col &c = img.at(i, y);
+            worst = std::max(worst, x.rim == BLACK ? std::max({c.r, c.g, c.b}) : x.rim == CLEAR ? c.a : 0.0f);
+        }
+    for (int i = 0; i < img.h; i++)
+        for (int xx : {0, img.w - 1}) {
+            const Col &c = img.at(xx, i);
+            worst = std::max(worst, x.rim == BLACK ? std::max({c.r, c.g, c.b}) : x.rim == CLEAR ? c.a : 0.0f);
+        }
+    if (worst > 4 / 255.0f) {
+        std::printf("%s: rim not %s (%.0f)\n", x.path.c_str(), x.rim == BLACK ? "black" : "transparent", worst * 255);
+        problems++;
+    }
+    return problems;
+}
+
+// Reads "key = value" lines of section [skybox].
+std::map<std::string, std::string> read_skybox_ini(const std::string &path) {
+    std::map<std::string, std::string> keys;
+    std::ifstream in(path);
+    std::string line, section;
+    while (std::getline(in, line)) {
+        auto trim = [](std::string s) {
+            size_t a = s.find_first_not_of(" \t\r"), b = s.find_last_not_of(" \t\r");
+            return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+        };
+        line = trim(line);
+        if (line.empty() || line[0] == '#') continue;
+        if (line[0] == '[') {
+            section = line;
+            continue;
+        }
+        size_t eq = line.find('=');
+        if (section == "[skybox]" && eq != std::string::npos) keys[trim(line.substr(0, eq))] = trim(line.substr(eq + 1));
+    }
+    return keys;
+}
+
+bool load_faces(const std::string &dir, int sky, Image faces[6]) {
+    auto keys = read_skybox_ini(dir + "/skyboxes/skybox" + std::to_string(sky) + ".ini");
+    for (int f = 0; f < 6; f++) {
+        auto it = keys.find(sky_faces[f].key);
+        if (it == keys.end() || !read_bmp(dir + "/" + it->second, faces[f])) return false;
+    }
+    return true;
+}
+
+Col face_pixel(const Image &img, float s, float t) {
+    return img.sample(s * (img.w - 1) + 0.5f, (1 - t) * (img.h - 1) + 0.5f);
+}
+
+} // namespace
+
+int skybox_seam_error(const std::string &dir, int sky, std::string *where) {
+    Image faces[6];
+    if (!load_faces(dir, sky, faces)) return 255;
+    int worst = 0;
+    for (int a = 0; a < 6; a++)
+        for (int b = a + 1; b < 6; b++) {
+            // Shared corners of the two quads, if any: two of them make a shared edge.
+            std::vector<int> shared;
+            for (int i = 0; i < 4; i++)
+                for (int j = 0; j < 4; j++)
+                    if (std::equal(sky_faces[a].v[i], sky_faces[a].v[i] + 3, sky_faces[b].v[j])) shared.push_back(i);
+            if (shared.size() != 2) continue;
+            const float *p0 = sky_faces[a].v[shared[0]], *p1 = sky_faces[a].v[shared[1]];
+            for (int k = 0; k <= 64; k++) {
+                float q = k / 64.0f, p[3];
+                for (int i = 0; i < 3; i++) p[i] = p0[i] + (p1[i] - p0[i]) * q;
+                float sa, ta, sb, tb;
+                if (!sky_face_coords(a, p, sa, ta) || !sky_face_coords(b, p, sb, tb)) return 255;
+                Col ca = face_pixel(faces[a], sa, ta), cb = face_pixel(faces[b], sb, tb);
+                int d = int(std::lround(255 * std::max({std::fabs(ca.r - cb.r), std::fabs(ca.g - cb.g), std::fabs(ca.b - cb.b)})));
+                if (d > worst) {
+                    worst = d;
+                    if (where) *where = std::string(sky_faces[a].key) + "/" + sky_faces[b].key;
+                }
+            }
+        }
+    return worst;
+}
+
+Image skybox_panorama(const std::string &dir, int sky, int w, int h) {
+    Image faces[6], out(w, h, {0, 0, 0, 1});
+    if (!load_faces(dir, sky, faces)) return out;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            // Heading 0 (towards world -y) in the middle, up at the top.
+            float az = (x + 0.5f) / w * 6.2831853f - 3.14159265f, el = 1.5707963f - (y + 0.5f) / h * 3.14159265f;
+            float wx = std::cos(el) * std::sin(az), wy = -std::cos(el) * std::cos(az), wz = std::sin(el);
+            // Back into the cube's own frame (undo the 90 degree turn about x).
+            float c[3] = {wx, wz, -wy};
+            float m = std::max({std::fabs(c[0]), std::fabs(c[1]), std::fabs(c[2])});
+            float p[3] = {c[0] / m * 100, c[1] / m * 100, c[2] / m * 100};
+            for (int f = 0; f < 6; f++) {
+                float s, t;
+                if (sky_face_coords(f, p, s, t)) {
+                    out.at(x, y) = face_pixel(faces[f], std::clamp(s, 0.0f, 1.0f), std::clamp(t, 0.0f, 1.0f));
+                    break;
+                }
+            }
+        }
+    return out;
+}
+
+int check_images(const std::string &dir) {
+    int problems = 0;
+    for (const Expect &x : expected()) problems += check_file(dir, x);
+    for (int sky = 1; sky <= 5; sky++) {
+        auto keys = read_skybox_ini(dir + "/skyboxes/skybox" + std::to_string(sky) + ".ini");
+        for (const SkyFace &f : sky_faces) {
+            auto it = keys.find(f.key);
+            if (it == keys.end()) {
+                std::printf("skybox%d.ini: no key %s\n", sky, f.key);
+                problems++;
+            } else {
+                problems += check_file(dir, {it->second, false, 256, 256, ANY});
+            }
+        }
+        std::string where;
+        int seam = skybox_seam_error(dir, sky, &where);
+        if (seam > 24) {
+            std::printf("skybox%d: faces %s differ by %d along their shared edge\n", sky, where.c_str(), seam);
+            problems++;
+        }
+    }
+    return problems;
+}

@@ -1,0 +1,282 @@
+// The five skyboxes: each face is the sky seen through that face of the game's skybox cube, so
+// neighbouring faces meet without a seam. Skies: clear day above a sea of clouds, sunset,
+// starry night with a moon, storm, and a nebula with a ringed planet.
+#include "draw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+// Corners of each face quad as the game's skybox draws them (in the cube's own frame, before its
+// 90 degree turn about x); texture coordinates (1,1), (0,1), (1,0), (0,0) in corner order.
+const SkyFace sky_faces[6] = {
+    {"front", {{100, 100, 100}, {-100, 100, 100}, {100, -100, 100}, {-100, -100, 100}}},
+    {"back", {{-100, 100, -100}, {100, 100, -100}, {-100, -100, -100}, {100, -100, -100}}},
+    {"top", {{-100, 100, -100}, {-100, 100, 100}, {100, 100, -100}, {100, 100, 100}}},
+    {"bottom", {{-100, -100, 100}, {-100, -100, -100}, {100, -100, 100}, {100, -100, -100}}},
+    {"left", {{-100, 100, 100}, {-100, 100, -100}, {-100, -100, 100}, {-100, -100, -100}}},
+    {"right", {{100, 100, -100}, {100, 100, 100}, {100, -100, -100}, {100, -100, 100}}},
+};
+
+// Corner 4 has (0,0), corner 3 (1,0) and corner 2 (0,1): the quad is corner 4 + s * (3 - 4) + t * (2 - 4).
+void sky_face_point(int face, float s, float t, float p[3]) {
+    const SkyFace &f = sky_faces[face];
+    for (int i = 0; i < 3; i++) p[i] = f.v[3][i] + s * (f.v[2][i] - f.v[3][i]) + t * (f.v[1][i] - f.v[3][i]);
+}
+
+bool sky_face_coords(int face, const float p[3], float &s, float &t) {
+    const SkyFace &f = sky_faces[face];
+    float S[3], T[3], d[3], ss = 0, tt = 0, ds = 0, dt = 0;
+    for (int i = 0; i < 3; i++) {
+        S[i] = f.v[2][i] - f.v[3][i];
+        T[i] = f.v[1][i] - f.v[3][i];
+        d[i] = p[i] - f.v[3][i];
+        ss += S[i] * S[i];
+        tt += T[i] * T[i];
+        ds += d[i] * S[i];
+        dt += d[i] * T[i];
+    }
+    s = ds / ss;
+    t = dt / tt;
+    // The remaining component must lie in the face's plane.
+    float off = 0;
+    for (int i = 0; i < 3; i++) off = std::max(off, std::fabs(d[i] - s * S[i] - t * T[i]));
+    return off < 0.5f && s >= -1e-4f && s <= 1 + 1e-4f && t >= -1e-4f && t <= 1 + 1e-4f;
+}
+
+namespace {
+
+struct V3 {
+    float x, y, z;
+};
+V3 norm(V3 a) {
+    float l = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
+    return {a.x / l, a.y / l, a.z / l};
+}
+float dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+V3 dir_from(float azimuth_deg, float elevation_deg) {
+    float a = azimuth_deg * 3.14159265f / 180, e = elevation_deg * 3.14159265f / 180;
+    return {std::cos(e) * std::sin(a), -std::cos(e) * std::cos(a), std::sin(e)};
+}
+
+// Stars: one candidate point per cell of a 3-D grid around the sphere.
+float stars(V3 d, float density, float size, uint32_t seed) {
+    const float R = 180;
+    float px = d.x * R, py = d.y * R, pz = d.z * R;
+    int cx = int(std::floor(px)), cy = int(std::floor(py)), cz = int(std::floor(pz));
+    float best = 0;
+    for (int k = -1; k <= 1; k++)
+        for (int j = -1; j <= 1; j++)
+            for (int i = -1; i <= 1; i++) {
+                uint32_t h = hash32(uint32_t(cx + i) * 73856093U ^ uint32_t(cy + j) * 19349663U ^
+                                    uint32_t(cz + k) * 83492791U ^ seed);
+                if (hashf(h) > density) continue;
+                V3 s = norm({cx + i + hashf(h * 3 + 1), cy + j + hashf(h * 3 + 2), cz + k + hashf(h * 3 + 3)});
+                float ang = std::acos(std::min(1.0f, dot(s, d))) * R; // in grid units
+                float mag = 0.3f + 0.7f * std::pow(hashf(h * 7 + 5), 3.0f);
+                float b = mag * std::exp(-(ang * ang) / (size * size * (0.5f + mag)));
+                best = std::max(best, b);
+            }
+    return best;
+}
+
+// Clouds seen on a flat layer above (up) or below the viewer; 0..1 density.
+float cloud_layer(V3 d, bool up, float height, float cover, float scale, uint32_t seed, float stretch = 1) {
+    float h = up ? d.z : -d.z;
+    if (h <= 0.005f) return 0;
+    float k = height / (h + 0.08f);
+    float x = d.x * k * scale, y = d.y * k * scale / stretch;
+    float n = fbm3(x, y, up ? 0.5f : 7.5f, 6, seed, 0.55f);
+    float dens = smooth(cover, cover + 0.25f, n);
+    return dens * smooth(0.0f, 0.12f, h); // thinning into the haze at the horizon
+}
+
+Col add_glow(Col c, Col g, float k) { return {c.r + g.r * k, c.g + g.g * k, c.b + g.b * k, 1}; }
+
+Col sky_day(V3 d) {
+    V3 sun = norm(dir_from(40, 38));
+    float e = d.z;
+    Col c;
+    if (e >= 0) c = mix(rgb(176, 212, 240), rgb(40, 104, 204), std::pow(e, 0.6f));
+    else c = mix(rgb(190, 214, 236), rgb(120, 160, 210), std::pow(-e, 0.7f));
+    float cs = dot(d, sun);
+    // Clouds above: white with grey undersides towards the far side of the sun.
+    float cu = cloud_layer(d, true, 1.0f, 0.52f, 1.6f, 11);
+    float lit = 0.85f + 0.15f * cs;
+    Col cloud = mix(rgb(170, 178, 196), rgb(255, 255, 255), lit * (1 - 0.3f * cu));
+    c = mix(c, cloud, cu * 0.95f);
+    // A sea of clouds below the floating world.
+    float cd = cloud_layer(d, false, 1.0f, 0.38f, 1.2f, 23);
+    float shade = 0.8f + 0.2f * fbm3(d.x * 8, d.y * 8, d.z * 8, 3, 29);
+    c = mix(c, scale(rgb(248, 250, 255), shade), cd);
+    // Sun disc and glow.
+    float ang = std::acos(std::min(1.0f, cs));
+    c = add_glow(c, rgb(255, 240, 200), 0.45f * std::exp(-ang * ang / 0.05f) + 0.25f * std::exp(-ang * ang / 0.4f));
+    c = mix(c, rgb(255, 252, 235), smooth(0.05f, 0.04f, ang));
+    return c;
+}
+
+Col sky_sunset(V3 d) {
+    V3 sun = norm(dir_from(200, 4));
+    float e = d.z;
+    float cs = dot(d, sun);
+    float toward = 0.5f + 0.5f * cs;
+    Col c;
+    if (e >= 0) {
+        Col horizon = mix(rgb(250, 130, 70), rgb(255, 190, 90), toward);
+        c = ramp({horizon, rgb(210, 90, 110), rgb(90, 50, 120), rgb(24, 22, 70)}, std::pow(e, 0.55f));
+    } else {
+        c = ramp({rgb(200, 100, 90), rgb(90, 40, 80), rgb(30, 16, 40)}, std::pow(-e, 0.5f));
+    }
+    // Long streaks of cloud lit from below.
+    float cu = cloud_layer(d, true, 0.6f, 0.5f, 1.0f, 41, 4.0f);
+    Col cloud = mix(rgb(120, 60, 100), mix(rgb(255, 150, 90), rgb(255, 210, 150), toward), std::pow(toward, 2.0f));
+    c = mix(c, cloud, cu * 0.9f);
+    float cd = cloud_layer(d, false, 1.0f, 0.42f, 1.0f, 43);
+    c = mix(c, mix(rgb(120, 60, 100), rgb(250, 150, 110), std::pow(toward, 3.0f)), cd * 0.9f);
+    float ang = std::acos(std::min(1.0f, cs));
+    c = add_glow(c, rgb(255, 170, 80), 0.6f * std::exp(-ang * ang / 0.08f) + 0.3f * std::exp(-ang * ang / 0.8f));
+    c = mix(c, rgb(255, 235, 170), smooth(0.075f, 0.065f, ang));
+    return c;
+}
+
+Col sky_night(V3 d) {
+    float e = d.z;
+    Col c = e >= 0 ? mix(rgb(28, 40, 78), rgb(4, 6, 22), std::pow(e, 0.5f))
+                   : mix(rgb(28, 40, 78), rgb(6, 8, 24), std::pow(-e, 0.5f));
+    // A band of faint stars and glow across the sky.
+    V3 band_n = norm({0.3f, 0.8f, 0.5f});
+    float bd = dot(d, band_n);
+    float band = std::exp(-bd * bd / 0.03f) * fbm3(d.x * 5, d.y * 5, d.z * 5, 5, 61);
+    c = add_glow(c, rgb(120, 130, 170), band * 0.5f);
+    float s = stars(d, 0.09f + band * 0.4f, 0.5f, 67);
+    c = add_glow(c, rgb(255, 250, 235), s);
+    // Moon with a few darker seas, and its halo.
+    V3 moon = norm(dir_from(120, 32));
+    float ang = std::acos(std::min(1.0f, dot(d, moon)));
+    c = add_glow(c, rgb(120, 140, 190), 0.35f * std::exp(-ang * ang / 0.06f));
+    if (ang < 0.12f) {
+        float k = smooth(0.1f, 0.092f, ang);
+        float maria = fbm3(d.x * 40, d.y * 40, d.z * 40, 4, 71);
+        Col mc = mix(rgb(245, 245, 230), rgb(170, 170, 165), smooth(0.5f, 0.65f, maria));
+        c = mix(c, mc, k);
+    }
+    // Dark cloud banks low down.
+    float cd = cloud_layer(d, false, 1.0f, 0.45f, 1.3f, 73);
+    c = mix(c, rgb(16, 22, 44), cd * 0.85f);
+    float cu = cloud_layer(d, true, 1.0f, 0.62f, 1.3f, 79);
+    c = mix(c, rgb(40, 50, 80), cu * 0.6f);
+    return c;
+}
+
+Col sky_storm(V3 d) {
+    float e = d.z;
+    Col c = e >= 0 ? mix(rgb(120, 128, 132), rgb(52, 58, 66), std::pow(e, 0.5f))
+                   : mix(rgb(110, 118, 122), rgb(40, 44, 50), std::pow(-e, 0.6f));
+    // Turbulent heavy cloud everywhere.
+    float w = fbm3(d.x * 2, d.y * 2, d.z * 2, 3, 81);
+    float n = fbm3(d.x * 3 + w * 2, d.y * 3 + w * 2, d.z * 3, 6, 83, 0.55f);
+    Col cloud = ramp({rgb(30, 34, 40), rgb(70, 76, 84), rgb(140, 146, 150)}, smooth(0.3f, 0.75f, n));
+    float band = 0.75f + 0.25f * smooth(0.6f, 0.0f, std::fabs(e));
+    c = mix(c, cloud, 0.75f * band);
+    // A pale break in the clouds near the horizon.
+    float br = smooth(0.25f, 0.0f, std::fabs(e - 0.05f)) * smooth(0.55f, 0.7f, fbm3(d.x * 4, d.y * 4, d.z * 4, 3, 87));
+    c = mix(c, rgb(200, 210, 205), br * 0.6f);
+    // A lightning flash lighting up one region.
+    V3 flash = norm(dir_from(300, 15));
+    float fa = std::acos(std::min(1.0f, dot(d, flash)));
+    c = add_glow(c, rgb(170, 180, 230), 0.35f * std::exp(-fa * fa / 0.05f) * smooth(0.4f, 0.7f, n));
+    return c;
+}
+
+Col sky_nebula(V3 d) {
+    Col c = rgb(4, 2, 12);
+    float w = fbm3(d.x * 2 + 5, d.y * 2, d.z * 2, 4, 91);
+    float n1 = fbm3(d.x * 2.5f + w * 1.5f, d.y * 2.5f, d.z * 2.5f + w, 6, 93, 0.55f);
+    float n2 = fbm3(d.x * 3 - w, d.y * 3 + w * 1.2f, d.z * 3, 6, 97, 0.55f);
+    c = add_glow(c, rgb(200, 40, 160), std::pow(smooth(0.42f, 0.85f, n1), 1.5f) * 0.9f);
+    c = add_glow(c, rgb(30, 140, 220), std::pow(smooth(0.45f, 0.85f, n2), 1.5f) * 0.8f);
+    float dust = smooth(0.55f, 0.75f, fbm3(d.x * 6, d.y * 6, d.z * 6, 4, 99));
+    c = scale(c, 1 - dust * 0.5f);
+    c = add_glow(c, rgb(255, 245, 255), stars(d, 0.12f, 0.45f, 101));
+    c = add_glow(c, rgb(200, 220, 255), stars(d, 0.02f, 1.0f, 103) * 0.8f);
+    // A ringed planet, lit from the side.
+    V3 pc = norm(dir_from(30, 20));
+    float ang = std::acos(std::min(1.0f, dot(d, pc)));
+    const float R = 0.22f;
+    // Tangent frame around the planet's centre.
+    V3 up{0, 0, 1};
+    V3 ex = norm({pc.y * up.z - pc.z * up.y, pc.z * up.x - pc.x * up.z, pc.x * up.y - pc.y * up.x});
+    V3 ey{pc.y * ex.z - pc.z * ex.y, pc.z * ex.x - pc.x * ex.z, pc.x * ex.y - pc.y * ex.x};
+    float lx = dot(d, ex), ly = dot(d, ey);
+    float ring_r = std::hypot(lx * std::cos(0.35f) + ly * std::sin(0.35f), (ly * std::cos(0.35f) - lx * std::sin(0.35f)) * 3.2f);
+    bool ring_band = ring_r > R * 1.35f && ring_r < R * 2.1f;
+    float ring = ring_band ? (0.5f + 0.5f * std::sin(ring_r * 160)) * smooth(R * 1.35f, R * 1.45f, ring_r) *
+                                 smooth(R * 2.1f, R * 1.95f, ring_r) : 0;
+    bool in_front = (ly * std::cos(0.35f) - lx * std::sin(0.35f)) < 0; // lower half of the ring passes in front
+    if (!in_front) c = mix(c, rgb(230, 200, 160), ring * 0.7f);
+    if (ang < R) {
+        float k = smooth(R, R - 0.004f, ang);
+        float nz = std::sqrt(std::max(0.0f, 1 - (ang / R) * (ang / R)));
+        float light = clamp01(0.15f + 0.85f * (-lx / R * 0.8f + nz * 0.6f));
+        float bands = fbm3(0, ly * 30, 0.5f, 4, 107);
+        Col pcol = ramp({rgb(90, 60, 130), rgb(190, 120, 110), rgb(240, 200, 150)}, bands);
+        c = mix(c, scale(pcol, light), k);
+    }
+    if (in_front) c = mix(c, rgb(230, 200, 160), ring * 0.75f);
+    return c;
+}
+
+typedef Col (*SkyFn)(V3);
+const SkyFn skies[5] = {sky_day, sky_sunset, sky_night, sky_storm, sky_nebula};
+
+// Turns a point of the cube (its own frame) into a world direction: the cube is turned 90 degrees
+// about x, so its y axis points up (world z) and its z axis towards world -y.
+V3 world_dir(const float p[3]) { return norm({p[0], -p[2], p[1]}); }
+
+const int S = 256;
+
+Image render_face(int sky, int face) {
+    Image img(S, S);
+    const float off[4][2] = {{-0.25f, -0.25f}, {0.25f, -0.25f}, {-0.25f, 0.25f}, {0.25f, 0.25f}};
+    for (int y = 0; y < S; y++)
+        for (int x = 0; x < S; x++) {
+            Col sum{0, 0, 0, 1};
+            for (auto &o : off) {
+                // Edge pixels sit exactly on the cube's edges so neighbouring faces share them.
+                float s = (x + o[0]) / (S - 1), t = 1 - (y + o[1]) / (S - 1);
+                float p[3];
+                sky_face_point(face, s, t, p);
+                Col c = skies[sky](world_dir(p));
+                sum.r += c.r * 0.25f;
+                sum.g += c.g * 0.25f;
+                sum.b += c.b * 0.25f;
+            }
+            img.at(x, y) = {clamp01(sum.r), clamp01(sum.g), clamp01(sum.b), 1};
+        }
+    return img;
+}
+
+} // namespace
+
+void gen_skies(const std::string &dir) {
+    std::vector<std::thread> jobs;
+    for (int sky = 0; sky < 5; sky++)
+        jobs.emplace_back([&dir, sky] {
+            std::string ini = "[skybox]\n";
+            for (int f = 0; f < 6; f++) {
+                std::string name = "skyboxes/sky" + std::to_string(sky + 1) + "_" + sky_faces[f].key + ".bmp";
+                write_bmp(dir + "/" + name, render_face(sky, f));
+                ini += std::string(sky_faces[f].key) + " = " + name + "\n";
+            }
+            std::string path = dir + "/skyboxes/skybox" + std::to_string(sky + 1) + ".ini";
+            make_dirs(path);
+            FILE *fp = std::fopen(path.c_str(), "w");
+            if (fp) {
+                std::fputs(ini.c_str(), fp);
+                std::fclose(fp);
+            }
+        });
+    for (auto &j : jobs) j.join();
+}

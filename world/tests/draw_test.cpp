@@ -1,0 +1,188 @@
+// One frame of a shipped level drawn by the world's own drawing into a GL window, saved as PNG.
+#include <cstdint>
+#include <fstream>
+#include <set>
+#include <vector>
+
+#include "world_fixture.h" // gtest before AllegroGL
+#include <alleggl.h>
+#include <GL/glu.h>
+
+#include "lumenta/lum_gl.h"
+#include "play/play_level.h"
+#include "shell/assets.h"
+#include "world/skybox.h"
+
+namespace {
+
+const int W = 640, H = 480;
+
+uint32_t crc32(const unsigned char *p, size_t n, uint32_t c = 0xffffffffu)
+{
+    for (size_t i = 0; i < n; i++) {
+        c ^= p[i];
+        for (int k = 0; k < 8; k++)
+            c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1)));
+    }
+    return c;
+}
+
+void put32(std::vector<unsigned char> &v, uint32_t x)
+{
+    for (int i = 3; i >= 0; i--)
+        v.push_back(static_cast<unsigned char>(x >> (8 * i)));
+}
+
+void chunk(std::ofstream &out, const char *type, const std::vector<unsigned char> &data)
+{
+    std::vector<unsigned char> c(type, type + 4);
+    c.insert(c.end(), data.begin(), data.end());
+    std::vector<unsigned char> len;
+    put32(len, static_cast<uint32_t>(data.size()));
+    std::vector<unsigned char> crc;
+    put32(crc, crc32(c.data(), c.size()) ^ 0xffffffffu);
+    out.write(reinterpret_cast<const char *>(len.data()), 4);
+    out.write(reinterpret_cast<const char *>(c.data()), static_cast<long>(c.size()));
+    out.write(reinterpret_cast<const char *>(crc.data()), 4);
+}
+
+// An RGB picture (bottom row first, as OpenGL reads it) as a PNG of stored deflate blocks.
+void write_png(const std::string &path, const std::vector<unsigned char> &rgb, int w, int h)
+{
+    std::vector<unsigned char> raw;
+    for (int y = h - 1; y >= 0; y--) {
+        raw.push_back(0);
+        raw.insert(raw.end(), rgb.begin() + y * w * 3, rgb.begin() + (y + 1) * w * 3);
+    }
+    std::vector<unsigned char> z = {0x78, 0x01};
+    uint32_t a = 1, b = 0;
+    for (unsigned char c : raw)
+        a = (a + c) % 65521, b = (b + a) % 65521;
+    for (size_t pos = 0; pos < raw.size(); pos += 65535) {
+        size_t n = raw.size() - pos < 65535 ? raw.size() - pos : 65535;
+        z.push_back(pos + n == raw.size() ? 1 : 0);
+        z.push_back(n & 0xff);
+        z.push_back(n >> 8);
+        z.push_back(~n & 0xff);
+        z.push_back((~n >> 8) & 0xff);
+        z.insert(z.end(), raw.begin() + pos, raw.begin() + pos + n);
+    }
+    put32(z, (b << 16) | a);
+    std::ofstream out(path, std::ios::binary);
+    out.write("\x89PNG\r\n\x1a\n", 8);
+    std::vector<unsigned char> ihdr;
+    put32(ihdr, w);
+    put32(ihdr, h);
+    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
+    chunk(out, "IHDR", ihdr);
+    chunk(out, "IDAT", z);
+    chunk(out, "IEND", {});
+}
+
+bool open_window()
+{
+    if (install_allegro_gl() != 0)
+        return false;
+    allegro_gl_clear_settings();
+    allegro_gl_set(AGL_COLOR_DEPTH, 32);
+    allegro_gl_set(AGL_Z_DEPTH, 16);
+    allegro_gl_set(AGL_DOUBLEBUFFER, 1);
+    allegro_gl_set(AGL_WINDOWED, TRUE);
+    allegro_gl_set(AGL_SUGGEST, AGL_COLOR_DEPTH | AGL_Z_DEPTH | AGL_DOUBLEBUFFER | AGL_WINDOWED);
+    set_color_depth(32);
+    return set_gfx_mode(GFX_OPENGL_WINDOWED, W, H, 0, 0) == 0;
+}
+
+class Drawing : public WorldTest {};
+
+} // namespace
+
+TEST_F(Drawing, OneFrameOfATestLevel)
+{
+    std::string game = VORLAN_GAME_DIR;
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no DISPLAY for a GL window";
+    if (system_driver && system_driver->id == SYSTEM_NONE)
+        GTEST_SKIP() << "Allegro was started without a display in this process";
+    if (std::system(("test -d '" + game + "/graphics/tiles' -a -d '" + game + "/models'").c_str()))
+        GTEST_SKIP() << "no generated game data in " << game;
+    ASSERT_TRUE(open_window()) << allegro_error;
+    ASSERT_EQ(0, chdir(game.c_str()));
+
+    lum_init_gl(W, H);
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    load_textures();
+    load_models();
+    EXPECT_EQ(MAX_TILES, tile_count);
+
+    setup_level_lights();
+    glEnable(GL_NORMALIZE);
+    load_level("levels/test_enemy.lvl");
+    for (int i = 0; i < 3; i++) { // a few ticks so the effects have something to show
+        accelerate_enemies();
+        move_enemies();
+    }
+    add_explosion(2.5f, 2.5f, 1.5f, 0.8f, 2.0f, 1, 1, 1);
+    add_poison(5.5f, 4.5f, 1.0f);
+    for (int i = 0; i < 30; i++)
+        add_particle_heading(static_cast<int>(particle_tex), 0.3f, 255, 128, 0, 3.5f, 3.5f, 1.7f,
+                             static_cast<float>(i * 12), 0.05f, 0.05f, 40, true);
+    update_particles();
+    player.x = 1.5f;
+    player.y = 1.5f;
+    player.z = 1.0f;
+    player.heading = 0.0f;
+    player.longjump = 2.0f;
+    glNewList(level_list, GL_COMPILE);
+    draw_map();
+    glEndList();
+
+    // The free camera high behind the player, as the play loop's key 5 sets it.
+    camera_mode = 1;
+    camera_follow = true;
+    camera_offset = {0.1f, -6.8f, -9.0f};
+    camera_pitch = 321.0f;
+    camera_turn = 180.0f;
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(60.0, static_cast<double>(W) / H, 0.1, 350.0);
+    glRotatef(camera_pitch, 1, 0, 0);
+    glRotatef(camera_turn, 0, 0, 1);
+    draw_skybox(current_skybox);
+    glTranslatef(camera_offset.x, camera_offset.y, camera_offset.z);
+    glRotatef(-player.heading, 0, 0, 1);
+    untranslate_world();
+    glTranslatef(-player.x, -player.y, -player.z);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    translate_world();
+    glColor4f(1, 1, 1, 1);
+    glDisable(GL_BLEND);
+    glCallList(level_list);
+    draw_poison();
+    draw_enemies();
+    draw_player(&player);
+    draw_goodies();
+    draw_particles();
+    draw_explosions();
+    glFlush();
+    EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
+
+    std::vector<unsigned char> rgb(W * H * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, W, H, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    std::string out_dir = std::string(VORLAN_BINARY_DIR) + "/world-artifacts";
+    std::system(("mkdir -p '" + out_dir + "'").c_str());
+    write_png(out_dir + "/frame_test_enemy.png", rgb, W, H);
+
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < rgb.size(); i += 3)
+        colours.insert(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+    EXPECT_GT(colours.size(), 200u) << "sky, blocks, models and effects make a varied picture";
+    EXPECT_EQ(0, chdir(dir.c_str()));
+    camera_mode = 0;
+    camera_follow = false;
+}
