@@ -64,7 +64,7 @@ int sound_volume_at(float distance)
     return volume < 0 ? -1 : volume;
 }
 
-void play_sound_at(float x, float y, float z, int sample)
+float sound_distance(float x, float y, float z)
 {
     float lx = player.x, ly = player.y, lz = player.z;
     if (camera_mode != 0) {
@@ -73,11 +73,16 @@ void play_sound_at(float x, float y, float z, int sample)
         lz += camera_offset.z;
     }
     float dx = x - lx, dy = y - ly, dz = z - lz;
-    int volume = sound_volume_at(std::sqrt(dx * dx + dy * dy + dz * dz));
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+void play_sound_at(float x, float y, float z, int sample)
+{
+    int volume = sound_volume_at(sound_distance(x, y, z));
     if (volume < 0)
         return;
-    SAMPLE *s = sample_of(sample);
     int frequency = 500 + std::rand() % 1001;
+    SAMPLE *s = sample_of(sample);
     if (s)
         play_sample(s, volume, 128, frequency, 0);
 }

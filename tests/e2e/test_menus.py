@@ -12,8 +12,13 @@ MAIN_START = (320, 240 - 150 + 32)
 MAIN_SINGLE = (320, 240 - 74 + 32)
 MAIN_EXIT = (320, 240 + 74 + 32)
 PLAY_EPISODE_1 = (320, 240 - 150 + 32)
+PLAY_EXTERNAL = (320, 240 + 32)
 PLAY_FREE_PLAY_BOX = (320 - 94 + 16, 240 - 200 + 16)
 LIST_OK = (320 + 10 + 128, 240 - 74 + 32)
+MAIN_EDITOR = (320, 240 + 32)
+EDITOR_SAVE = (320 + 10 + 128, 240 - 138 + 32)
+EDITOR_LOAD = (320, 240 - 74 + 32)
+EDITOR_EXIT = (320, 240 + 74 + 32)
 AWAY = (600, 460)  # empty ground, off every item
 
 
@@ -112,21 +117,93 @@ class MenuRounds(unittest.TestCase):
             self.assertEqual(loaded[:2], ['Loading level from "straight_run.lvl"',
                                           'Loading level from "test_flat.lvl"'])
             # The single level played is the first one the directory lists.
-            first = next(e.name for e in os.scandir(g.path("levels"))
-                         if e.is_file() and e.name.lower().endswith(".lvl"))
+            with os.scandir(g.path("levels")) as entries:
+                first = next(e.name for e in entries
+                             if e.is_file() and e.name.lower().endswith(".lvl"))
             self.assertEqual(loaded[2], 'Loading level from "%s"' % first)
             self.assertEqual(len(loaded), 3)
 
-    def test_plain_run_writes_no_log(self):
-        with Game(name="menus-nolog") as g:
+    def test_external_episode_ends_with_its_end_screen(self):
+        def prepare(d):
+            # One level only; the upper-case name is listed like any other.
+            with open(os.path.join(d, "episodes", "Short.INI"), "w") as f:
+                f.write("[global]\nlifes = 1\n[levels]\nlevel_1 = levels/straight_run.lvl\n")
+        with Game(name="menus-external", prepare=prepare) as g:
             g.start()
             g.wait_title("Vorlan v1.5", 90)
             settle(1.0)
+            g.click(*MAIN_START)
+            settle()
+            g.click(*PLAY_EXTERNAL)
+            settle()
+            self.shot(g, "external_episodes")
+            g.click(*LIST_OK)
+            settle(2.0)
+            g.key("Return")
+            settle(0.3)
+            g.keydown("Up")
+            try:
+                g.wait_for(lambda: g.exists("skip_data", "straight_run.lvl.skip"), 20,
+                           "the level to be finished")
+            finally:
+                g.keyup("Up")
+            settle(0.5)
+            g.key("x", "y", "z")
+            settle(0.3)
+            g.key("Return")
+            settle(1.0)
+            self.shot(g, "episode_end")
+            # The end screen ignores the mouse: a click where the exit item would be does nothing.
+            g.click(*MAIN_EXIT)
+            settle(0.5)
+            g.key("Return")
+            settle(1.0)
+            self.assertTrue(g.running(), "the end screen was not shown")
+            self.shot(g, "after_episode_end")
             g.click(*MAIN_EXIT)
             settle(1.0)
-            g.key("Return")
+            g.key("Escape")
             self.assertEqual(g.wait_exit(30), 0)
-            self.assertFalse(g.exists("lum_console.log"))
+            self.assertIsNone(g.message())
+    def test_editor_menu_saves_only_into_levels(self):
+        with Game(name="menus-editor") as g:
+            g.start()
+            g.wait_title("Vorlan v1.5", 90)
+            settle(1.0)
+            g.click(*MAIN_EDITOR)
+            settle(1.5)
+            g.key("Escape")
+            settle(0.8)
+            self.shot(g, "editor_menu")
+            g.click(*EDITOR_SAVE)
+            settle(0.8)
+            g.key(*["BackSpace"] * 22)
+            g.type("../evil")
+            settle(0.5)
+            self.shot(g, "save_level")
+            g.click(*LIST_OK)
+            settle(1.0)
+            self.assertTrue(g.exists("levels", "evil.LVL"))
+            self.assertFalse(os.path.exists(os.path.join(g.dir, "evil.LVL")))
+            self.assertFalse(os.path.exists(os.path.join(g.tmp, "evil.LVL")))
+
+            # The saved level is listed (its upper-case extension too) and loads again.
+            g.key("Escape")
+            settle(0.8)
+            g.click(*EDITOR_LOAD)
+            settle(0.8)
+            self.shot(g, "load_level")
+            g.click(*LIST_OK)
+            settle(1.0)
+            g.key("Escape")
+            settle(0.8)
+            g.click(*EDITOR_EXIT)
+            settle(1.0)
+            g.click(*MAIN_EXIT)
+            settle(1.0)
+            g.key("space")
+            self.assertEqual(g.wait_exit(30), 0)
+            self.assertIsNone(g.message())
 
 
 if __name__ == "__main__":

@@ -11,7 +11,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Game, ARTIFACTS, mean_brightness, pixel  # noqa: E402
+from harness import Game, ARTIFACTS, mean_brightness  # noqa: E402
 
 W, H = 640, 480
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
@@ -72,6 +72,30 @@ def unpack(data):
     return bytes(out)
 
 
+def channel_mean(png, geometry, channel):
+    """Mean of one colour channel (r, g or b) over a crop, from 0 to 1."""
+    r = subprocess.run(["convert", png, "-crop", geometry, "+repage", "-format",
+                        "%[fx:mean." + channel + "]", "info:"],
+                       capture_output=True, text=True, check=True)
+    return float(r.stdout)
+
+
+def rgb(png, x, y):
+    return tuple(channel_mean(png, "1x1+%d+%d" % (x, y), c) for c in "rgb")
+
+
+def f12_shot(game, name):
+    """Takes one screenshot with F12 and returns it as a PNG among the artifacts."""
+    before = set(n for n in os.listdir(game.dir) if n.startswith("shot"))
+    game.key("F12", hold=0.15)
+    time.sleep(0.5)
+    new = sorted(set(n for n in os.listdir(game.dir) if n.startswith("shot")) - before)
+    assert new, "F12 wrote no screenshot"
+    png = os.path.join(ARTIFACTS, name + ".png")
+    subprocess.run(["convert", game.path(new[0]), png], check=True)
+    return new[0], png
+
+
 def record(game):
     b = unpack(game.read("recs", "e2e_corridor.rec", mode="rb"))
     assert len(b) == 11, b
@@ -96,6 +120,7 @@ def run_level(game):
 
 
 def finish_with_record(game):
+    game.args = [LEVEL, "3"]
     run_level(game)
     assert game.exists("recs", "e2e_corridor.rec"), "first start creates the record"
     assert record(game) == (99, 99, "---")
@@ -106,10 +131,8 @@ def finish_with_record(game):
     time.sleep(0.5)
     game.capture("play_free_camera")
     game.key("1")
-    game.key("F12", hold=0.15)
-    time.sleep(0.5)
-    shots = sorted(n for n in os.listdir(game.dir) if n.startswith("shot"))
-    assert shots and shots[0] == "shot000.bmp", shots
+    name, three_lives = f12_shot(game, "play_f12_three_lives")
+    assert name == "shot000.bmp", name
 
     game.hold("Up", 2.5)
     time.sleep(0.5)
@@ -121,36 +144,49 @@ def finish_with_record(game):
     game.key("j", "space", "k")
     time.sleep(0.3)
     assert record(game) == (minutes, seconds, "J-K")
+    game.capture("play_finished_after_initials")
     game.key("Return")
     assert game.wait_exit(20) == 0
-    return shots[0], (minutes, seconds)
+    return three_lives, (minutes, seconds)
 
 
-def check_hud(game, shot):
-    png = os.path.join(ARTIFACTS, "play_f12_shot.png")
-    subprocess.run(["convert", game.path(shot), png], check=True)
-    # The bar's top line at y 405 is brighter green than the rows just above the bar.
-    line = pixel(png, 20, 405)
+def check_hud(three_lives, two_lives):
+    png = three_lives
+    # The bar's top line at y 405 is green; the row above it is sky.
+    line, above = rgb(png, 20, 405), rgb(png, 20, 400)
     assert line[1] > line[0] and line[1] > line[2], line
-    # Clock text at (185, 410) and record text at (325, 410): both regions hold bright glyphs.
-    assert mean_brightness(png, "120x60+185+410") > mean_brightness(png, "60x60+125+410")
-    assert mean_brightness(png, "200x60+325+410") > 0.05
-    # Three lives: icons at x 550, 530 and 510; nothing drawn left of 505 in that band.
-    assert mean_brightness(png, "130x65+510+410") > mean_brightness(png, "40x65+465+410")
+    assert above != line
+    # Clock text from (185, 410) in white, record text from (325, 410) in yellow, each brighter
+    # than the empty bar between the fruit count and the clock.
+    blank = "40x60+140+410"
+    assert mean_brightness(png, "115x60+185+410") > mean_brightness(png, blank) + 0.05
+    assert channel_mean(png, "110x60+325+410", "r") > channel_mean(png, blank, "r") + 0.1
+    # Life icons 20 pixels apart from x 550 leftwards: the third one (from x 510) shows only
+    # with three lives (red against the yellow record text that shows there otherwise).
+    strip = "18x50+528+415"
+
+    def redness(png):
+        return channel_mean(png, strip, "r") - channel_mean(png, strip, "g")
+    assert redness(three_lives) > 0.1 and redness(three_lives) > redness(two_lives) + 0.2, (
+        redness(three_lives), redness(two_lives))
 
 
 def skip_run(game, best):
+    game.args = [LEVEL]
     run_level(game)
     game.key("Return")
+    _, two_lives = f12_shot(game, "play_f12_two_lives")
     game.key("Escape")
     time.sleep(0.5)
     game.capture("play_quit_prompt_skip")
     game.key("s")
     assert game.wait_exit(20) == 0
     assert record(game)[:2] == best, "a skip is no finish time"
+    return two_lives
 
 
 def game_over_run(game):
+    game.args = [LEVEL]
     run_level(game)
     game.key("Return")
     # Reverse off the end of the corridor three times: two spare lives, then the game is over.
@@ -167,9 +203,9 @@ def game_over_run(game):
 def main():
     with Game(name="play", args=[LEVEL], prepare=prepare, asoundrc=NULL_SOUND,
               width=W, height=H) as game:
-        shot, best = finish_with_record(game)
-        check_hud(game, shot)
-        skip_run(game, best)
+        three_lives, best = finish_with_record(game)
+        two_lives = skip_run(game, best)
+        check_hud(three_lives, two_lives)
         game_over_run(game)
     print("ok")
 

@@ -140,7 +140,13 @@ int skybox_seam_error(const std::string &dir, int sky, std::string *where) {
                 int d = int(std::lround(255 * std::max({std::fabs(ca.r - cb.r), std::fabs(ca.g - cb.g), std::fabs(ca.b - cb.b)})));
                 if (d > worst) {
                     worst = d;
-                    if (where) *where = std::string(sky_faces[a].key) + "/" + sky_faces[b].key;
+                    if (where) {
+                        char buf[160];
+                        std::snprintf(buf, sizeof buf, " (at %.0f,%.0f on the first, %.0f,%.0f on the second)",
+                                      sa * (faces[a].w - 1), (1 - ta) * (faces[a].h - 1), sb * (faces[b].w - 1),
+                                      (1 - tb) * (faces[b].h - 1));
+                        *where = std::string(sky_faces[a].key) + "/" + sky_faces[b].key + buf;
+                    }
                 }
             }
         }

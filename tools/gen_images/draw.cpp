@@ -25,6 +25,18 @@ float sd_segment(float x, float y, float ax, float ay, float bx, float by, float
     return std::hypot(px - dx * t, py - dy * t) - r;
 }
 
+float sd_polygon(float x, float y, const std::vector<std::pair<float, float>> &pts) {
+    bool in = false;
+    float d = 1e9f;
+    size_t n = pts.size();
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        float xi = pts[i].first, yi = pts[i].second, xj = pts[j].first, yj = pts[j].second;
+        if (((yi > y) != (yj > y)) && (x < (xj - xi) * (y - yi) / (yj - yi) + xi)) in = !in;
+        d = std::min(d, sd_segment(x, y, xi, yi, xj, yj, 0));
+    }
+    return in ? -d : d;
+}
+
 float sd_triangle(float x, float y, float ax, float ay, float bx, float by, float cx, float cy) {
     // Distance to the edges, negative inside (either winding).
     auto edge = [&](float x0, float y0, float x1, float y1) {

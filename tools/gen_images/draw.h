@@ -5,12 +5,15 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Coverage of a shape given by a signed distance in pixels (negative inside), antialiased.
 Mask shape_mask(int w, int h, const std::function<float(float x, float y)> &sd);
 float sd_round_rect(float x, float y, float cx, float cy, float hw, float hh, float r);
 float sd_circle(float x, float y, float cx, float cy, float r);
 float sd_segment(float x, float y, float ax, float ay, float bx, float by, float r);
+float sd_polygon(float x, float y, const std::vector<std::pair<float, float>> &pts);
 float sd_triangle(float x, float y, float ax, float ay, float bx, float by, float cx, float cy);
 
 // Vertical gradient fill through a mask: colour from top at row y0 to bottom at row y1.
@@ -32,6 +35,9 @@ void draw_label(Image &img, const Label &l, float cx, float cy, const TextStyle 
 // Lays out and draws text in one call, fitted into max_width.
 void draw_text(Image &img, const std::string &font, float px, const std::string &text, float cx, float cy,
                const TextStyle &st, float max_width = 1e9f, float tracking = 0, float xscale = 1.0f);
+
+// Block face N (1..48) as the tile files hold it.
+Image tile_image(int n);
 
 // Generators; each writes its files below the game directory.
 void gen_fonts(const std::string &dir);

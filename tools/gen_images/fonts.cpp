@@ -20,6 +20,8 @@ void draw_set(Image &sheet, int base, const std::string &font, float px, float b
         // Centre the ink in the advance so the fixed pitch looks even.
         int ox = cx + int(std::lround((advance - g.mask.w) / 2.0f));
         int oy = cy + baseline - g.top;
+        // Low marks such as the underscore are lifted to stay inside the cell.
+        if (oy + g.mask.h > cy + cell - 1) oy = std::max(cy + 1, cy + cell - 1 - g.mask.h);
         for (int y = 0; y < g.mask.h; y++)
             for (int x = 0; x < g.mask.w; x++) {
                 int X = ox + x, Y = oy + y;

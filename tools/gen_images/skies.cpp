@@ -130,9 +130,9 @@ Col sky_sunset(V3 d) {
         c = ramp({rgb(200, 100, 90), rgb(90, 40, 80), rgb(30, 16, 40)}, std::pow(-e, 0.5f));
     }
     // Long streaks of cloud lit from below.
-    float cu = cloud_layer(d, true, 0.6f, 0.5f, 1.0f, 41, 4.0f);
-    Col cloud = mix(rgb(120, 60, 100), mix(rgb(255, 150, 90), rgb(255, 210, 150), toward), std::pow(toward, 2.0f));
-    c = mix(c, cloud, cu * 0.9f);
+    float cu = cloud_layer(d, true, 0.6f, 0.5f, 1.0f, 41, 4.0f) * smooth(0.7f, 0.15f, e);
+    Col cloud = mix(rgb(190, 100, 140), mix(rgb(255, 150, 90), rgb(255, 215, 160), toward), std::pow(toward, 1.5f));
+    c = mix(c, cloud, cu * 0.85f);
     float cd = cloud_layer(d, false, 1.0f, 0.42f, 1.0f, 43);
     c = mix(c, mix(rgb(120, 60, 100), rgb(250, 150, 110), std::pow(toward, 3.0f)), cd * 0.9f);
     float ang = std::acos(std::min(1.0f, cs));
@@ -149,8 +149,8 @@ Col sky_night(V3 d) {
     V3 band_n = norm({0.3f, 0.8f, 0.5f});
     float bd = dot(d, band_n);
     float band = std::exp(-bd * bd / 0.03f) * fbm3(d.x * 5, d.y * 5, d.z * 5, 5, 61);
-    c = add_glow(c, rgb(120, 130, 170), band * 0.5f);
-    float s = stars(d, 0.09f + band * 0.4f, 0.5f, 67);
+    c = add_glow(c, rgb(100, 110, 160), band * 0.35f);
+    float s = stars(d, 0.004f + band * 0.03f, 0.9f, 67) + stars(d, 0.0015f, 1.4f, 69);
     c = add_glow(c, rgb(255, 250, 235), s);
     // Moon with a few darker seas, and its halo.
     V3 moon = norm(dir_from(120, 32));
@@ -177,12 +177,12 @@ Col sky_storm(V3 d) {
     // Turbulent heavy cloud everywhere.
     float w = fbm3(d.x * 2, d.y * 2, d.z * 2, 3, 81);
     float n = fbm3(d.x * 3 + w * 2, d.y * 3 + w * 2, d.z * 3, 6, 83, 0.55f);
-    Col cloud = ramp({rgb(30, 34, 40), rgb(70, 76, 84), rgb(140, 146, 150)}, smooth(0.3f, 0.75f, n));
+    Col cloud = ramp({rgb(24, 28, 38), rgb(62, 70, 84), rgb(120, 130, 140), rgb(170, 176, 178)}, smooth(0.28f, 0.78f, n));
     float band = 0.75f + 0.25f * smooth(0.6f, 0.0f, std::fabs(e));
     c = mix(c, cloud, 0.75f * band);
     // A pale break in the clouds near the horizon.
     float br = smooth(0.25f, 0.0f, std::fabs(e - 0.05f)) * smooth(0.55f, 0.7f, fbm3(d.x * 4, d.y * 4, d.z * 4, 3, 87));
-    c = mix(c, rgb(200, 210, 205), br * 0.6f);
+    c = mix(c, rgb(190, 200, 200), br * 0.35f);
     // A lightning flash lighting up one region.
     V3 flash = norm(dir_from(300, 15));
     float fa = std::acos(std::min(1.0f, dot(d, flash)));
@@ -199,8 +199,8 @@ Col sky_nebula(V3 d) {
     c = add_glow(c, rgb(30, 140, 220), std::pow(smooth(0.45f, 0.85f, n2), 1.5f) * 0.8f);
     float dust = smooth(0.55f, 0.75f, fbm3(d.x * 6, d.y * 6, d.z * 6, 4, 99));
     c = scale(c, 1 - dust * 0.5f);
-    c = add_glow(c, rgb(255, 245, 255), stars(d, 0.12f, 0.45f, 101));
-    c = add_glow(c, rgb(200, 220, 255), stars(d, 0.02f, 1.0f, 103) * 0.8f);
+    c = add_glow(c, rgb(255, 245, 255), stars(d, 0.005f, 0.9f, 101));
+    c = add_glow(c, rgb(200, 220, 255), stars(d, 0.002f, 1.5f, 103));
     // A ringed planet, lit from the side.
     V3 pc = norm(dir_from(30, 20));
     float ang = std::acos(std::min(1.0f, dot(d, pc)));
@@ -211,7 +211,7 @@ Col sky_nebula(V3 d) {
     V3 ey{pc.y * ex.z - pc.z * ex.y, pc.z * ex.x - pc.x * ex.z, pc.x * ex.y - pc.y * ex.x};
     float lx = dot(d, ex), ly = dot(d, ey);
     float ring_r = std::hypot(lx * std::cos(0.35f) + ly * std::sin(0.35f), (ly * std::cos(0.35f) - lx * std::sin(0.35f)) * 3.2f);
-    bool ring_band = ring_r > R * 1.35f && ring_r < R * 2.1f;
+    bool ring_band = dot(d, pc) > 0.5f && ring_r > R * 1.35f && ring_r < R * 2.1f;
     float ring = ring_band ? (0.5f + 0.5f * std::sin(ring_r * 160)) * smooth(R * 1.35f, R * 1.45f, ring_r) *
                                  smooth(R * 2.1f, R * 1.95f, ring_r) : 0;
     bool in_front = (ly * std::cos(0.35f) - lx * std::sin(0.35f)) < 0; // lower half of the ring passes in front
@@ -239,7 +239,7 @@ const int S = 256;
 
 Image render_face(int sky, int face) {
     Image img(S, S);
-    const float off[4][2] = {{-0.25f, -0.25f}, {0.25f, -0.25f}, {-0.25f, 0.25f}, {0.25f, 0.25f}};
+    const float off[1][2] = {{0, 0}};
     for (int y = 0; y < S; y++)
         for (int x = 0; x < S; x++) {
             Col sum{0, 0, 0, 1};
@@ -249,9 +249,9 @@ Image render_face(int sky, int face) {
                 float p[3];
                 sky_face_point(face, s, t, p);
                 Col c = skies[sky](world_dir(p));
-                sum.r += c.r * 0.25f;
-                sum.g += c.g * 0.25f;
-                sum.b += c.b * 0.25f;
+                sum.r += c.r;
+                sum.g += c.g;
+                sum.b += c.b;
             }
             img.at(x, y) = {clamp01(sum.r), clamp01(sum.g), clamp01(sum.b), 1};
         }

@@ -862,12 +862,14 @@ Tile make_tile(int n) {
 
 } // namespace
 
+Image tile_image(int n) { return shade(make_tile(n)); }
+
 void gen_tiles(const std::string &dir) {
     std::vector<std::thread> jobs;
     for (int part = 0; part < 6; part++)
         jobs.emplace_back([&dir, part] {
             for (int n = 1 + part; n <= 48; n += 6)
-                write_bmp(dir + "/graphics/tiles/tile" + std::to_string(n) + ".bmp", shade(make_tile(n)));
+                write_bmp(dir + "/graphics/tiles/tile" + std::to_string(n) + ".bmp", tile_image(n));
         });
     for (auto &j : jobs) j.join();
 }

@@ -4,6 +4,7 @@
 // becomes world z and model +z faces the heading's direction of travel). The player and the
 // enemies stand with their feet at y = 0; goodies are centred on the origin and about 8 units
 // across (they are drawn at a tenth of their size).
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -202,12 +203,17 @@ bool build_enemy2()
     int glint = m.material(make_material("glint", {1, 1, 1}, 1, 0, 1, "", {0.9f, 0.9f, 0.9f}));
     int drip = m.material(make_material("poison", {0.7f, 1.0f, 0.1f}, 0.5f, 1.0f, 110, "", {0.35f, 0.5f, 0.0f}));
 
-    // Low slug body along z, its head raised at the front.
-    m.surface(body, tube([](float v) {
+    // Low slug body along z, its head raised at the front, creeping on a flat sole.
+    SURFACE slug = tube([](float v) {
         float z = -0.95f + 1.75f * v;
         float y = 0.22f + 0.3f * smooth(0.55f, 1.0f, v);
         return V3{0, y, z};
-    }, [](float v) { return 0.06f + 0.4f * std::pow(std::sin(PI * (0.04f + 0.92f * v)), 0.6f); }, {1, 0, 0}), 20, 24);
+    }, [](float v) { return 0.06f + 0.4f * std::pow(std::sin(PI * (0.04f + 0.92f * v)), 0.6f); }, {1, 0, 0});
+    m.surface(body, [=](float u, float v) {
+        V3 p = slug(u, v);
+        p.y = std::max(p.y, 0.0f);
+        return p;
+    }, 20, 24);
     m.surface(body, ellipsoid({0, 0.6f, 0.62f}, {0.33f, 0.32f, 0.3f}), 20, 14);
     // Spiral shell on the back.
     m.surface(shellm, tube([](float v) {

@@ -9,8 +9,10 @@
 #include <unistd.h>
 #include <allegro.h>
 
+#include "check.h"
 #include "level_text.h"
 #include "lumenta/lum_console.h"
+#include "lumenta/lum_math.h"
 #include "world/goodies.h"
 #include "world/level.h"
 
@@ -22,7 +24,9 @@ void usage()
                  "usage: levelc LEVEL.txt LEVEL.lvl      compile text into a level file\n"
                  "       levelc -d LEVEL.lvl [LEVEL.txt] decompile (to standard output without a "
                  "second name)\n"
-                 "       levelc --roundtrip LEVEL.txt    compile, decompile and compare\n");
+                 "       levelc --roundtrip LEVEL.txt    compile, decompile and compare\n"
+                 "       levelc --check LEVEL.txt [LEVEL.lvl]\n"
+                 "                                       check that it is playable, then compile\n");
     std::exit(2);
 }
 
@@ -136,6 +140,24 @@ int main(int argc, char **argv)
     free_play = false;
 
     static LEVEL_DATA level;
+    if ((argc == 3 || argc == 4) && !std::strcmp(argv[1], "--check")) {
+        lum_init_math();
+        if (!parse_file(argv[2], &level))
+            return 1;
+        std::string problems = check_level(level);
+        if (!problems.empty()) {
+            const char *name = std::strrchr(argv[2], '/') ? std::strrchr(argv[2], '/') + 1 : argv[2];
+            size_t start = 0, end;
+            while ((end = problems.find('\n', start)) != std::string::npos) {
+                std::fprintf(stderr, "%s: %s\n", name, problems.substr(start, end - start).c_str());
+                start = end + 1;
+            }
+            return 1;
+        }
+        if (argc == 4)
+            compile_level(level, argv[3]);
+        return 0;
+    }
     if (argc == 3 && std::strcmp(argv[1], "-d") && std::strcmp(argv[1], "--roundtrip")) {
         if (!parse_file(argv[1], &level))
             return 1;

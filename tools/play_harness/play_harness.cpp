@@ -1,4 +1,6 @@
-// Plays the level file named by the first argument after the normal start-up, then shuts down.
+// Plays the level file named by the first argument after the normal start-up, then shuts down;
+// an optional second argument sets the spare lives.
+#include <cstdlib>
 #include <allegro.h>
 #include "play/play_level.h"
 #include "shell/assets.h"
@@ -9,7 +11,7 @@
 int main(int argc, char **argv)
 {
     if (argc < 2) {
-        allegro_message("usage: play_harness <level file>");
+        allegro_message("usage: play_harness <level file> [lives]");
         return 1;
     }
     init_game(argc, argv);
@@ -21,6 +23,8 @@ int main(int argc, char **argv)
     player.model = player_model;
     player.max_speed = 0.2f;
     player.friction = 0.02f;
+    if (argc > 2)
+        player.lives = std::atoi(argv[2]);
     play_level(argv[1]);
 
     deinit_game();

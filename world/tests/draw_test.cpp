@@ -1,5 +1,6 @@
 // One frame of a shipped level drawn by the world's own drawing into a GL window, saved as PNG.
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <vector>
@@ -9,8 +10,10 @@
 #include <GL/glu.h>
 
 #include "lumenta/lum_gl.h"
+#include "lumenta/lum_texture.h"
 #include "play/play_level.h"
 #include "shell/assets.h"
+#include "shell/game_state.h"
 #include "world/skybox.h"
 
 namespace {
@@ -81,6 +84,10 @@ void write_png(const std::string &path, const std::vector<unsigned char> &rgb, i
 
 bool open_window()
 {
+    static int state = 0; // 0 untried, 1 open, -1 failed
+    if (state != 0)
+        return state > 0;
+    state = -1;
     if (install_allegro_gl() != 0)
         return false;
     allegro_gl_clear_settings();
@@ -90,7 +97,39 @@ bool open_window()
     allegro_gl_set(AGL_WINDOWED, TRUE);
     allegro_gl_set(AGL_SUGGEST, AGL_COLOR_DEPTH | AGL_Z_DEPTH | AGL_DOUBLEBUFFER | AGL_WINDOWED);
     set_color_depth(32);
-    return set_gfx_mode(GFX_OPENGL_WINDOWED, W, H, 0, 0) == 0;
+    if (set_gfx_mode(GFX_OPENGL_WINDOWED, W, H, 0, 0) != 0)
+        return false;
+    state = 1;
+    lum_init_gl(W, H);
+    allegro_gl_use_mipmapping(TRUE); // as start-up does before loading textures
+    return true;
+}
+
+// Skips without a display or generated data; otherwise opens the window and enters the game
+// directory.
+#define REQUIRE_GAME_WINDOW()                                                                \
+    do {                                                                                     \
+        if (!std::getenv("DISPLAY"))                                                         \
+            GTEST_SKIP() << "no DISPLAY for a GL window";                                    \
+        if (system_driver && system_driver->id == SYSTEM_NONE)                               \
+            GTEST_SKIP() << "Allegro was started without a display in this process";         \
+        if (std::system(("test -d '" + game + "/graphics/tiles' -a -d '" + game + "/models'") \
+                            .c_str()))                                                       \
+            GTEST_SKIP() << "no generated game data in " << game;                            \
+        ASSERT_TRUE(open_window()) << allegro_error;                                         \
+        ASSERT_EQ(0, chdir(game.c_str()));                                                   \
+    } while (0)
+
+std::vector<unsigned char> texels(GLuint name)
+{
+    glBindTexture(GL_TEXTURE_2D, name);
+    GLint w = 0, h = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    std::vector<unsigned char> data(static_cast<size_t>(w) * h * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, data.data());
+    return data;
 }
 
 class Drawing : public WorldTest {};
@@ -100,21 +139,46 @@ class Drawing : public WorldTest {};
 TEST_F(Drawing, OneFrameOfATestLevel)
 {
     std::string game = VORLAN_GAME_DIR;
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no DISPLAY for a GL window";
-    if (system_driver && system_driver->id == SYSTEM_NONE)
-        GTEST_SKIP() << "Allegro was started without a display in this process";
-    if (std::system(("test -d '" + game + "/graphics/tiles' -a -d '" + game + "/models'").c_str()))
-        GTEST_SKIP() << "no generated game data in " << game;
-    ASSERT_TRUE(open_window()) << allegro_error;
-    ASSERT_EQ(0, chdir(game.c_str()));
-
-    lum_init_gl(W, H);
+    REQUIRE_GAME_WINDOW();
     glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
     glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
-    load_textures();
-    load_models();
+    // Whatever of the generated pictures and models exists; the tiles are required.
+    char name[64];
+    for (int i = 1; i <= MAX_TILES; i++) {
+        std::snprintf(name, sizeof name, "graphics/tiles/tile%d.bmp", i);
+        add_tile(static_cast<int>(lum_load_texture(name)));
+    }
     EXPECT_EQ(MAX_TILES, tile_count);
+    struct PICTURE {
+        const char *file;
+        GLuint *name;
+    } pictures[] = {{"graphics/shadow.tga", &shadow_tex},
+                    {"graphics/longjump_flare.bmp", &longjump_flare_tex},
+                    {"graphics/particle.bmp", &particle_tex},
+                    {"graphics/goodies_flare.bmp", &goodies_flare_tex},
+                    {"graphics/explosion.bmp", &explosion_tex},
+                    {"graphics/explosion_shockwave.bmp", &shockwave_tex},
+                    {"graphics/explosion_parts.bmp", &explosion_parts_tex},
+                    {"graphics/poison.tga", &poison_tex}};
+    for (const PICTURE &p : pictures)
+        if (exists(p.file))
+            *p.name = std::strstr(p.file, ".tga") ? lum_load_alpha_texture(p.file)
+                                                   : lum_load_texture(p.file);
+    for (int i = 0; i < 5; i++) {
+        std::snprintf(name, sizeof name, "skyboxes/skybox%d.ini", i + 1);
+        if (exists(name))
+            load_skybox(&skyboxes[i], name);
+    }
+    bool models = true;
+    for (const char *m : {"player", "enemy", "enemy2", "enemy3", "apple", "banana", "donut",
+                          "life", "hourglass"}) {
+        std::snprintf(name, sizeof name, "models/%s.mdl", m);
+        models = models && exists(name);
+    }
+    if (models)
+        load_models();
+    else
+        level_list = glGenLists(1);
 
     setup_level_lights();
     glEnable(GL_NORMALIZE);
@@ -132,7 +196,7 @@ TEST_F(Drawing, OneFrameOfATestLevel)
     player.x = 1.5f;
     player.y = 1.5f;
     player.z = 1.0f;
-    player.heading = 0.0f;
+    player.heading = 180.0f; // looking toward +y, over the ledge
     player.longjump = 2.0f;
     glNewList(level_list, GL_COMPILE);
     draw_map();
@@ -185,4 +249,42 @@ TEST_F(Drawing, OneFrameOfATestLevel)
     EXPECT_EQ(0, chdir(dir.c_str()));
     camera_mode = 0;
     camera_follow = false;
+}
+
+TEST_F(Drawing, SkyboxFacesFollowTheirKeysAndTheSmoothingSetting)
+{
+    std::string game = VORLAN_GAME_DIR;
+    REQUIRE_GAME_WINDOW();
+    // Keys in a scrambled order, each naming another tile picture.
+    const char *ini = "skybox_test.ini";
+    std::string path = dir + "/" + ini;
+    {
+        std::ofstream out(path);
+        out << "[skybox]\nright = graphics/tiles/tile6.bmp\ntop = graphics/tiles/tile3.bmp\n"
+               "front = graphics/tiles/tile1.bmp\nleft = graphics/tiles/tile5.bmp\n"
+               "bottom = graphics/tiles/tile4.bmp\nback = graphics/tiles/tile2.bmp\n";
+    }
+    GLuint plain[6];
+    char name[64];
+    for (int i = 0; i < 6; i++) {
+        std::snprintf(name, sizeof name, "graphics/tiles/tile%d.bmp", i + 1);
+        plain[i] = lum_load_texture(name);
+    }
+    for (bool smooth : {false, true}) {
+        SCOPED_TRACE(smooth);
+        smooth_skybox = smooth;
+        SKYBOX sky{};
+        load_skybox(&sky, path.c_str());
+        const int faces[6] = {sky.front, sky.back, sky.top, sky.bottom, sky.left, sky.right};
+        for (int i = 0; i < 6; i++) {
+            EXPECT_NE(0, faces[i]);
+            if (i > 0) {
+                EXPECT_GT(faces[i], faces[i - 1]) << "loaded front, back, top, bottom, left, right";
+            }
+            EXPECT_EQ(!smooth, texels(faces[i]) == texels(plain[i]))
+                << "face " << i << (smooth ? " is softened" : " is the plain picture");
+        }
+    }
+    smooth_skybox = true;
+    EXPECT_EQ(0, chdir(dir.c_str()));
 }

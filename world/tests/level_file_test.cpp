@@ -339,6 +339,16 @@ TEST_F(LevelFile, FailedSaveKeepsTheOldFileAndReports)
     EXPECT_EQ("save_level():\nUnable to save level to file \"keep.lvl\"!", message);
     EXPECT_TRUE(before == read_all("keep.lvl"));
 
+    // Written completely but it cannot take the old file's place: a directory of that name.
+    ASSERT_EQ(0, std::system("mkdir -p dir.lvl/inside"));
+    try {
+        save_level("dir.lvl");
+        ADD_FAILURE() << "saving over a directory succeeded";
+    } catch (const FATAL &e) {
+        EXPECT_STREQ("save_level():\nUnable to save level to file \"dir.lvl\"!", e.what());
+    }
+    EXPECT_EQ(0, std::system("test ! -e dir.lvl.tmp")) << "the temporary file is cleaned up";
+
     try {
         save_level("no_such_dir/x.lvl");
         ADD_FAILURE() << "saving into a missing directory succeeded";
@@ -389,4 +399,27 @@ TEST_F(LevelFile, ExtraLivesAreLeftOutOfFreePlayButNotTheEditor)
     load_level("lives.lvl");
     EXPECT_EQ(3, goodies[0].kind);
     EXPECT_TRUE(goodies[2].alive);
+}
+
+TEST_F(LevelFile, DebugLogNamesOnlyTheFileName)
+{
+    lum_console log_console(640, 480, 0, nullptr);
+    lum_register_console(&log_console);
+    debug_log = true;
+    add_goodie(0, 1, 1, 1);
+    add_enemy(nullptr, 1, 2, 2, 2, 0, 0, 0);
+    save_level("levels/named.lvl");
+    load_level("levels/named.lvl");
+    debug_log = false;
+    lum_registered = nullptr;
+
+    std::string text;
+    for (const lum_console_line *l = lum_the_log ? lum_the_log->head : nullptr; l; l = l->link)
+        text += std::string(l->text) + "\n";
+    for (const char *line :
+         {"Saving level to \"named.lvl\"\n", "Level \"named.lvl\" saved successfully.\n",
+          "Loading level from \"named.lvl\"\n", "Loading 1 goodies...\n", "Loading 1 enemies...\n",
+          "Level \"named.lvl\" loaded successfully.\n"})
+        EXPECT_NE(std::string::npos, text.find(line)) << line << "in:\n" << text;
+    EXPECT_EQ(std::string::npos, text.find("levels/"));
 }

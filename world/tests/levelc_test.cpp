@@ -112,3 +112,104 @@ TEST_F(LevelTool, TextFormat)
     EXPECT_NE(0, run(levelc + " bad.txt bad.lvl"));
     EXPECT_NE(std::string::npos, read_text("levelc.err").find("line 31: more than 29 goodies"));
 }
+
+namespace {
+
+struct BLOCKS {
+    int x0, x1, y0, y1, z0, z1; // inclusive ranges of solid cells
+};
+
+// A level text with the given items and boxes of tile 1.
+std::string tiny_level(const std::string &items, std::initializer_list<BLOCKS> boxes)
+{
+    std::string text = items;
+    for (int z = 0; z < 10; z++) {
+        text += "layer " + std::to_string(z) + "\n";
+        for (int y = 9; y >= 0; y--) {
+            for (int x = 0; x < 10; x++) {
+                bool solid = false;
+                for (const BLOCKS &b : boxes)
+                    solid = solid || (x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1 &&
+                                      z >= b.z0 && z <= b.z1);
+                text += solid ? '1' : '.';
+            }
+            text += "\n";
+        }
+    }
+    return text;
+}
+
+const BLOCKS floor0 = {0, 9, 0, 9, 0, 0};
+
+} // namespace
+
+TEST_F(LevelTool, CheckFindsUnplayableLevels)
+{
+    struct CASE {
+        const char *name;
+        std::string text;
+        const char *problem; // nullptr: playable
+    } cases[] = {
+        {"flat", tiny_level("start 1.5 1.5 1 0\ngoodie apple 8.5 8.5 1.5\n", {floor0}), nullptr},
+        {"two layers up is a jump",
+         tiny_level("start 1.5 1.5 1 0\ngoodie apple 8.5 8.5 3.5\n", {floor0, {6, 9, 0, 9, 1, 2}}),
+         nullptr},
+        {"three layers up is too high",
+         tiny_level("start 1.5 1.5 1 0\ngoodie banana 8.5 8.5 4.5\n", {floor0, {6, 9, 0, 9, 1, 3}}),
+         "banana at cell (8, 8, 4) cannot be reached from the start"},
+        {"three layers with the long-jump pad",
+         tiny_level("start 1.5 1.5 1 0\ngoodie longjump 3.5 1.5 1.5\ngoodie banana 8.5 8.5 4.5\n",
+                    {floor0, {6, 9, 0, 9, 1, 3}}),
+         nullptr},
+        {"a gap of three is jumped",
+         tiny_level("start 0.5 5.5 1 90\ngoodie donut 8.5 5.5 1.5\n", {{0, 2, 0, 9, 0, 0}, {6, 9, 0, 9, 0, 0}}),
+         nullptr},
+        {"a gap of six is not",
+         tiny_level("start 0.5 5.5 1 90\ngoodie donut 8.5 5.5 1.5\n", {{0, 1, 0, 9, 0, 0}, {8, 9, 0, 9, 0, 0}}),
+         "donut at cell (8, 5, 1) cannot be reached from the start"},
+        {"fruit high in the air",
+         tiny_level("start 1.5 1.5 1 0\ngoodie apple 5.5 5.5 6.5\n", {floor0}),
+         "apple at cell (5, 5, 6) cannot be reached from the start"},
+        {"fruit down a hole is reached by falling",
+         tiny_level("start 1.5 1.5 3 0\ngoodie apple 8.5 8.5 1.5\n", {floor0, {0, 5, 0, 9, 1, 2}}),
+         nullptr},
+        {"start inside a block",
+         tiny_level("start 1.5 1.5 0.5 0\ngoodie apple 8.5 8.5 1.5\n", {floor0}),
+         "the start at cell (1, 1, 0) is inside a block"},
+        {"start in the air",
+         tiny_level("start 1.5 1.5 3 0\ngoodie apple 8.5 8.5 1.5\n", {floor0}),
+         "the start at cell (1, 1, 3) is not on solid ground"},
+        {"goodie inside a block",
+         tiny_level("start 1.5 1.5 1 0\ngoodie hourglass 5.5 5.5 0.5\ngoodie apple 8.5 8.5 1.5\n", {floor0}),
+         "hourglass at cell (5, 5, 0) is inside a block"},
+        {"enemy without ground",
+         tiny_level("start 1.5 1.5 1 0\ngoodie apple 8.5 8.5 1.5\nenemy walker 5.5 5.5 0.5 0\n", {floor0}),
+         "enemy at cell (5, 5, 0) can never move"},
+        {"enemy inside a block",
+         tiny_level("start 1.5 1.5 1 0\ngoodie apple 8.5 8.5 1.5\nenemy hopper 5.5 5.5 1 0\n",
+                    {floor0, {5, 5, 5, 5, 1, 1}}),
+         "enemy at cell (5, 5, 1) can never move"},
+        {"enemy pacing a single block top",
+         tiny_level("start 1.5 1.5 1 0\ngoodie apple 8.5 8.5 1.5\nenemy walker 5.5 5.5 3 0\n",
+                    {floor0, {5, 5, 5, 5, 1, 2}}),
+         nullptr},
+        {"walking enemy",
+         tiny_level("start 1.5 1.5 1 0\ngoodie apple 8.5 8.5 1.5\nenemy poisoner 5.5 5.5 1 0\n", {floor0}),
+         nullptr},
+    };
+    for (const CASE &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream("tiny.txt") << c.text;
+        int rc = run(levelc + " --check tiny.txt tiny.lvl");
+        std::string err = read_text("levelc.err");
+        if (!c.problem) {
+            EXPECT_EQ(0, rc) << err;
+            EXPECT_EQ(0, std::system("test -e tiny.lvl"));
+        } else {
+            EXPECT_NE(0, rc);
+            EXPECT_NE(std::string::npos, err.find(std::string("tiny.txt: ") + c.problem)) << err;
+            EXPECT_EQ(0, std::system("test ! -e tiny.lvl")) << "nothing is written";
+        }
+        std::remove("tiny.lvl");
+    }
+}

@@ -1,0 +1,150 @@
+// The jukebox: the list of tunes found in music/, loading and playing, and an empty directory.
+#include <allegro.h>
+#include <gtest/gtest.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+#include "lumenta/lum_console.h"
+#include "menus/jukebox.h"
+
+namespace {
+
+void throw_critical(const char *message) { throw std::runtime_error(message); }
+
+// Allegro on the X system where there is a display: playing MIDI needs its timer.
+bool on_display = false;
+void start_allegro()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    on_display = std::getenv("DISPLAY") && install_allegro(SYSTEM_AUTODETECT, &errno, atexit) == 0;
+    if (!on_display)
+        install_allegro(SYSTEM_NONE, &errno, atexit);
+}
+
+// A MIDI file of one track holding a single short note.
+void write_midi(const std::string &file)
+{
+    const unsigned char bytes[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
+                                   'M', 'T', 'r', 'k', 0, 0, 0, 12, 0, 0x90, 60, 100, 96, 0x80, 60, 0,
+                                   0, 0xff, 0x2f, 0};
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char *>(bytes), sizeof bytes);
+}
+
+class Jukebox : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        start_allegro();
+        lum_critical_hook = throw_critical;
+        char cwd[4096];
+        old_dir = getcwd(cwd, sizeof cwd) ? cwd : ".";
+        char tmpl[] = "/tmp/jukebox-test-XXXXXX";
+        dir = mkdtemp(tmpl);
+        ASSERT_EQ(0, chdir(dir.c_str()));
+        std::system("mkdir -p music");
+        console = new lum_console(640, 480, 0, nullptr);
+        lum_register_console(console);
+    }
+    void TearDown() override
+    {
+        destroy_music();
+        delete console;
+        lum_registered = nullptr;
+        lum_critical_hook = nullptr;
+        EXPECT_EQ(0, chdir(old_dir.c_str()));
+        std::system(("rm -rf '" + dir + "'").c_str());
+    }
+    int log_count(const std::string &text) const
+    {
+        int n = 0;
+        for (const lum_console_line *e = lum_the_log ? lum_the_log->head : nullptr; e; e = e->link)
+            n += std::string(e->text).find(text) != std::string::npos;
+        return n;
+    }
+    std::string old_dir, dir;
+    lum_console *console = nullptr;
+};
+
+TEST_F(Jukebox, ListsMidiFilesWithTheirDirectory)
+{
+    for (const char *f : {"music/b.mid", "music/a.mid", "music/notes.txt"})
+        std::ofstream(f) << "x";
+    std::system("mkdir -p music/folder.mid");
+    find_music();
+    ASSERT_EQ(music_file_count, 2);
+    std::set<std::string> names(music_files, music_files + 2);
+    EXPECT_EQ(names, (std::set<std::string>{"music/a.mid", "music/b.mid"}));
+    EXPECT_EQ(music_files[2][0], '\0');
+}
+
+TEST_F(Jukebox, MoreThanThirtyFilesFillTheTableAndStop)
+{
+    for (int i = 0; i < 34; i++)
+        std::ofstream("music/t" + std::to_string(i) + ".mid") << "x";
+    find_music();
+    ASSERT_EQ(music_file_count, MAX_MUSIC_FILES);
+    std::set<std::string> names(music_files, music_files + MAX_MUSIC_FILES);
+    EXPECT_EQ(names.size(), 30u);
+    for (const std::string &n : names)
+        EXPECT_EQ(n.rfind("music/t", 0), 0u) << n;
+    find_music(); // a second scan starts over
+    EXPECT_EQ(music_file_count, MAX_MUSIC_FILES);
+}
+
+TEST_F(Jukebox, WithoutTunesNothingPlaysAndThatIsLoggedOnce)
+{
+    find_music();
+    EXPECT_EQ(music_file_count, 0);
+    for (int i = 0; i < 3; i++)
+        EXPECT_NO_THROW(play_random_music());
+    EXPECT_EQ(log_count("No midi files"), 1);
+    EXPECT_THROW(play_music(), std::runtime_error); // still no track
+}
+
+TEST_F(Jukebox, FatalMessagesForBadFilesAndNoTrack)
+{
+    try {
+        play_music();
+        ADD_FAILURE() << "played without a track";
+    } catch (const std::runtime_error &e) {
+        EXPECT_STREQ(e.what(), "No midi loaded for playing!");
+    }
+    std::ofstream("music/broken.mid") << "not a tune";
+    try {
+        load_music("music/broken.mid");
+        ADD_FAILURE() << "loaded a broken file";
+    } catch (const std::runtime_error &e) {
+        EXPECT_STREQ(e.what(), "load_music():\nUnable to load music from \"music/broken.mid\"!");
+    }
+}
+
+TEST_F(Jukebox, RandomTuneLoadsAndPlays)
+{
+    if (!on_display)
+        GTEST_SKIP() << "no timer for the MIDI player without a display";
+    // Sound only for this test, so the other tests find Allegro as they expect.
+    ASSERT_EQ(install_timer(), 0);
+    ASSERT_EQ(install_sound(DIGI_NONE, MIDI_NONE, nullptr), 0);
+    write_midi("music/only.mid");
+    find_music();
+    debug_log = true;
+    for (int i = 0; i < 3; i++)
+        play_random_music(); // each call replaces the track
+    debug_log = false;
+    EXPECT_EQ(log_count("Music loaded from \"music/only.mid\""), 3);
+    EXPECT_GE(midi_pos, 0);
+    stop_music();
+    destroy_music();
+    remove_sound();
+}
+
+} // namespace

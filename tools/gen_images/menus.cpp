@@ -1,0 +1,130 @@
+// Menu pictures: the 256 x 64 buttons, the mouse pointer, the list scroll button, the check box
+// and the free-play label.
+#include "draw.h"
+
+#include <cmath>
+
+namespace {
+
+const std::string bold() { return font_path("DejaVuSans-Bold.ttf"); }
+
+TextStyle label_style() {
+    TextStyle st;
+    st.top = {1, 1, 1, 1};
+    st.bottom = rgb(190, 235, 255);
+    st.outline = rgb(0, 20, 30, 0.9f);
+    st.outline_w = 2.2f;
+    st.shadow = {0, 0, 0, 0.7f};
+    st.shadow_blur = 2.5f;
+    st.shadow_dx = 1;
+    st.shadow_dy = 2;
+    return st;
+}
+
+// A rounded glassy button with an accent colour, and its label.
+void button(const std::string &path, const std::string &text, Col accent) {
+    Image img(256, 64);
+    auto body = [](float x, float y) { return sd_round_rect(x, y, 128, 32, 122, 27, 14); };
+    Mask outer = shape_mask(256, 64, [&](float x, float y) { return body(x, y) - 1.5f; });
+    Mask inner = shape_mask(256, 64, [&](float x, float y) { return body(x, y) + 1.5f; });
+    // Soft drop shadow under the button.
+    paint_mask(img, blur(outer, 2.5f), {0, 0, 0, 0.45f}, 0, 2);
+    paint_mask(img, outer, mix(accent, {1, 1, 1, 1}, 0.45f));
+    paint_gradient(img, inner, 0, 0, mix(accent, rgb(10, 20, 30), 0.35f), mix(accent, rgb(0, 0, 10), 0.75f), 6, 58);
+    // Glassy highlight over the upper half.
+    Mask gloss = shape_mask(256, 64, [](float x, float y) { return sd_round_rect(x, y, 128, 19, 114, 11, 10); });
+    paint_gradient(img, gloss, 0, 0, {1, 1, 1, 0.30f}, {1, 1, 1, 0.04f}, 8, 30);
+    TextStyle st = label_style();
+    draw_text(img, bold(), 27, text, 128, 33, st, 214, 1.5f);
+    // The game clamps the texture: keep the outermost pixels clear.
+    for (int x = 0; x < 256; x++) img.at(x, 0).a = img.at(x, 63).a = 0;
+    for (int y = 0; y < 64; y++) img.at(0, y).a = img.at(255, y).a = 0;
+    write_tga(path, img);
+}
+
+} // namespace
+
+void gen_menus(const std::string &dir) {
+    std::string m = dir + "/graphics/menus/";
+    const Col green = rgb(40, 170, 90), teal = rgb(20, 150, 170), violet = rgb(130, 80, 200), red = rgb(200, 50, 50),
+              orange = rgb(220, 120, 30), blue = rgb(40, 100, 210);
+    button(m + "start_game.tga", "START GAME", green);
+    button(m + "single_level.tga", "SINGLE LEVEL", teal);
+    button(m + "create_levels.tga", "CREATE LEVELS", violet);
+    button(m + "exit_game.tga", "EXIT GAME", red);
+    button(m + "episode_1.tga", "EPISODE 1", orange);
+    button(m + "episode_2.tga", "EPISODE 2", orange);
+    button(m + "external_episodes.tga", "OTHER EPISODES", teal);
+    button(m + "ok.tga", "OK", green);
+    button(m + "cancel.tga", "CANCEL", red);
+    button(m + "new_level.tga", "NEW LEVEL", blue);
+    button(m + "save_level.tga", "SAVE LEVEL", blue);
+    button(m + "load_level.tga", "LOAD LEVEL", blue);
+    button(m + "back.tga", "BACK", teal);
+    button(m + "exit_editor.tga", "EXIT EDITOR", red);
+
+    // Mouse pointer: an arrow with its tip at the top-left corner (the hot spot).
+    {
+        Image img(64, 64);
+        const std::vector<std::pair<float, float>> pts = {{3, 3}, {3, 44}, {13, 35}, {21, 52}, {29, 48}, {21, 32}, {35, 31}};
+        auto arrow = [&](float x, float y) { return sd_polygon(x, y, pts); };
+        Mask body = shape_mask(64, 64, [&](float x, float y) { return arrow(x, y) + 0.6f; });
+        Mask outline = shape_mask(64, 64, [&](float x, float y) { return arrow(x, y) - 1.4f; });
+        paint_mask(img, blur(outline, 2.5f), {0, 0, 0, 0.5f}, 3, 4);
+        paint_mask(img, outline, rgb(0, 30, 40));
+        paint_gradient(img, body, 0, 0, {1, 1, 1, 1}, rgb(120, 220, 255), 3, 50);
+        for (int i = 0; i < 64; i++) img.at(i, 0).a = img.at(0, i).a = img.at(i, 63).a = img.at(63, i).a = 0;
+        write_tga(m + "cursor.tga", img);
+    }
+    // Scroll button: a round-cornered key with an up arrow (drawn upside down for "down"), lit
+    // evenly so that the flipped copy looks the same.
+    {
+        Image img(64, 64);
+        Mask outer = shape_mask(64, 64, [](float x, float y) { return sd_round_rect(x, y, 32, 32, 29, 29, 12); });
+        Mask inner = shape_mask(64, 64, [](float x, float y) { return sd_round_rect(x, y, 32, 32, 26, 26, 10); });
+        paint_mask(img, outer, rgb(150, 240, 255));
+        for (int y = 0; y < 64; y++)
+            for (int x = 0; x < 64; x++) {
+                float r = std::hypot(x + 0.5f - 32, y + 0.5f - 32) / 36;
+                Col c = mix(rgb(20, 130, 150), rgb(0, 50, 70), clamp01(r));
+                c.a = inner.at(x, y) * 0.95f;
+                blend_over(img.at(x, y), c);
+            }
+        Mask tri = shape_mask(64, 64, [](float x, float y) { return sd_triangle(x, y, 32, 15, 50, 43, 14, 43) - 1; });
+        paint_mask(img, dilate(tri, 2), rgb(0, 30, 40));
+        paint_mask(img, tri, {1, 1, 1, 1});
+        write_tga(m + "scroller.tga", img);
+    }
+    // Check box, empty and ticked.
+    for (int on = 0; on < 2; on++) {
+        Image img(64, 64);
+        Mask outer = shape_mask(64, 64, [](float x, float y) { return sd_round_rect(x, y, 32, 32, 28, 28, 9); });
+        Mask inner = shape_mask(64, 64, [](float x, float y) { return sd_round_rect(x, y, 32, 32, 24, 24, 6); });
+        paint_mask(img, outer, rgb(150, 240, 255));
+        paint_gradient(img, inner, 0, 0, rgb(0, 60, 80, 0.9f), rgb(0, 30, 45, 0.9f), 8, 56);
+        if (on) {
+            auto tick = [](float x, float y) {
+                return std::min(sd_segment(x, y, 17, 33, 28, 45, 5), sd_segment(x, y, 28, 45, 49, 17, 5));
+            };
+            Mask t = shape_mask(64, 64, tick);
+            paint_mask(img, blur(dilate(t, 2), 2.5f), rgb(120, 255, 120, 0.6f));
+            paint_mask(img, dilate(t, 1.5f), rgb(0, 60, 0));
+            paint_gradient(img, t, 0, 0, rgb(200, 255, 170), rgb(40, 200, 60), 15, 50);
+        }
+        write_tga(m + (on ? "checkbox_on.tga" : "checkbox_off.tga"), img);
+    }
+    // Free-play label, shown beside the check box (the box covers rows 32 to 96 of 128).
+    {
+        Image img(256, 128);
+        TextStyle st = label_style();
+        st.outline_w = 3.5f;
+        st.shadow_blur = 4;
+        st.shadow_dx = 2;
+        st.shadow_dy = 3;
+        float size = fit_size(bold(), 56, "FREE PLAY", 236, 2);
+        Label l = render_label(bold(), size, "FREE PLAY", 2);
+        float w = label_width(bold(), size, "FREE PLAY", 2);
+        draw_label(img, l, 10 + w / 2, 64, st);
+        write_tga(m + "free_play.tga", img);
+    }
+}

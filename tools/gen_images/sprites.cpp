@@ -1,0 +1,268 @@
+// Effect sprites (glows drawn additively, black = invisible), shadow, poison, the editor's cursor
+// face, the HUD icons and the three state banners.
+#include "draw.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const float PI = 3.14159265f;
+
+// Fills an image from a function of the offset from the centre in units of the half-size.
+template <class F> Image radial(int n, F f) {
+    Image img(n, n, {0, 0, 0, 1});
+    for (int y = 0; y < n; y++)
+        for (int x = 0; x < n; x++) {
+            float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
+            float r = std::sqrt(dx * dx + dy * dy);
+            Col c = f(dx, dy, r, std::atan2(dy, dx));
+            // Everything fades to nothing before the rim: the textures are clamped.
+            float fade = smooth(1.0f, 0.9f, r);
+            c.a = clamp01(c.a) * fade;
+            c.r = clamp01(c.r);
+            c.g = clamp01(c.g);
+            c.b = clamp01(c.b);
+            img.at(x, y) = c;
+        }
+    return img;
+}
+
+// Additive sprites are stored with the glow already multiplied in (black = nothing).
+Image premul(Image img) {
+    for (auto &p : img.px) {
+        p.r *= p.a;
+        p.g *= p.a;
+        p.b *= p.a;
+        p.a = 1;
+    }
+    return img;
+}
+
+Col white(float k) { return {1, 1, 1, clamp01(k)}; }
+
+} // namespace
+
+void gen_effects(const std::string &dir) {
+    std::string g = dir + "/graphics/";
+    // Long-jump flare: hot core, eight rays and a wide halo (tinted blue by the game).
+    write_bmp(g + "longjump_flare.bmp", premul(radial(128, [](float, float, float r, float a) {
+                  float rays = std::pow(std::fabs(std::cos(a * 4)), 40.0f) * std::exp(-r * 2.5f);
+                  float rays2 = std::pow(std::fabs(std::cos(a * 4 + PI / 4)), 60.0f) * std::exp(-r * 4.0f) * 0.6f;
+                  float core = std::exp(-r * r * 40);
+                  float halo = std::exp(-r * r * 5) * 0.45f;
+                  float ring = std::exp(-std::pow((r - 0.55f) * 14, 2.0f)) * 0.25f;
+                  return white(core + halo + rays + rays2 + ring);
+              })));
+    // Spark of an enemy hit: a small bright point with a cross.
+    write_bmp(g + "particle.bmp", premul(radial(64, [](float dx, float dy, float r, float) {
+                  float core = std::exp(-r * r * 60);
+                  float cross = (std::exp(-dx * dx * 400) + std::exp(-dy * dy * 400)) * std::exp(-r * 3) * 0.7f;
+                  float halo = std::exp(-r * r * 8) * 0.35f;
+                  return white(core + cross + halo);
+              })));
+    // Long-jump trail: a soft bubble with a bright rim.
+    write_bmp(g + "longjump_particle.bmp", premul(radial(64, [](float, float, float r, float) {
+                  float rim = std::exp(-std::pow((r - 0.55f) * 8, 2.0f)) * 0.8f;
+                  float fill = std::exp(-r * r * 6) * 0.35f;
+                  float core = std::exp(-r * r * 50) * 0.8f;
+                  return white(rim + fill + core);
+              })));
+    // Glow under a goodie (tinted green by the game).
+    write_bmp(g + "goodies_flare.bmp", premul(radial(128, [](float, float, float r, float a) {
+                  float halo = std::exp(-r * r * 4) * 0.5f;
+                  float ring = std::exp(-std::pow((r - 0.62f) * 10, 2.0f)) * 0.4f;
+                  float shimmer = (0.85f + 0.15f * std::cos(a * 5)) * std::exp(-r * r * 12) * 0.3f;
+                  return white(halo + ring + shimmer);
+              })));
+    // Fireball: turbulent, white-hot inside, orange and red outside.
+    write_bmp(g + "explosion.bmp", premul(radial(128, [](float dx, float dy, float r, float) {
+                  float n = fbm2((dx + 1) * 4, (dy + 1) * 4, 64, 5, 5);
+                  float edge = 0.62f + 0.35f * (n - 0.5f) * 2;
+                  float body = smooth(edge, edge - 0.45f, r);
+                  float heat = clamp01(body * (0.6f + 0.8f * n));
+                  Col c = ramp({rgb(120, 20, 0), rgb(230, 90, 10), rgb(255, 200, 60), rgb(255, 255, 230)}, heat);
+                  c.a = clamp01(body * 1.2f + std::exp(-r * r * 6) * 0.25f);
+                  return c;
+              })));
+    // Shock wave: a thin, slightly broken ring.
+    write_bmp(g + "explosion_shockwave.bmp", premul(radial(128, [](float dx, float dy, float r, float) {
+                  float n = fbm2((dx + 1) * 6, (dy + 1) * 6, 64, 4, 17);
+                  float ring = std::exp(-std::pow((r - 0.72f) * 16, 2.0f));
+                  float inner = std::exp(-std::pow((r - 0.6f) * 6, 2.0f)) * 0.3f;
+                  return Col{1, 0.95f, 0.85f, (ring + inner) * (0.6f + 0.6f * n)};
+              })));
+    // Fragments: a few glowing shards.
+    {
+        Image img(128, 128, {0, 0, 0, 1});
+        struct Shard {
+            float x, y, a, len, w;
+        } shards[] = {{40, 44, 0.6f, 16, 7}, {86, 38, 2.2f, 13, 6}, {78, 86, 1.2f, 18, 7}, {38, 86, 2.8f, 12, 5}, {63, 63, 0.1f, 10, 6}};
+        for (int y = 0; y < 128; y++)
+            for (int x = 0; x < 128; x++) {
+                float best = 0;
+                for (auto &s : shards) {
+                    float dx = x + 0.5f - s.x, dy = y + 0.5f - s.y;
+                    float u = dx * std::cos(s.a) + dy * std::sin(s.a), v = -dx * std::sin(s.a) + dy * std::cos(s.a);
+                    // A lozenge with a soft hot glow around it.
+                    float d = std::fabs(u) / s.len + std::fabs(v) / s.w;
+                    float body = smooth(1.0f, 0.85f, d);
+                    float glow = std::exp(-std::max(0.0f, d - 1) * 3.5f) * 0.35f * smooth(3.5f, 1.0f, d);
+                    best = std::max(best, body * (0.7f + 0.3f * (1 - d)) + glow);
+                }
+                float dx = (x + 0.5f) / 64 - 1, dy = (y + 0.5f) / 64 - 1;
+                float fade = smooth(1.0f, 0.85f, std::max(std::fabs(dx), std::fabs(dy)));
+                Col c = ramp({rgb(140, 40, 0), rgb(255, 150, 40), rgb(255, 240, 200)}, clamp01(best));
+                float k = clamp01(best) * fade;
+                img.at(x, y) = {c.r * k, c.g * k, c.b * k, 1};
+            }
+        write_bmp(g + "explosion_parts.bmp", img);
+    }
+    // Blob shadow: black, soft.
+    write_tga(g + "shadow.tga", radial(64, [](float, float, float r, float) {
+                  return Col{0, 0, 0, 0.7f * smooth(0.95f, 0.15f, r)};
+              }));
+    // Poison puddle: an irregular green pool, lighter at the rim, with bubbles.
+    write_tga(g + "poison.tga", radial(128, [](float dx, float dy, float r, float a) {
+                  float wob = 0.72f + 0.1f * std::sin(a * 3 + 1) + 0.06f * std::sin(a * 5 + 2) + 0.04f * std::sin(a * 9);
+                  float inside = smooth(wob, wob - 0.04f, r);
+                  float n = fbm2((dx + 1) * 4, (dy + 1) * 4, 64, 4, 33);
+                  float rim = smooth(wob - 0.25f, wob - 0.03f, r);
+                  Col c = mix(rgb(40, 120, 20), rgb(170, 240, 60), clamp01(rim * 0.8f + n * 0.4f));
+                  // Bubbles.
+                  float b = 0;
+                  const float bx[] = {-0.2f, 0.25f, 0.05f, -0.35f, 0.3f}, by[] = {-0.15f, 0.1f, 0.35f, 0.25f, -0.3f},
+                              br[] = {0.09f, 0.07f, 0.06f, 0.05f, 0.045f};
+                  for (int i = 0; i < 5; i++) {
+                      float d = std::hypot(dx - bx[i], dy - by[i]);
+                      b = std::max(b, smooth(br[i], br[i] - 0.02f, d) * (0.4f + 0.6f * smooth(br[i] * 0.2f, br[i] * 0.9f, d)));
+                  }
+                  c = mix(c, rgb(220, 255, 160), b);
+                  // A highlight spot on each bubble.
+                  c.a = inside * (0.85f + 0.15f * b);
+                  return c;
+              }));
+    // Poison gas: a soft, uneven puff.
+    write_tga(g + "poison_gas.tga", radial(64, [](float dx, float dy, float r, float) {
+                  float n = fbm2((dx + 1) * 3, (dy + 1) * 3, 64, 4, 41);
+                  Col c = mix(rgb(90, 170, 40), rgb(190, 240, 120), n);
+                  c.a = smooth(0.95f, 0.2f, r) * (0.35f + 0.6f * n);
+                  return c;
+              }));
+    // Editor cursor face: bright frame with corner marks around a faint tinted pane.
+    {
+        Image img(64, 64);
+        for (int y = 0; y < 64; y++)
+            for (int x = 0; x < 64; x++) {
+                float e = std::min(std::min(x + 0.5f, 63.5f - x), std::min(y + 0.5f, 63.5f - y));
+                float frame = smooth(4.5f, 3.5f, e);
+                float cx = std::min(x + 0.5f, 63.5f - x), cy = std::min(y + 0.5f, 63.5f - y);
+                // L-shaped brackets in the corners.
+                float corner = (cx < 20 && cy < 20) ? smooth(7.5f, 6.5f, std::min(cx, cy)) * smooth(20, 19, std::max(cx, cy)) : 0;
+                Col c = mix(rgb(120, 230, 255, 0.18f), rgb(255, 255, 160, 0.95f), std::max(frame, corner * 0.9f));
+                img.at(x, y) = c;
+            }
+        write_tga(g + "cursor.tga", img);
+    }
+}
+
+void gen_hud(const std::string &dir) {
+    std::string g = dir + "/graphics/";
+    // Fruit icon: a shiny apple with stem and leaf (drawn 75 x 65, so drawn a little narrow).
+    {
+        Image img(128, 128);
+        auto apple = [](float x, float y) {
+            float dx = (x - 64) / 0.9f, dy = y - 70;
+            // Two overlapping lobes make the apple's shoulders.
+            float a = sd_circle(dx, dy, -14, 0, 42), b = sd_circle(dx, dy, 14, 0, 42);
+            float body = std::min(a, b);
+            float dip = sd_circle(dx, dy, 0, -50, 14); // notch at the top
+            return std::max(body, -dip);
+        };
+        Mask body = shape_mask(128, 128, apple);
+        Mask outline = dilate(body, 3);
+        paint_mask(img, blur(outline, 3), {0, 0, 0, 0.5f}, 2, 3);
+        paint_mask(img, outline, rgb(60, 0, 0));
+        for (int y = 0; y < 128; y++)
+            for (int x = 0; x < 128; x++) {
+                float k = body.at(x, y);
+                if (k <= 0) continue;
+                float dx = (x - 50.0f) / 50, dy = (y - 52.0f) / 50;
+                float light = clamp01(1.1f - std::sqrt(dx * dx + dy * dy) * 0.8f);
+                Col c = ramp({rgb(110, 0, 10), rgb(210, 20, 30), rgb(255, 90, 70)}, light);
+                Col hl = {1, 1, 1, clamp01(smooth(16, 6, std::hypot(x - 46.0f, y - 50.0f)) * 0.8f)};
+                c.a = k;
+                blend_over(img.at(x, y), c);
+                hl.a *= k;
+                blend_over(img.at(x, y), hl);
+            }
+        Mask stem = shape_mask(128, 128, [](float x, float y) { return sd_segment(x, y, 64, 30, 70, 12, 3.5f); });
+        paint_mask(img, dilate(stem, 2), rgb(40, 20, 0));
+        paint_mask(img, stem, rgb(110, 70, 30));
+        Mask leaf = shape_mask(128, 128, [](float x, float y) {
+            float u = (x - 84) * 0.8f + (y - 20) * 0.6f, v = -(x - 84) * 0.6f + (y - 20) * 0.8f;
+            return (std::hypot(u / 16, v / 7) - 1) * 7;
+        });
+        paint_mask(img, dilate(leaf, 2), rgb(10, 50, 0));
+        paint_gradient(img, leaf, 0, 0, rgb(120, 210, 60), rgb(40, 130, 20), 10, 30);
+        write_tga(g + "fruits.tga", img);
+    }
+    // Life icon: a glossy heart (drawn 85 x 65, so drawn narrow to keep its shape).
+    {
+        Image img(128, 128);
+        auto heart = [](float x, float y) {
+            // Two round lobes over a point; squeezed across because the HUD stretches it.
+            float u = (x - 64) / 0.8f + 64;
+            float lobes = std::min(sd_circle(u, y, 41, 48, 25), sd_circle(u, y, 87, 48, 25));
+            float point = sd_triangle(u, y, 18.5f, 57, 109.5f, 57, 64, 110);
+            return std::min(lobes, point);
+        };
+        Mask body = shape_mask(128, 128, heart);
+        Mask outline = dilate(body, 3);
+        paint_mask(img, blur(outline, 3), {0, 0, 0, 0.5f}, 2, 3);
+        paint_mask(img, outline, rgb(70, 0, 20));
+        for (int y = 0; y < 128; y++)
+            for (int x = 0; x < 128; x++) {
+                float k = body.at(x, y);
+                if (k <= 0) continue;
+                float light = clamp01(1.15f - std::hypot((x - 48.0f) / 60, (y - 40.0f) / 60) * 1.2f);
+                Col c = ramp({rgb(120, 0, 30), rgb(230, 30, 70), rgb(255, 130, 150)}, light);
+                c.a = k;
+                blend_over(img.at(x, y), c);
+                Col hl{1, 1, 1, k * 0.85f * smooth(9, 3, std::hypot((x - 44.0f) * 0.8f, y - 42.0f))};
+                blend_over(img.at(x, y), hl);
+            }
+        write_tga(g + "lifes.tga", img);
+    }
+
+    // Banners: designed on a 4:3 canvas (the shape of the screen area they cover) and shrunk to
+    // a power-of-two texture; everything but the lettering is transparent.
+    auto banner = [&](const char *file, std::vector<std::string> lines, Col top, Col bottom, Col outline, Col glow,
+                      float canvas_w, float canvas_h) {
+        Image img{int(canvas_w), int(canvas_h)};
+        float px = lines.size() == 1 ? 190 : 170;
+        float y = canvas_h / 2 - (lines.size() - 1) * px * 0.55f;
+        for (auto &l : lines) {
+            TextStyle st;
+            st.top = top;
+            st.bottom = bottom;
+            st.outline = outline;
+            st.outline_w = 9;
+            st.glow = glow;
+            st.glow_r = 26;
+            st.shadow_blur = 10;
+            st.shadow_dx = 8;
+            st.shadow_dy = 12;
+            st.shadow = {0, 0, 0, 0.6f};
+            st.shine = 0.35f;
+            draw_text(img, font_path("DejaVuSans-Bold.ttf"), px, l, canvas_w / 2, y, st, canvas_w * 0.9f, 4);
+            y += px * 1.1f;
+        }
+        write_tga(g + file, resize(img, 512, 512));
+    };
+    banner("gameover.tga", {"GAME OVER"}, rgb(255, 120, 90), rgb(170, 10, 20), rgb(50, 0, 10), rgb(255, 40, 20, 0.5f), 1024, 768);
+    banner("level_finished.tga", {"LEVEL", "FINISHED"}, rgb(255, 250, 170), rgb(240, 150, 20), rgb(70, 30, 0),
+           rgb(255, 200, 60, 0.5f), 1024, 768);
+    banner("get_ready.tga", {"GET READY"}, rgb(200, 255, 210), rgb(30, 170, 90), rgb(0, 50, 30), rgb(60, 255, 160, 0.45f),
+           1080, 760);
+}
