@@ -39,7 +39,9 @@ class Game:
     def __enter__(self):
         self.tmp = tempfile.mkdtemp(prefix="vorlan-%s-" % self.name)
         self.dir = os.path.join(self.tmp, "game")
-        shutil.copytree(GAME_DIR, self.dir, symlinks=True)
+        # What a run leaves behind in the build's game directory is not part of a fresh game.
+        shutil.copytree(GAME_DIR, self.dir, symlinks=True,
+                        ignore=shutil.ignore_patterns("lum_console.log", "shot*.bmp", "*.rec", "*.skip"))
         self.home = os.path.join(self.tmp, "home")
         os.makedirs(self.home)
         bindir = os.path.join(self.tmp, "bin")
@@ -118,7 +120,9 @@ class Game:
         if not os.path.exists(self.message_file):
             return None
         with open(self.message_file) as f:
-            return f.read()
+            # The message box text arrives with a line break of its own at the end.
+            text = f.read()
+        return text[:-1] if text.endswith("\n") else text
 
     def wait_exit(self, timeout=30):
         return self.proc.wait(timeout=timeout)

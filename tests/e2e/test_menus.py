@@ -26,6 +26,12 @@ def settle(seconds=0.6):
     time.sleep(seconds)
 
 
+def wait_level(g, name):
+    """A level run has started once it has read (and so created) the level's record file."""
+    g.wait_for(lambda: g.exists("recs", name + ".rec"), 30, "the level " + name)
+    settle(0.8)
+
+
 class MenuRounds(unittest.TestCase):
     def shot(self, g, name):
         path = g.capture("menus_" + name)
@@ -68,7 +74,7 @@ class MenuRounds(unittest.TestCase):
             settle(0.3)
             self.shot(g, "play_free_play")
             g.click(*PLAY_EPISODE_1)
-            settle(2.0)
+            wait_level(g, "straight_run")
             self.shot(g, "episode_get_ready")
 
             # The first level lies in a straight line ahead: hold Up until it is finished.
@@ -88,7 +94,7 @@ class MenuRounds(unittest.TestCase):
             g.key("Escape")
             settle(0.3)
             g.key("y")
-            settle(2.0)
+            wait_level(g, "test_flat")
             self.shot(g, "episode_second_level")
             self.leave_level(g)
             self.shot(g, "back_in_main")
@@ -97,8 +103,14 @@ class MenuRounds(unittest.TestCase):
             g.click(*MAIN_SINGLE)
             settle()
             self.shot(g, "single_level")
+            with os.scandir(g.path("levels")) as entries:
+                first = next(e.name for e in entries
+                             if e.is_file() and e.name.lower().endswith(".lvl"))
+            record = g.path("recs", first[:-4] + ".rec")
+            if os.path.exists(record):
+                os.remove(record)
             g.click(*LIST_OK)
-            settle(2.0)
+            wait_level(g, first[:-4])
             self.shot(g, "single_level_playing")
             self.leave_level(g)
 
@@ -117,9 +129,6 @@ class MenuRounds(unittest.TestCase):
             self.assertEqual(loaded[:2], ['Loading level from "straight_run.lvl"',
                                           'Loading level from "test_flat.lvl"'])
             # The single level played is the first one the directory lists.
-            with os.scandir(g.path("levels")) as entries:
-                first = next(e.name for e in entries
-                             if e.is_file() and e.name.lower().endswith(".lvl"))
             self.assertEqual(loaded[2], 'Loading level from "%s"' % first)
             self.assertEqual(len(loaded), 3)
 
@@ -138,7 +147,7 @@ class MenuRounds(unittest.TestCase):
             settle()
             self.shot(g, "external_episodes")
             g.click(*LIST_OK)
-            settle(2.0)
+            wait_level(g, "straight_run")
             g.key("Return")
             settle(0.3)
             g.keydown("Up")
