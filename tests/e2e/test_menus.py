@@ -174,6 +174,7 @@ class MenuRounds(unittest.TestCase):
             g.key("Escape")
             self.assertEqual(g.wait_exit(30), 0)
             self.assertIsNone(g.message())
+            self.assertFalse(g.exists("lum_console.log"))
     def test_editor_menu_saves_only_into_levels(self):
         with Game(name="menus-editor") as g:
             g.start()
@@ -213,6 +214,7 @@ class MenuRounds(unittest.TestCase):
             g.key("space")
             self.assertEqual(g.wait_exit(30), 0)
             self.assertIsNone(g.message())
+            self.assertFalse(g.exists("lum_console.log"))
 
 
 if __name__ == "__main__":
