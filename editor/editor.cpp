@@ -51,8 +51,7 @@ static void editor_setup(bool with_music)
     editor_mode = true;
     help_visible = false;
 
-    setup_level_lights();
-    glEnable(GL_LIGHTING);
+    setup_level_lights(); // the colours left by the last level loaded or edited
     glEnable(GL_NORMALIZE);
 
     reset_player(&player);

@@ -11,8 +11,12 @@ GLuint lum_load_texture(const char *file);
 GLuint lum_load_sb_texture(const char *file);
 GLuint lum_load_alpha_texture(const char *file);
 
+#define LUM_GL_CLAMP_TO_EDGE 0x812F
+
 // Sets min/mag filters from text_filter and clamps both wrap modes on the bound texture.
 void lum_apply_texture_filter();
+// The clamping used: to the edge texels where the renderer has it, else plain GL_CLAMP.
+GLint lum_texture_wrap_mode();
 
 // The minification and magnification filters a text_filter value selects.
 void lum_texture_filters(int filter, GLint *min_filter, GLint *mag_filter);

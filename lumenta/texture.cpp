@@ -29,6 +29,27 @@ void lum_texture_filters(int filter, GLint *min_filter, GLint *mag_filter)
     }
 }
 
+GLint lum_texture_wrap_mode()
+{
+    // Plain clamping lets linear filtering blend the black border colour into every edge,
+    // which draws dark seams between skybox faces and around blocks. Where the renderer
+    // offers clamping to the edge texels, use that; a bare 1.1 renderer keeps plain clamping.
+    static GLint mode = 0;
+    if (mode == 0) {
+        const char *version = reinterpret_cast<const char *>(glGetString(GL_VERSION));
+        const char *extensions = reinterpret_cast<const char *>(glGetString(GL_EXTENSIONS));
+        int major = 0, minor = 0;
+        if (!version)
+            return GL_CLAMP; // no context yet: decide when there is one
+        std::sscanf(version, "%d.%d", &major, &minor);
+        bool edge = major > 1 || (major == 1 && minor >= 2) ||
+                    (extensions && (std::strstr(extensions, "GL_EXT_texture_edge_clamp") ||
+                                    std::strstr(extensions, "GL_SGIS_texture_edge_clamp")));
+        mode = edge ? LUM_GL_CLAMP_TO_EDGE : GL_CLAMP;
+    }
+    return mode;
+}
+
 void lum_apply_texture_filter()
 {
     GLint min_filter;
@@ -36,8 +57,8 @@ void lum_apply_texture_filter()
     lum_texture_filters(text_filter, &min_filter, &mag_filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min_filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag_filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, lum_texture_wrap_mode());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, lum_texture_wrap_mode());
 }
 
 namespace {

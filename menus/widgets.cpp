@@ -218,7 +218,8 @@ void fill_file_list(const char *pattern, FILE_LIST *list)
         return;
     int too_long = 0;
     while (dirent *e = readdir(d)) {
-        if (fnmatch(wildcard, e->d_name, FNM_CASEFOLD | FNM_PERIOD) != 0)
+        // Names starting with a dot are listed too: saving an empty name writes ".LVL".
+        if (fnmatch(wildcard, e->d_name, FNM_CASEFOLD) != 0)
             continue;
         char path[FILE_LIST_NAME];
         if (!lum_copy(path, dir, sizeof path) ||

@@ -37,7 +37,7 @@ void load_sounds()
         unload_datafile(sound_effects);
         sound_effects = nullptr;
         lum_critical("Unable to load sounds from SOUNDS\\SOUNDS.DAT!\n"
-                     "It holds %d sound samples in front, %d are needed.",
+                     "The datafile holds %d sound samples where %d are needed.",
                      samples, SOUND_SAMPLE_COUNT);
     }
 }

@@ -125,7 +125,8 @@ TEST_F(TextureTest, AlphaTextureKeepsOrDropsAlpha)
         EXPECT_EQ(static_cast<GLuint>(bound), name);
         EXPECT_EQ(alpha_bits > 0, std::string(file) == "rgba.tga") << file;
         EXPECT_EQ(min, GL_LINEAR_MIPMAP_LINEAR);
-        EXPECT_EQ(wrap, GL_CLAMP);
+        // Mesa offers edge clamping, so no border colour bleeds into the edges.
+        EXPECT_EQ(wrap, LUM_GL_CLAMP_TO_EDGE);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
 }

@@ -17,17 +17,16 @@ namespace {
 
 void throw_critical(const char *message) { throw std::runtime_error(message); }
 
-// Allegro on the X system where there is a display: playing MIDI needs its timer.
+// Allegro on the X system where there is a display (playing MIDI needs its timer), installed
+// only once per process: a second install_allegro would start a second system driver.
 bool on_display = false;
 void start_allegro()
 {
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    on_display = std::getenv("DISPLAY") && install_allegro(SYSTEM_AUTODETECT, &errno, atexit) == 0;
-    if (!on_display)
-        install_allegro(SYSTEM_NONE, &errno, atexit);
+    if (!system_driver) {
+        if (!std::getenv("DISPLAY") || install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0)
+            install_allegro(SYSTEM_NONE, &errno, atexit);
+    }
+    on_display = system_driver && system_driver->id != SYSTEM_NONE;
 }
 
 // A MIDI file of one track holding a single short note.

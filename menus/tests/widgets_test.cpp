@@ -26,19 +26,15 @@ void click1() { clicks[1]++; }
 
 void throw_critical(const char *message) { throw std::runtime_error(message); }
 
-// Allegro once per process: on a display its keyboard can be installed (typing tests need its
-// key buffer); without one the system-less driver is enough for the mouse-driven tests.
-bool keyboard_ready = false;
+// Allegro once per process (other tests in this program may have started it already): on a
+// display the X system, whose keyboard gives the typing test a key buffer; without one the
+// system-less driver is enough for the mouse-driven tests.
 void start_allegro()
 {
-    static bool started = false;
-    if (started)
-        return;
-    started = true;
-    if (std::getenv("DISPLAY") && install_allegro(SYSTEM_AUTODETECT, &errno, atexit) == 0)
-        keyboard_ready = install_keyboard() == 0;
-    else
-        install_allegro(SYSTEM_NONE, &errno, atexit);
+    if (!system_driver) {
+        if (!std::getenv("DISPLAY") || install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0)
+            install_allegro(SYSTEM_NONE, &errno, atexit);
+    }
     lum_init_math();
 }
 
@@ -245,15 +241,16 @@ struct TempDir {
 TEST_F(FileLists, ListingIgnoresCaseAndSkipsDirectories)
 {
     TempDir dir;
-    for (const char *n : {"a.lvl", "FOREST.LVL", "c.Lvl", "d.txt", "lvl", ".hidden.lvl"})
+    for (const char *n : {"a.lvl", "FOREST.LVL", "c.Lvl", "d.txt", "lvl", ".LVL"})
         dir.touch(n);
     mkdir((dir.path + "/sub.lvl").c_str(), 0755);
     fill_file_list((dir.path + "/*.lvl").c_str(), &list);
     std::set<std::string> got;
     for (int i = 0; i < list.count; i++)
         got.insert(list.entries[i]);
+    // ".LVL" is what saving an empty name writes; it must be there to load again.
     EXPECT_EQ(got, (std::set<std::string>{dir.path + "/a.lvl", dir.path + "/FOREST.LVL",
-                                           dir.path + "/c.Lvl"}));
+                                           dir.path + "/c.Lvl", dir.path + "/.LVL"}));
     EXPECT_EQ(file_list_left_out, 0);
 }
 
@@ -319,7 +316,7 @@ TEST_F(Widgets, TextFieldWidthGivesItsLength)
 
 TEST_F(Widgets, TextFieldTakesTwentyCharactersAndBackspaceStopsAtEmpty)
 {
-    if (!keyboard_ready)
+    if (!system_driver || system_driver->id == SYSTEM_NONE || install_keyboard() != 0)
         GTEST_SKIP() << "no keyboard without a display";
     TEXT_FIELD field;
     clear_text_field(&field);
@@ -341,6 +338,7 @@ TEST_F(Widgets, TextFieldTakesTwentyCharactersAndBackspaceStopsAtEmpty)
     EXPECT_EQ(field.length, 0);
     type(KEY_C, 'c', 1);
     EXPECT_STREQ(field.text, "c");
+    remove_keyboard(); // the other tests find Allegro as they expect
 }
 
 TEST(SavePath, OnlyTheNameGoesIntoTheLevelsDirectory)

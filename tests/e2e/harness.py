@@ -217,7 +217,8 @@ class Game:
 
 def pixel(png, x, y):
     """RGB of one pixel of a PNG (ImageMagick does the decoding)."""
-    r = subprocess.run(["convert", png, "-format", "%[fx:int(255*p{%d,%d}.r)],%[fx:int(255*p{%d,%d}.g)],%[fx:int(255*p{%d,%d}.b)]" % (x, y, x, y, x, y), "info:"],
+    fmt = "%[fx:int(255*p{X,Y}.r)],%[fx:int(255*p{X,Y}.g)],%[fx:int(255*p{X,Y}.b)]".replace("X", str(x)).replace("Y", str(y))
+    r = subprocess.run(["convert", png, "-format", fmt, "info:"],
                        capture_output=True, text=True, check=True)
     return tuple(int(v) for v in r.stdout.split(","))
 

@@ -23,6 +23,7 @@ EDITOR_SAVE = (CX + 10 + 128, CY - 138 + 32)
 EDITOR_BACK = (CX, CY + 32)
 EDITOR_EXIT = (CX, CY + 74 + 32)
 OK = (CX + 10 + 128, CY - 74 + 32)
+CANCEL = (CX + 10 + 128, CY + 10 + 32)
 LIST_X, LIST_Y = CX - 280, 15
 NAME = "ridge"
 
@@ -87,22 +88,31 @@ def window_origin(game):
     return int(values["X"]), int(values["Y"])
 
 
-def crop_of(game, png, x, y, w, h):
+def crop_of(game, x, y, w, h):
     ox, oy = window_origin(game)
     return "%dx%d+%d+%d" % (w, h, ox + x, oy + y)
 
 
-def save_as(game, name):
+def save_as(game, name, cancel_first=False):
     press(game, "Escape")
     time.sleep(1.0)
+    menus = []
+    if cancel_first:
+        # Cancel on the save screen leads back to the editor menu, not to editing.
+        menus.append(game.capture("editor_menu"))
+        game.click(*EDITOR_SAVE)
+        time.sleep(1.0)
+        game.click(*CANCEL)
+        time.sleep(1.0)
+        menus.append(game.capture("editor_menu_after_cancel"))
     game.click(*EDITOR_SAVE)
     time.sleep(1.0)
     game.type(name)
     time.sleep(0.5)
-    shot = game.capture("editor_save_screen")
+    game.capture("editor_save_screen")
     game.click(*OK)
     time.sleep(1.0)
-    return shot
+    return menus
 
 
 class EditorRoundTrip(unittest.TestCase):
@@ -145,7 +155,7 @@ class EditorRoundTrip(unittest.TestCase):
             panel = game.capture("editor_light_panel")
             press(game, "l")
             # Inside the text box (cx - 220 .. cx + 20, cy - 150 .. cy) the scene is darkened.
-            box = crop_of(game, panel, CX - 200, CY - 50, 60, 40)
+            box = crop_of(game, CX - 200, CY - 50, 60, 40)
             self.assertLess(mean_brightness(panel, box), mean_brightness(top, box) + 0.001)
             # The red bar stands 200 pixels high: red at its middle, the slot above it dark.
             ox, oy = window_origin(game)
@@ -160,7 +170,7 @@ class EditorRoundTrip(unittest.TestCase):
             help_shot = game.capture("editor_help")
             press(game, "F1")
             time.sleep(0.3)
-            whole = crop_of(game, help_shot, 0, 0, W, H)
+            whole = crop_of(game, 0, 0, W, H)
             self.assertLess(mean_brightness(help_shot, whole), mean_brightness(top, whole))
 
             # F12 writes the presented picture to the next numbered bitmap.
@@ -168,7 +178,11 @@ class EditorRoundTrip(unittest.TestCase):
             game.wait_for(lambda: any(f.startswith("shot") and f.endswith(".bmp")
                                       for f in os.listdir(game.dir)), 10, "a screenshot")
 
-            save_as(game, NAME)
+            before = game.capture("editor_before_saving")
+            menu, after_cancel = save_as(game, NAME, cancel_first=True)
+            whole = crop_of(game, 0, 0, W, H)
+            self.assertLess(abs(mean_brightness(after_cancel, whole) - mean_brightness(menu, whole)),
+                            abs(mean_brightness(before, whole) - mean_brightness(menu, whole)) / 2)
             saved = game.path("levels", NAME + ".LVL")
             game.wait_for(lambda: os.path.exists(saved), 10, "the saved level")
             first = os.stat(saved)

@@ -1,4 +1,5 @@
 """The menus as a player meets them: mouse clicks and key presses on the real binary."""
+import configparser
 import os
 import sys
 import time
@@ -30,6 +31,17 @@ def wait_level(g, name):
     """A level run has started once it has read (and so created) the level's record file."""
     g.wait_for(lambda: g.exists("recs", name + ".rec"), 30, "the level " + name)
     settle(0.8)
+
+
+def episode_levels(g, name):
+    """Level names (without directory and extension) of a built-in episode, in order."""
+    ini = configparser.ConfigParser()
+    ini.read(g.path("episodes", "default_episodes", name))
+    levels, n = [], 1
+    while ini.has_option("levels", "level_%d" % n):
+        levels.append(os.path.splitext(os.path.basename(ini.get("levels", "level_%d" % n)))[0])
+        n += 1
+    return levels
 
 
 class MenuRounds(unittest.TestCase):
@@ -73,8 +85,10 @@ class MenuRounds(unittest.TestCase):
             g.move(*AWAY)
             settle(0.3)
             self.shot(g, "play_free_play")
+            # The episode's first level is laid out so that holding Up collects every fruit.
+            first_level, second_level = episode_levels(g, "default.ini")[:2]
             g.click(*PLAY_EPISODE_1)
-            wait_level(g, "straight_run")
+            wait_level(g, first_level)
             self.shot(g, "episode_get_ready")
 
             # The first level lies in a straight line ahead: hold Up until it is finished.
@@ -82,7 +96,7 @@ class MenuRounds(unittest.TestCase):
             settle(0.3)
             g.keydown("Up")
             try:
-                g.wait_for(lambda: g.exists("skip_data", "straight_run.lvl.skip"), 20,
+                g.wait_for(lambda: g.exists("skip_data", first_level + ".lvl.skip"), 20,
                            "the first level to be finished")
             finally:
                 g.keyup("Up")
@@ -94,7 +108,7 @@ class MenuRounds(unittest.TestCase):
             g.key("Escape")
             settle(0.3)
             g.key("y")
-            wait_level(g, "test_flat")
+            wait_level(g, second_level)
             self.shot(g, "episode_second_level")
             self.leave_level(g)
             self.shot(g, "back_in_main")
@@ -126,17 +140,24 @@ class MenuRounds(unittest.TestCase):
             lines = log_lines(g)
             self.assertIn("Starting episode default.ini...", lines)
             loaded = [l for l in lines if l.startswith("Loading level from ")]
-            self.assertEqual(loaded[:2], ['Loading level from "straight_run.lvl"',
-                                          'Loading level from "test_flat.lvl"'])
+            self.assertEqual(loaded[:2], ['Loading level from "%s.lvl"' % first_level,
+                                          'Loading level from "%s.lvl"' % second_level])
             # The single level played is the first one the directory lists.
             self.assertEqual(loaded[2], 'Loading level from "%s"' % first)
             self.assertEqual(len(loaded), 3)
 
     def test_external_episode_ends_with_its_end_screen(self):
+        level = []
+
         def prepare(d):
-            # One level only; the upper-case name is listed like any other.
+            # One level only, the straight first level of the built-in episode; the upper-case
+            # name of the file is listed like any other.
+            ini = configparser.ConfigParser()
+            ini.read(os.path.join(d, "episodes", "default_episodes", "default.ini"))
+            path = ini.get("levels", "level_1")
+            level.append(os.path.splitext(os.path.basename(path))[0])
             with open(os.path.join(d, "episodes", "Short.INI"), "w") as f:
-                f.write("[global]\nlifes = 1\n[levels]\nlevel_1 = levels/straight_run.lvl\n")
+                f.write("[global]\nlifes = 1\n[levels]\nlevel_1 = %s\n" % path)
         with Game(name="menus-external", prepare=prepare) as g:
             g.start()
             g.wait_title("Vorlan v1.5", 90)
@@ -147,12 +168,12 @@ class MenuRounds(unittest.TestCase):
             settle()
             self.shot(g, "external_episodes")
             g.click(*LIST_OK)
-            wait_level(g, "straight_run")
+            wait_level(g, level[0])
             g.key("Return")
             settle(0.3)
             g.keydown("Up")
             try:
-                g.wait_for(lambda: g.exists("skip_data", "straight_run.lvl.skip"), 20,
+                g.wait_for(lambda: g.exists("skip_data", level[0] + ".lvl.skip"), 20,
                            "the level to be finished")
             finally:
                 g.keyup("Up")

@@ -84,6 +84,15 @@ def rgb(png, x, y):
     return tuple(channel_mean(png, "1x1+%d+%d" % (x, y), c) for c in "rgb")
 
 
+def red_extent(png):
+    """Left and right edge of the clearly red pixels of the HUD bar right of x 450."""
+    r = subprocess.run(["convert", png, "-crop", "190x65+450+410", "+repage", "-fx",
+                        "(r-g)>0.3", "-format", "%@", "info:"],
+                       capture_output=True, text=True, check=True)
+    size, x = r.stdout.split("+")[0], int(r.stdout.split("+")[1])
+    return 450 + x, 450 + x + int(size.split("x")[0])
+
+
 def f12_shot(game, name):
     """Takes one screenshot with F12 and returns it as a PNG among the artifacts."""
     before = set(n for n in os.listdir(game.dir) if n.startswith("shot"))
@@ -152,23 +161,21 @@ def finish_with_record(game):
 
 def check_hud(three_lives, two_lives):
     png = three_lives
-    # The bar's top line at y 405 is green; the row above it is sky.
-    line, above = rgb(png, 20, 405), rgb(png, 20, 400)
-    assert line[1] > line[0] and line[1] > line[2], line
-    assert above != line
+    # The bar starts at y 405 with a bright green line; the bar below it tints the scene.
+    above, line, bar = rgb(png, 20, 404), rgb(png, 20, 405), rgb(png, 20, 406)
+    assert line[1] > 0.6 and line[1] > line[0] + 0.3 and line[1] > line[2] + 0.3, line
+    assert above != bar and bar[1] > bar[0], (above, bar)
     # Clock text from (185, 410) in white, record text from (325, 410) in yellow, each brighter
     # than the empty bar between the fruit count and the clock.
     blank = "40x60+140+410"
     assert mean_brightness(png, "115x60+185+410") > mean_brightness(png, blank) + 0.05
     assert channel_mean(png, "110x60+325+410", "r") > channel_mean(png, blank, "r") + 0.1
-    # Life icons 20 pixels apart from x 550 leftwards: the third one (from x 510) shows only
-    # with three lives (red against the yellow record text that shows there otherwise).
-    strip = "18x50+528+415"
-
-    def redness(png):
-        return channel_mean(png, strip, "r") - channel_mean(png, strip, "g")
-    assert redness(three_lives) > 0.1 and redness(three_lives) > redness(two_lives) + 0.2, (
-        redness(three_lives), redness(two_lives))
+    # Life icons: the k-th one 20 pixels left of the one before. The red of the hearts reaches
+    # 20 pixels further left with three lives than with two, and ends at the same place.
+    left3, right3 = red_extent(three_lives)
+    left2, right2 = red_extent(two_lives)
+    assert left2 - left3 == 20 and right3 == right2, (left3, right3, left2, right2)
+    assert left3 >= 510 and right3 <= 635, (left3, right3)
 
 
 def skip_run(game, best):

@@ -155,11 +155,11 @@ void screens_and_banners()
 void skybox_views()
 {
     // Five views of each skybox through the game's draw_skybox: ahead (the front face), a
-    // corner above, a corner below, straight up and straight down.
+    // corner above, a corner below, straight up and straight down (pitch 270 is level, 180 up).
     struct VIEW {
         float pitch, turn;
         const char *name;
-    } views[] = {{270, 180, "ahead"}, {315, 225, "up, corner"}, {225, 135, "down, corner"},
+    } views[] = {{270, 180, "ahead"}, {225, 225, "up, corner"}, {315, 135, "down, corner"},
                  {180, 0, "straight up"}, {0, 0, "straight down"}};
     camera_mode = 0;
     editor_mode = true;

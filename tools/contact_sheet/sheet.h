@@ -12,6 +12,7 @@ struct SHEET_PAGE {
     void (*draw)();
 };
 // Registers a page; call it from a static initialiser: static int r = add_sheet_page({...});
+// Each kind of data keeps its pages in a file of its own in this folder (picked up by glob).
 int add_sheet_page(SHEET_PAGE page);
 
 // Helpers for pages, valid once the catalogue is loaded.

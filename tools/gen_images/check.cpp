@@ -176,9 +176,38 @@ Image skybox_panorama(const std::string &dir, int sky, int w, int h) {
     return out;
 }
 
+// Glyph sheets: 16 x 16 cells whose outermost rows and columns stay black, since scaled text
+// samples a little beyond its cell; the glyphs of both sets must be there.
+int check_font(const std::string &dir, const char *file) {
+    Image img;
+    if (!read_bmp(dir + "/" + file, img) || img.w != 256 || img.h != 256) return 0; // reported above
+    int problems = 0;
+    for (int i = 0; i < 256; i++) {
+        int cx = (i % 16) * 16, cy = (i / 16) * 16;
+        float rim = 0, ink = 0;
+        for (int y = 0; y < 16; y++)
+            for (int x = 0; x < 16; x++) {
+                float v = img.at(cx + x, cy + y).r;
+                if (x == 0 || y == 0 || x == 15 || y == 15) rim = std::max(rim, v);
+                ink += v;
+            }
+        int code = 32 + i % 128;
+        if (rim > 4 / 255.0f) {
+            std::printf("%s: glyph cell %d touches its rim\n", file, i);
+            problems++;
+        }
+        if (code > 32 && code < 127 && ink < 1) {
+            std::printf("%s: glyph cell %d (character %d of set %d) is empty\n", file, i, code, i / 128);
+            problems++;
+        }
+    }
+    return problems;
+}
+
 int check_images(const std::string &dir) {
     int problems = 0;
     for (const Expect &x : expected()) problems += check_file(dir, x);
+    problems += check_font(dir, "fonts/console_font.bmp") + check_font(dir, "fonts/normal_font.bmp");
     for (int sky = 1; sky <= 5; sky++) {
         auto keys = read_skybox_ini(dir + "/skyboxes/skybox" + std::to_string(sky) + ".ini");
         for (const SkyFace &f : sky_faces) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <thread>
 
 Mask shape_mask(int w, int h, const std::function<float(float, float)> &sd) {
     Mask m(w, h);
@@ -110,4 +112,20 @@ void draw_text(Image &img, const std::string &font, float px, const std::string 
     float size = fit_size(font, px, text, max_width, tracking, xscale);
     Label l = render_label(font, size, text, tracking * size / px, xscale);
     draw_label(img, l, cx, cy, st);
+}
+
+void run_parallel(const std::vector<std::function<void()>> &jobs) {
+    std::vector<std::exception_ptr> errors(jobs.size());
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < jobs.size(); i++)
+        threads.emplace_back([&, i] {
+            try {
+                jobs[i]();
+            } catch (...) {
+                errors[i] = std::current_exception();
+            }
+        });
+    for (auto &t : threads) t.join();
+    for (auto &e : errors)
+        if (e) std::rethrow_exception(e);
 }

@@ -39,6 +39,9 @@ void draw_text(Image &img, const std::string &font, float px, const std::string 
 // Block face N (1..48) as the tile files hold it.
 Image tile_image(int n);
 
+// Runs the jobs on threads of their own; a failure in any is thrown again once all have ended.
+void run_parallel(const std::vector<std::function<void()>> &jobs);
+
 // Generators; each writes its files below the game directory.
 void gen_fonts(const std::string &dir);
 void gen_tiles(const std::string &dir);

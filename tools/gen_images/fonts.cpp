@@ -20,13 +20,17 @@ void draw_set(Image &sheet, int base, const std::string &font, float px, float b
         // Centre the ink in the advance so the fixed pitch looks even.
         int ox = cx + int(std::lround((advance - g.mask.w) / 2.0f));
         int oy = cy + baseline - g.top;
-        // Low marks such as the underscore are lifted to stay inside the cell.
-        if (oy + g.mask.h > cy + cell - 1) oy = std::max(cy + 1, cy + cell - 1 - g.mask.h);
+        // Every glyph keeps off the outermost row and column of its cell: scaled text samples a
+        // little beyond the cell, which must not pick up the neighbour. Low marks such as the
+        // underscore are lifted, tall ones such as brackets pushed down.
+        if (oy + g.mask.h > cy + cell - 1) oy = cy + cell - 1 - g.mask.h;
+        if (oy < cy + 1) oy = cy + 1;
+        if (ox < cx + 1) ox = cx + 1;
         for (int y = 0; y < g.mask.h; y++)
             for (int x = 0; x < g.mask.w; x++) {
                 int X = ox + x, Y = oy + y;
                 // Keep the glyph inside its own cell so filtering never picks up a neighbour.
-                if (X < cx || X >= cx + cell - 1 || Y < cy || Y >= cy + cell - 1) continue;
+                if (X < cx + 1 || X >= cx + cell - 1 || Y < cy + 1 || Y >= cy + cell - 1) continue;
                 float v = std::min(1.0f, g.mask.at(x, y) * brightness);
                 Col &p = sheet.at(X, Y);
                 p.r = p.g = p.b = std::max(p.r, v);
@@ -48,5 +52,5 @@ void gen_fonts(const std::string &dir) {
     make_sheet(dir + "/fonts/console_font.bmp", "DejaVuSansMono-Bold.ttf", 15, "DejaVuSansMono-Oblique.ttf", 15);
     // Game text: bold sans (squeezed where a letter is wider than the pitch), and a light
     // monospace for the editor's help and other secondary text.
-    make_sheet(dir + "/fonts/normal_font.bmp", "DejaVuSans-Bold.ttf", 14, "DejaVuSansMono.ttf", 15);
+    make_sheet(dir + "/fonts/normal_font.bmp", "DejaVuSans-Bold.ttf", 15, "DejaVuSansMono.ttf", 15);
 }

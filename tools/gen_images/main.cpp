@@ -6,7 +6,6 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <thread>
 #include <vector>
 
 static int usage() {
@@ -33,15 +32,13 @@ int main(int argc, char **argv) {
         for (const char *sub : {"fonts", "graphics/tiles", "graphics/menus", "skyboxes"})
             std::filesystem::create_directories(dir + "/" + sub);
         // FreeType work stays on one thread; the noise-heavy pictures run beside it.
-        std::vector<std::thread> jobs;
-        jobs.emplace_back([&] { gen_tiles(dir); });
-        jobs.emplace_back([&] { gen_skies(dir); });
-        jobs.emplace_back([&] { gen_effects(dir); });
-        gen_fonts(dir);
-        gen_hud(dir);
-        gen_menus(dir);
-        gen_screens(dir);
-        for (auto &j : jobs) j.join();
+        run_parallel({[&] { gen_tiles(dir); }, [&] { gen_skies(dir); }, [&] { gen_effects(dir); },
+                      [&] {
+                          gen_fonts(dir);
+                          gen_hud(dir);
+                          gen_menus(dir);
+                          gen_screens(dir);
+                      }});
     } catch (const std::exception &e) {
         std::fprintf(stderr, "gen_images: %s\n", e.what());
         return 1;

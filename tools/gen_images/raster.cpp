@@ -49,19 +49,6 @@ void paint_mask(Image &img, const Mask &m, Col c, int ox, int oy) {
         }
 }
 
-void paint_mask_fn(Image &img, const Mask &m, int ox, int oy, Col (*fn)(float, float, void *), void *ud) {
-    for (int y = 0; y < m.h; y++)
-        for (int x = 0; x < m.w; x++) {
-            int X = x + ox, Y = y + oy;
-            if (X < 0 || Y < 0 || X >= img.w || Y >= img.h) continue;
-            float k = m.at(x, y);
-            if (k <= 0) continue;
-            Col s = fn(float(X), float(Y), ud);
-            s.a *= clamp01(k);
-            blend_over(img.at(X, Y), s);
-        }
-}
-
 // One box pass along rows (dir 0) or columns (dir 1) over a float channel.
 static void box_pass(std::vector<float> &v, int w, int h, int r, bool cols, bool wrap) {
     if (r <= 0) return;
@@ -318,7 +305,31 @@ void write_bmp(const std::string &path, const Image &img) {
     write_file(path, b);
 }
 
-void write_tga(const std::string &path, const Image &img, bool alpha) {
+// Gives fully transparent pixels the colour of the nearest visible ones. The game filters and
+// mipmaps these textures, and a transparent black rim would otherwise darken every edge.
+static Image bleed_colour(const Image &src) {
+    Image img = src;
+    for (float radius : {2.0f, 6.0f, 20.0f, 60.0f}) {
+        Image soft = blur(img, radius);
+        bool left = false;
+        for (size_t i = 0; i < img.px.size(); i++) {
+            Col &p = img.px[i];
+            if (p.a >= 1 / 255.0f || src.px[i].a >= 1 / 255.0f) continue;
+            if (soft.px[i].a > 1e-4f) {
+                p = {soft.px[i].r, soft.px[i].g, soft.px[i].b, 0.002f}; // counts as colour for the next pass
+            } else {
+                left = true;
+            }
+        }
+        if (!left) break;
+    }
+    for (size_t i = 0; i < img.px.size(); i++)
+        if (src.px[i].a < 1 / 255.0f) img.px[i].a = 0;
+    return img;
+}
+
+void write_tga(const std::string &path, const Image &picture, bool alpha) {
+    Image img = alpha ? bleed_colour(picture) : picture;
     std::vector<uint8_t> b = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     put16(b, unsigned(img.w));
     put16(b, unsigned(img.h));
@@ -327,7 +338,6 @@ void write_tga(const std::string &path, const Image &img, bool alpha) {
     for (int y = img.h - 1; y >= 0; y--)
         for (int x = 0; x < img.w; x++) {
             const Col &p = img.at(x, y);
-            // Fully transparent pixels keep their colour so filtering at the rim does not go grey.
             b.push_back(to8(p.b));
             b.push_back(to8(p.g));
             b.push_back(to8(p.r));

@@ -53,7 +53,6 @@ struct Mask {
 void blend_over(Col &dst, Col src);
 // Paint colour c through mask m (offset ox, oy) onto img.
 void paint_mask(Image &img, const Mask &m, Col c, int ox = 0, int oy = 0);
-void paint_mask_fn(Image &img, const Mask &m, int ox, int oy, Col (*fn)(float u, float v, void *), void *ud);
 
 Mask blur(const Mask &m, float radius, bool wrap = false); // three box passes ~ gaussian
 Image blur(const Image &img, float radius, bool wrap = false);
@@ -71,11 +70,12 @@ float fbm3(float x, float y, float z, int octaves, uint32_t seed, float gain = 0
 uint32_t hash32(uint32_t a);
 float hashf(uint32_t a); // 0..1
 
-// Writers: 24-bit BMP (alpha dropped) and uncompressed type-2 TGA, bottom row first.
+// Writers: 24-bit BMP (alpha dropped) and uncompressed type-2 TGA, bottom row first; the TGA
+// writer spreads colour into transparent pixels so filtering never shows a dark rim.
 void write_bmp(const std::string &path, const Image &img);
 void write_tga(const std::string &path, const Image &img, bool alpha = true);
 // Readers for the generator's own files (enough for checking them).
 bool read_bmp(const std::string &path, Image &img);
 bool read_tga(const std::string &path, Image &img, int *bits = nullptr);
-// PNG via ImageMagick, for looking at the pictures (used by --preview).
+// Creates the directories a file path needs.
 void make_dirs(const std::string &path_of_file);

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <thread>
+#include <stdexcept>
 
 // Corners of each face quad as the game's skybox draws them (in the cube's own frame, before its
 // 90 degree turn about x); texture coordinates (1,1), (0,1), (1,0), (0,0) in corner order.
@@ -150,7 +150,7 @@ Col sky_night(V3 d) {
     float bd = dot(d, band_n);
     float band = std::exp(-bd * bd / 0.03f) * fbm3(d.x * 5, d.y * 5, d.z * 5, 5, 61);
     c = add_glow(c, rgb(100, 110, 160), band * 0.35f);
-    float s = stars(d, 0.004f + band * 0.03f, 0.9f, 67) + stars(d, 0.0015f, 1.4f, 69);
+    float s = stars(d, 0.002f + band * 0.02f, 0.9f, 67) + stars(d, 0.001f, 1.3f, 69);
     c = add_glow(c, rgb(255, 250, 235), s);
     // Moon with a few darker seas, and its halo.
     V3 moon = norm(dir_from(120, 32));
@@ -178,8 +178,10 @@ Col sky_storm(V3 d) {
     float w = fbm3(d.x * 2, d.y * 2, d.z * 2, 3, 81);
     float n = fbm3(d.x * 3 + w * 2, d.y * 3 + w * 2, d.z * 3, 6, 83, 0.55f);
     Col cloud = ramp({rgb(24, 28, 38), rgb(62, 70, 84), rgb(120, 130, 140), rgb(170, 176, 178)}, smooth(0.28f, 0.78f, n));
-    float band = 0.75f + 0.25f * smooth(0.6f, 0.0f, std::fabs(e));
-    c = mix(c, cloud, 0.75f * band);
+    // Thinner near the horizon, where a paler strip of distant rain shows.
+    float low = smooth(0.35f, 0.0f, std::fabs(e));
+    c = mix(c, cloud, 0.85f - 0.35f * low);
+    c = mix(c, rgb(150, 160, 165), low * 0.25f);
     // A pale break in the clouds near the horizon.
     float br = smooth(0.25f, 0.0f, std::fabs(e - 0.05f)) * smooth(0.55f, 0.7f, fbm3(d.x * 4, d.y * 4, d.z * 4, 3, 87));
     c = mix(c, rgb(190, 200, 200), br * 0.35f);
@@ -199,7 +201,7 @@ Col sky_nebula(V3 d) {
     c = add_glow(c, rgb(30, 140, 220), std::pow(smooth(0.45f, 0.85f, n2), 1.5f) * 0.8f);
     float dust = smooth(0.55f, 0.75f, fbm3(d.x * 6, d.y * 6, d.z * 6, 4, 99));
     c = scale(c, 1 - dust * 0.5f);
-    c = add_glow(c, rgb(255, 245, 255), stars(d, 0.005f, 0.9f, 101));
+    c = add_glow(c, rgb(255, 245, 255), stars(d, 0.003f, 0.9f, 101));
     c = add_glow(c, rgb(200, 220, 255), stars(d, 0.002f, 1.5f, 103));
     // A ringed planet, lit from the side.
     V3 pc = norm(dir_from(30, 20));
@@ -261,9 +263,9 @@ Image render_face(int sky, int face) {
 } // namespace
 
 void gen_skies(const std::string &dir) {
-    std::vector<std::thread> jobs;
+    std::vector<std::function<void()>> jobs;
     for (int sky = 0; sky < 5; sky++)
-        jobs.emplace_back([&dir, sky] {
+        jobs.push_back([&dir, sky] {
             std::string ini = "[skybox]\n";
             for (int f = 0; f < 6; f++) {
                 std::string name = "skyboxes/sky" + std::to_string(sky + 1) + "_" + sky_faces[f].key + ".bmp";
@@ -273,10 +275,8 @@ void gen_skies(const std::string &dir) {
             std::string path = dir + "/skyboxes/skybox" + std::to_string(sky + 1) + ".ini";
             make_dirs(path);
             FILE *fp = std::fopen(path.c_str(), "w");
-            if (fp) {
-                std::fputs(ini.c_str(), fp);
-                std::fclose(fp);
-            }
+            if (!fp || std::fputs(ini.c_str(), fp) < 0 || std::fclose(fp) != 0)
+                throw std::runtime_error("cannot write " + path);
         });
-    for (auto &j : jobs) j.join();
+    run_parallel(jobs);
 }

@@ -211,11 +211,12 @@ void gen_hud(const std::string &dir) {
     {
         Image img(128, 128);
         auto heart = [](float x, float y) {
-            // Two round lobes over a point; squeezed across because the HUD stretches it.
-            float u = (x - 64) / 0.8f + 64;
-            float lobes = std::min(sd_circle(u, y, 41, 48, 25), sd_circle(u, y, 87, 48, 25));
-            float point = sd_triangle(u, y, 18.5f, 57, 109.5f, 57, 64, 110);
-            return std::min(lobes, point);
+            // Two round lobes over a point. The HUD stretches the icon to 85 x 65 and overlaps
+            // the lives 20 pixels apart, so the heart is kept to about 30 pixels on screen.
+            float u = (x - 64) / 0.5f + 64, v = (y - 64) / 0.64f + 66;
+            float lobes = std::min(sd_circle(u, v, 41, 48, 25), sd_circle(u, v, 87, 48, 25));
+            float point = sd_triangle(u, v, 18.5f, 57, 109.5f, 57, 64, 110);
+            return std::min(lobes, point) * 0.57f; // back to pixels of the icon
         };
         Mask body = shape_mask(128, 128, heart);
         Mask outline = dilate(body, 3);
@@ -225,11 +226,11 @@ void gen_hud(const std::string &dir) {
             for (int x = 0; x < 128; x++) {
                 float k = body.at(x, y);
                 if (k <= 0) continue;
-                float light = clamp01(1.15f - std::hypot((x - 48.0f) / 60, (y - 40.0f) / 60) * 1.2f);
+                float light = clamp01(1.15f - std::hypot((x - 56.0f) / 30, (y - 50.0f) / 38) * 1.2f);
                 Col c = ramp({rgb(120, 0, 30), rgb(230, 30, 70), rgb(255, 130, 150)}, light);
                 c.a = k;
                 blend_over(img.at(x, y), c);
-                Col hl{1, 1, 1, k * 0.85f * smooth(9, 3, std::hypot((x - 44.0f) * 0.8f, y - 42.0f))};
+                Col hl{1, 1, 1, k * 0.85f * smooth(5, 1.5f, std::hypot((x - 54.0f) * 0.8f, y - 48.0f))};
                 blend_over(img.at(x, y), hl);
             }
         write_tga(g + "lifes.tga", img);

@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <thread>
 
 namespace {
 
@@ -94,11 +93,11 @@ Image shade(const Tile &t) {
             // Blinn highlight towards a viewer straight above.
             float hx = lx, hy = ly, hz = lz + 1;
             float hl = std::sqrt(hx * hx + hy * hy + hz * hz);
-            float spec = std::pow(std::max(0.0f, (nx * hx + ny * hy + nz * hz) / hl), 40.0f) * t.gloss.at(x, y);
+            float shine = std::pow(std::max(0.0f, (nx * hx + ny * hy + nz * hz) / hl), 40.0f) * t.gloss.at(x, y);
             Col a = t.albedo.at(x, y);
             float g = t.glow.at(x, y);
             float k = lerpf(d, 1.0f, g);
-            out.at(x, y) = {clamp01(a.r * k + spec), clamp01(a.g * k + spec), clamp01(a.b * k + spec), 1};
+            out.at(x, y) = {clamp01(a.r * k + shine), clamp01(a.g * k + shine), clamp01(a.b * k + shine), 1};
         }
     return out;
 }
@@ -183,8 +182,8 @@ Tile bricks(Col a, Col b, Col mortar, int rows, int per_row, float mw, uint32_t 
         Col bc = mix(a, b, hashf(id));
         bc = scale(bc, 0.82f + 0.35f * n);
         // Darker, worn corners and a few spots.
-        float spot = smooth(0.7f, 0.8f, fb(u, v, 16, 2, seed + 5));
-        bc = mix(bc, scale(bc, 0.7f), spot);
+        float spot = smooth(0.62f, 0.8f, fb(u, v, 8, 3, seed + 5));
+        bc = mix(bc, scale(bc, 0.8f), spot);
         Col mc = scale(mortar, 0.85f + 0.3f * n);
         t.albedo.at(x, y) = mix(mc, bc, brick);
         t.height.at(x, y) = brick * (0.7f + 0.3f * smooth(0, 4, d)) + n * 0.12f;
@@ -349,11 +348,11 @@ Tile checker(Col a, Col b, int n, uint32_t seed) {
 Tile marble(Col base, Col vein, Col accent, uint32_t seed, bool slab_lines = true) {
     Tile t;
     each(t, [&](int x, int y, float u, float v) {
-        float w = fb(u, v, 3, 6, seed, 0.55f);
-        float s = std::sin(2 * PI * (u + 2 * v) + w * 9.0f);
-        float veins = std::pow(1 - std::fabs(s), 10.0f);
-        float s2 = std::sin(2 * PI * (2 * u - v) + fb(u, v, 4, 5, seed + 3) * 8.0f);
-        float thin = std::pow(1 - std::fabs(s2), 30.0f) * 0.6f;
+        float w = fb(u, v, 2, 5, seed, 0.5f);
+        float s = std::sin(2 * PI * (u + 2 * v) + w * 7.0f);
+        float veins = std::pow(1 - std::fabs(s), 9.0f) * (0.7f + 0.3f * fb(u, v, 4, 3, seed + 7));
+        float s2 = std::sin(2 * PI * (2 * u - v) + fb(u, v, 2, 5, seed + 3) * 6.0f);
+        float thin = std::pow(1 - std::fabs(s2), 40.0f) * 0.45f;
         float cloud = fb(u, v, 4, 4, seed + 5);
         Col c = mix(base, accent, cloud * 0.35f);
         c = mix(c, vein, clamp01(veins + thin));
@@ -504,10 +503,9 @@ Tile slabs(uint32_t seed) {
         float e = std::min(std::min(fx, 1 - fx), std::min(fy, 1 - fy)) * 64;
         float slab = smooth(1.0f, 3.0f, e);
         float n = fb(u, v, 4, 6, seed, 0.55f);
-        float f1, f2;
-        uint32_t id;
-        cl(u, v, 3, seed + 3, f1, f2, id);
-        float crack = smooth(0.025f, 0.0f, f2 - f1) * smooth(0.5f, 0.65f, fb(u, v, 4, 3, seed + 5));
+        // Weathering: darker stains and a few pale patches instead of cracks.
+        float stain = smooth(0.55f, 0.75f, fb(u, v, 4, 5, seed + 5, 0.6f));
+        float crack = stain * 0.35f;
         uint32_t sid = hash32(uint32_t(cy * 2 + cx) + seed);
         Col c = mix(rgb(132, 128, 120), rgb(176, 170, 160), clamp01(n * 0.8f + hashf(sid) * 0.3f));
         c = mix(c, rgb(70, 66, 60), crack);
@@ -609,10 +607,12 @@ Tile granite(uint32_t seed) {
         float n = fb(u, v, 8, 5, seed);
         float f1, f2;
         uint32_t id;
-        cl(u, v, 40, seed + 1, f1, f2, id);
+        cl(u, v, 20, seed + 1, f1, f2, id);
         float hue = hashf(id);
-        Col fleck = hue < 0.45f ? rgb(60, 58, 62) : hue < 0.8f ? rgb(190, 180, 175) : rgb(170, 120, 110);
-        Col c = mix(rgb(128, 122, 124), fleck, 0.75f * smooth(0.55f, 0.25f, f1));
+        Col fleck = hue < 0.45f ? rgb(40, 38, 44) : hue < 0.8f ? rgb(215, 208, 200) : rgb(190, 120, 105);
+        float fine = n2(u, v, 64, 64, seed + 3);
+        Col c = mix(rgb(132, 126, 128), fleck, 0.6f * smooth(0.7f, 0.35f, f1));
+        c = mix(c, fine > 0.5f ? rgb(200, 196, 190) : rgb(70, 68, 72), std::fabs(fine - 0.5f) * 0.3f);
         c = scale(c, 0.8f + 0.4f * n);
         t.albedo.at(x, y) = c;
         t.height.at(x, y) = n * 0.3f;
@@ -865,11 +865,11 @@ Tile make_tile(int n) {
 Image tile_image(int n) { return shade(make_tile(n)); }
 
 void gen_tiles(const std::string &dir) {
-    std::vector<std::thread> jobs;
+    std::vector<std::function<void()>> jobs;
     for (int part = 0; part < 6; part++)
-        jobs.emplace_back([&dir, part] {
+        jobs.push_back([&dir, part] {
             for (int n = 1 + part; n <= 48; n += 6)
                 write_bmp(dir + "/graphics/tiles/tile" + std::to_string(n) + ".bmp", tile_image(n));
         });
-    for (auto &j : jobs) j.join();
+    run_parallel(jobs);
 }

@@ -351,6 +351,8 @@ bool build_banana()
               14, 40);
     V3 end = arc(1.0f);
     m.surface(stem, capsule(end, end + V3{0.35f, 0.7f, 0}, 0.15f), 8, 10);
+    // Leaning back, so that the crescent shows from the chase camera above as well as from the side.
+    m.rotate({1, 0, 0}, -50);
     return m.write(out_dir + "/models/banana.mdl");
 }
 
@@ -408,6 +410,7 @@ bool build_life()
         return centre + (outline(u) - centre) * k + V3{0, 0, 1.05f * std::sin(a)};
     }, 48, 16, &centre);
     m.surface(gold, torus({0, 0.1f, 0}, {0, 0, 1}, 3.65f, 0.3f), 48, 10);
+    m.rotate({1, 0, 0}, -45); // a coin tilted toward the sky, readable from above
     return m.write(out_dir + "/models/life.mdl");
 }
 
@@ -440,13 +443,14 @@ bool build_hourglass()
         r = 0.25f + 1.5f * std::pow(std::max(s, 0.0f), 0.75f);
     }), 24, 32);
     for (float sy : {-1.0f, 1.0f}) {
-        // plate: a closed puck
+        // Each end plate is a thick ring, so the glass shows through its hole from above.
         m.surface(goldm, revolve({0, sy * 3.0f - 0.22f, 0}, {0, 1, 0}, [](float v, float &r, float &h) {
-            if (v < 0.25f) { r = 2.1f * v / 0.25f; h = 0; }
-            else if (v < 0.75f) { float a = (v - 0.25f) / 0.5f * PI; r = 2.1f + 0.18f * std::sin(a); h = 0.44f * (v - 0.25f) / 0.5f; }
-            else { r = 2.1f * (1 - v) / 0.25f; h = 0.44f; }
-        }), 28, 12);
-        m.surface(goldm, ellipsoid({0, sy * 3.45f, 0}, {0.45f, 0.2f, 0.45f}), 14, 8); // knob
+            const float inner = 0.95f, outer = 2.1f, thick = 0.44f;
+            if (v < 0.3f) { r = inner + (outer - inner) * v / 0.3f; h = 0; }
+            else if (v < 0.5f) { float a = (v - 0.3f) / 0.2f * PI; r = outer + 0.18f * std::sin(a); h = thick * (v - 0.3f) / 0.2f; }
+            else if (v < 0.8f) { r = outer - (outer - inner) * (v - 0.5f) / 0.3f; h = thick; }
+            else { r = inner; h = thick * (1 - (v - 0.8f) / 0.2f); }
+        }), 28, 20);
     }
     for (int i = 0; i < 3; i++) {
         float a = i * 2 * PI / 3 + PI / 6;

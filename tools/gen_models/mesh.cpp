@@ -104,6 +104,18 @@ void MESH::surface(int mat, const SURFACE &f, int nu, int nv, const V3 *inside, 
         }
 }
 
+void MESH::rotate(V3 axis, float degrees)
+{
+    V3 k = normalize(axis);
+    float a = degrees * PI / 180, c = std::cos(a), s = std::sin(a);
+    auto turn = [&](V3 p) { return p * c + cross(k, p) * s + k * (dot(k, p) * (1 - c)); };
+    for (V3 &p : vertices)
+        p = turn(p);
+    for (TRIANGLE &t : triangles)
+        for (V3 &n : t.n)
+            n = turn(n);
+}
+
 void MESH::bounds(V3 &lo, V3 &hi) const
 {
     lo = hi = vertices.empty() ? V3{0, 0, 0} : vertices[0];

@@ -57,6 +57,8 @@ public:
     // (the surface's centroid when none is given) or along `outward` for open flat pieces.
     void surface(int mat, const SURFACE &f, int nu, int nv, const V3 *inside = nullptr,
                  const V3 *outward = nullptr);
+    // Turns the whole mesh (positions and normals) about an axis through the origin.
+    void rotate(V3 axis, float degrees);
     bool write(const std::string &file) const;
     void bounds(V3 &lo, V3 &hi) const;
 

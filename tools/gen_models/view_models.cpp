@@ -93,7 +93,7 @@ int main(int argc, char **argv)
     glEnable(GL_NORMALIZE);
 
     for (int view = 0; view < 2; view++) {
-        glClearColor(0.35f, 0.45f, 0.6f, 1);
+        glClearColor(0.18f, 0.16f, 0.14f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();

@@ -381,6 +381,12 @@ bool inside_world(float x, float y, float z)
     return x >= 0.0f && x < 10.0f && y >= 0.0f && y < 10.0f && z >= 0.0f && z < 10.0f;
 }
 
+// The player may stand on the top layer, and goodies float above it.
+bool inside_world_or_above(float x, float y, float z)
+{
+    return x >= 0.0f && x < 10.0f && y >= 0.0f && y < 10.0f && z >= 0.0f && z < 11.0f;
+}
+
 const char *const goodie_words[6] = {"apple", "banana", "donut", "extra life", "long-jump pad",
                                      "hourglass"};
 const char *const enemy_words[3] = {"walker", "poison dropper", "hopper"};
@@ -462,7 +468,7 @@ std::vector<LEVEL_PROBLEM> check_level()
     // The start: inside the world, not inside a block, and standing still on a block top.
     const float sx = player.x, sy = player.y, sz = player.z, sh = player.heading;
     bool start_ok = false;
-    if (!inside_world(sx, sy, sz) || sz < 1.0f)
+    if (!inside_world_or_above(sx, sy, sz) || sz < 1.0f)
         add_problem(&out, "the player start is outside the world", std::max(sx, 0.0f),
                     std::max(sy, 0.0f), std::max(sz, 0.0f));
     else if (solid(cell_of(sx), cell_of(sy), cell_of(sz)))
@@ -493,7 +499,7 @@ std::vector<LEVEL_PROBLEM> check_level()
         if (!g.alive)
             continue;
         std::string kind = goodie_words[g.kind >= 0 && g.kind <= 5 ? g.kind : 0];
-        if (!inside_world(g.x, g.y, g.z))
+        if (!inside_world_or_above(g.x, g.y, g.z))
             add_problem(&out, kind + " lies outside the world", std::max(g.x, 0.0f),
                         std::max(g.y, 0.0f), std::max(g.z, 0.0f));
         else if (solid(cell_of(g.x), cell_of(g.y), cell_of(g.z)))
@@ -520,7 +526,7 @@ std::vector<LEVEL_PROBLEM> check_level()
             return false;
         };
         for (const GOODIE &g : goodies)
-            if (g.alive && g.kind >= 0 && g.kind <= 2 && inside_world(g.x, g.y, g.z) &&
+            if (g.alive && g.kind >= 0 && g.kind <= 2 && inside_world_or_above(g.x, g.y, g.z) &&
                 !fruit_reached(seen, g))
                 add_problem(&out,
                             std::string(goodie_words[g.kind]) +
@@ -552,7 +558,7 @@ std::vector<LEVEL_PROBLEM> check_level()
                 continue;
             std::vector<bool> inside = reach_from(graph, s);
             for (const GOODIE &g : goodies)
-                if (g.alive && g.kind >= 0 && g.kind <= 2 && inside_world(g.x, g.y, g.z) &&
+                if (g.alive && g.kind >= 0 && g.kind <= 2 && inside_world_or_above(g.x, g.y, g.z) &&
                     !fruit_reached(inside, g)) {
                     reported[x][y][t] = true;
                     out.push_back({"a trap: the player can get here but never back to the start "

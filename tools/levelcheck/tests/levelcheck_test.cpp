@@ -223,6 +223,7 @@ std::vector<std::string> episode_levels(const std::string &episode)
             std::string path = line.substr(line.find('=') + 1);
             while (!path.empty() && (path.back() == '\r' || path.back() == ' '))
                 path.pop_back();
+            path.erase(0, path.find_first_not_of(' '));
             levels.push_back(path);
         }
     return levels;
@@ -309,8 +310,19 @@ TEST_F(FirstLevels, FirstLevelOfTheSecondEpisodeFinishesWithItsRoute)
     std::vector<std::string> levels = episode_levels("default2.ini");
     ASSERT_FALSE(levels.empty());
     ASSERT_EQ(std::filesystem::path(levels[0]).filename(), "e2_01_ledges.lvl");
+    // East along the ledge, stop and turn north, jump the step, turn west on the landing, jump
+    // the gap, turn south, drop two layers, stop, turn east and jump to the island.
     const std::vector<KEY_SPAN> route = {
-        {"U", 35 * 30},
+        {"U", 47}, {"D", 3}, {"", 1}, {"L", 16}, {"LU", 2}, {"U", 25}, {"RU", 1}, {"U", 4},
+        {"LUJ", 1}, {"U", 10}, {"LU", 7}, {"LD", 1}, {"LU", 1}, {"LD", 1}, {"LU", 2}, {"LD", 2},
+        {"L", 20}, {"LU", 2}, {"U", 3}, {"D", 2}, {"", 1}, {"R", 23}, {"RU", 2}, {"U", 9},
+        {"", 1}, {"LD", 2}, {"L", 4}, {"LU", 2}, {"U", 6}, {"LU", 1}, {"J", 1}, {"RU", 2},
+        {"U", 11}, {"D", 1}, {"RD", 1}, {"D", 1}, {"", 9}, {"U", 1}, {"L", 5}, {"LU", 2},
+        {"U", 11}, {"D", 3}, {"U", 1}, {"L", 7}, {"LU", 1}, {"U", 5}, {"LU", 1}, {"U", 7},
+        {"RU", 1}, {"U", 1}, {"LD", 2}, {"LU", 2}, {"U", 6}, {"LU", 1}, {"D", 2}, {"U", 1},
+        {"D", 1}, {"", 3}, {"U", 1}, {"L", 7}, {"LU", 2}, {"U", 1}, {"UJ", 1}, {"LU", 9},
+        {"U", 2}, {"LU", 1}, {"U", 3}, {"D", 3}, {"", 7}, {"U", 1}, {"L", 4}, {"LU", 2}, {"U", 9},
+        {"D", 1},
     };
     int steps = play(std::string(VORLAN_GAME_DIR) + "/" + levels[0], route);
     EXPECT_GT(steps, 0) << levels[0] << " was not finished along its route";
