@@ -6,6 +6,7 @@ screen captures and access to the files the game writes. The message box of a fa
 error is answered by a stand-in `xmessage` that records its text.
 """
 import os
+import resource
 import shutil
 import subprocess
 import tempfile
@@ -86,8 +87,12 @@ class Game:
     def start(self, wait_window=True, binary=None):
         exe = binary or os.path.join(self.dir, "vorlan")
         self.stdout = open(os.path.join(self.tmp, "stdout.txt"), "w")
+        # A crash leaves its core in the kept temporary directory, for a look with gdb.
         self.proc = subprocess.Popen([exe] + self.args, cwd=self.dir, env=self.env,
-                                     stdout=self.stdout, stderr=subprocess.STDOUT)
+                                     stdout=self.stdout, stderr=subprocess.STDOUT,
+                                     preexec_fn=lambda: resource.setrlimit(
+                                         resource.RLIMIT_CORE,
+                                         (resource.RLIM_INFINITY, resource.RLIM_INFINITY)))
         if wait_window:
             self.wait_window()
         return self
@@ -124,6 +129,12 @@ class Game:
             text = f.read()
         return text[:-1] if text.endswith("\n") else text
 
+    def output(self):
+        """What the game printed (stdout and stderr), without the sound library's complaints."""
+        self.stdout.flush()
+        with open(os.path.join(self.tmp, "stdout.txt")) as f:
+            return "".join(l for l in f if not l.startswith("ALSA lib"))
+
     def wait_exit(self, timeout=30):
         return self.proc.wait(timeout=timeout)
 
@@ -136,7 +147,8 @@ class Game:
             if predicate():
                 return True
             if self.proc and self.proc.poll() is not None and not predicate():
-                raise AssertionError("game exited (%s) while waiting for %s" % (self.proc.returncode, what))
+                raise AssertionError("game exited (%s) while waiting for %s; its output ends:\n%s"
+                                     % (self.proc.returncode, what, self.output()[-2000:]))
             time.sleep(0.1)
         raise AssertionError("timed out waiting for " + what)
 

@@ -61,8 +61,10 @@ void play_player(PLAYER *p)
 }
 
 // Jumps off a two-block-long tower toward +x (nothing beyond it) and follows the flight tick by
-// tick until the feet are REACH_MAX_DROP below the take-off or the player is gone.
-void fly(int longjump, bool run_up, bool push, JUMP_FIGURES *f, float *heights, int *height_count)
+// tick until the feet are REACH_MAX_DROP below the take-off or the player is gone; the feet
+// heights above take-off go into heights (up to capacity of them).
+void fly(int longjump, bool run_up, bool push, JUMP_FIGURES *f, float *heights, int capacity,
+         int *height_count)
 {
     clear_map();
     for (int x = 0; x < 2; x++)
@@ -100,7 +102,7 @@ void fly(int longjump, bool run_up, bool push, JUMP_FIGURES *f, float *heights, 
         if (!player.alive)
             break;
         float dx = player.x - x0, dz = player.z - z0;
-        if (heights && *height_count < REACH_MAX_HOP)
+        if (heights && *height_count < capacity)
             heights[(*height_count)++] = dz;
         for (int level = -REACH_MAX_DROP; level <= REACH_MAX_CLIMB; level++) {
             float &r = (run_up ? f->reach_run : f->reach_stand)[level + REACH_MAX_DROP];
@@ -119,14 +121,14 @@ JUMP_FIGURES measure(int longjump)
     JUMP_FIGURES f{};
     float flight[400];
     int flight_count = 0;
-    fly(longjump, true, true, &f, flight, &flight_count);
+    fly(longjump, true, true, &f, flight, 400, &flight_count);
     f.air_ticks = 0;
     while (f.air_ticks < flight_count && flight[f.air_ticks] >= 0.0f)
         f.air_ticks++;
     int unused = 0;
-    fly(longjump, false, true, &f, nullptr, &unused);
+    fly(longjump, false, true, &f, nullptr, 0, &unused);
     JUMP_FIGURES in_place{};
-    fly(longjump, false, false, &in_place, f.hop, &f.hop_count);
+    fly(longjump, false, false, &in_place, f.hop, REACH_MAX_HOP, &f.hop_count);
     f.rise = 0.0f;
     for (int i = 0; i < f.hop_count; i++)
         f.rise = std::max(f.rise, f.hop[i]);

@@ -266,6 +266,8 @@ protected:
         player.max_speed = REACH_MAX_SPEED;
         player.friction = REACH_FRICTION;
         start_level_run(path.c_str());
+        for (const ENEMY &e : enemies)
+            EXPECT_FALSE(e.alive) << "a scripted route only holds in a level without enemies";
         key[KEY_ENTER] = 1;
         play_step();
         key[KEY_ENTER] = 0;
