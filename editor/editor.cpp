@@ -132,31 +132,6 @@ static void menu_cycle()
     }
 }
 
-static void free_camera_step()
-{
-    int mx = 0, my = 0;
-    get_mouse_mickeys(&mx, &my);
-    camera_pitch = lum_angle_add(camera_pitch, my * 0.25f);
-    camera_turn = lum_angle_add(camera_turn, mx * 0.25f);
-
-    // The last held of W, S, A, D decides the step.
-    float dx = 0.0f, dy = 0.0f;
-    if (key[KEY_W])
-        lum_move_along(0.1f, camera_turn, &dx, &dy);
-    if (key[KEY_S])
-        lum_move_along(-0.1f, camera_turn, &dx, &dy);
-    if (key[KEY_A])
-        lum_move_along(0.1f, lum_angle_add(camera_turn, -90.0f), &dx, &dy);
-    if (key[KEY_D])
-        lum_move_along(0.1f, lum_angle_add(camera_turn, 90.0f), &dx, &dy);
-    if (key[KEY_Q])
-        camera_offset.z -= 0.1f;
-    if (key[KEY_Z])
-        camera_offset.z += 0.1f;
-    camera_offset.x -= dx;
-    camera_offset.y += dy;
-}
-
 static float clamp_cell(float v)
 {
     if (v < 0.0f)
@@ -306,7 +281,7 @@ bool editor_step()
             camera_offset = CAMERA_OFFSET{-editor_cursor.x - 0.5f, -editor_cursor.y - 0.5f,
                                           -editor_cursor.z - 5.5f};
         else if (camera_mode == 1)
-            free_camera_step();
+            free_camera();
 
         if (key[KEY_L])
             light_panel_open = !light_panel_open;

@@ -9,5 +9,8 @@ void lum_clear_keyboard();
 void lum_date_text(char *out, std::size_t size);
 void lum_time_text(char *out, std::size_t size);
 
+// The file-name part of a path: what follows its last '/' or '\\' (typed names may use either).
+const char *lum_file_name_part(const char *path);
+
 // Copies src into dst (size bytes), always terminated; returns true when it all fit.
 bool lum_copy(char *dst, const char *src, std::size_t size);

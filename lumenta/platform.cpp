@@ -47,3 +47,12 @@ bool lum_copy(char *dst, const char *src, std::size_t size)
     dst[n] = '\0';
     return fits;
 }
+
+const char *lum_file_name_part(const char *path)
+{
+    const char *name = path;
+    for (const char *p = path; *p; p++)
+        if (*p == '/' || *p == '\\')
+            name = p + 1;
+    return name;
+}

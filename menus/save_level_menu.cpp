@@ -25,14 +25,6 @@ bool save_done = false;
 void choose_ok() { menu_result = 5; save_done = true; }
 void choose_cancel() { menu_result = 6; save_done = true; }
 
-const char *file_name_part(const char *path)
-{
-    const char *name = path;
-    for (const char *p = path; *p; p++)
-        if (*p == '/' || *p == '\\')
-            name = p + 1;
-    return name;
-}
 
 // Clicking (or holding the button) over the list puts the chosen name into the field.
 void copy_selected_name()
@@ -41,7 +33,7 @@ void copy_selected_name()
     if (!(mouse_x >= l.x && mouse_x <= l.x + l.w - 33 && mouse_y >= l.y &&
           mouse_y <= l.y + l.h - 1 && (mouse_b & 1)))
         return;
-    const char *name = file_name_part(l.entries[l.selected]);
+    const char *name = lum_file_name_part(l.entries[l.selected]);
     int n = static_cast<int>(std::strlen(name));
     if (n > name_field.max_length)
         n = name_field.max_length;
@@ -71,7 +63,7 @@ void build_save_path(const char *typed, char *out, int size)
         return;
     // Only the name is kept: whatever directories are typed, the level goes into "levels".
     char name[256];
-    lum_copy(name, file_name_part(typed ? typed : ""), sizeof name);
+    lum_copy(name, lum_file_name_part(typed ? typed : ""), sizeof name);
     char *dot = std::strrchr(name, '.');
     if (dot)
         *dot = '\0';
@@ -85,7 +77,7 @@ void resolve_save_path(char *path, int size)
     struct stat st;
     if (stat(path, &st) == 0)
         return;
-    const char *name = file_name_part(path);
+    const char *name = lum_file_name_part(path);
     size_t dir_len = static_cast<size_t>(name - path);
     char dir[512]; // never longer than a save path
     if (dir_len == 0 || dir_len >= sizeof dir)
@@ -121,7 +113,7 @@ int save_level_menu()
     fill_file_list(LEVEL_DIR "/*.lvl", &save_list);
     clear_text_field(&name_field);
     set_text_field_area(&name_field, w / 2 + 10, h / 2 - 120, 256, 19);
-    lum_copy(name_field.text, file_name_part(current_level_path), sizeof name_field.text);
+    lum_copy(name_field.text, lum_file_name_part(current_level_path), sizeof name_field.text);
     name_field.length = static_cast<int>(std::strlen(name_field.text));
 
     MENU_SCREEN screen{&save_done, choose_cancel, update_widgets, draw_widgets, true, true};

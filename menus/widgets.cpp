@@ -75,15 +75,6 @@ void draw_box(int x, int y, int w, int h)
     lum_draw_line(x, y + h, x + w, y + h);
 }
 
-// The file-name part of a path (after the last separator of either kind).
-const char *file_name_part(const char *path)
-{
-    const char *name = path;
-    for (const char *p = path; *p; p++)
-        if (*p == '/' || *p == '\\')
-            name = p + 1;
-    return name;
-}
 
 } // namespace
 
@@ -206,7 +197,7 @@ void fill_file_list(const char *pattern, FILE_LIST *list)
     // compares names with their case: "*.lvl" must also find the editor's "NAME.LVL" files.
     file_list_left_out = 0;
     char dir[FILE_LIST_NAME];
-    const char *wildcard = file_name_part(pattern);
+    const char *wildcard = lum_file_name_part(pattern);
     size_t dir_len = static_cast<size_t>(wildcard - pattern);
     if (dir_len >= sizeof dir)
         return;
@@ -311,7 +302,7 @@ void draw_file_list(const FILE_LIST *list)
         if (list->entries[i][0] != '\0' && normal_font) {
             glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
             lum_font_print_scaled(normal_font, list->x + 1, row_y, 0, 0.8f, 1.0f, "%s",
-                                  file_name_part(list->entries[i]));
+                                  lum_file_name_part(list->entries[i]));
         }
     }
 

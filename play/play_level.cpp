@@ -103,30 +103,6 @@ void chase_camera()
     camera_offset.z = k - player.z;
 }
 
-void free_camera()
-{
-    int mx = 0, my = 0;
-    get_mouse_mickeys(&mx, &my);
-    camera_pitch = lum_angle_add(camera_pitch, my * 0.25f);
-    camera_turn = lum_angle_add(camera_turn, mx * 0.25f);
-
-    // The last held key of W, S, A, D decides the step.
-    float dx = 0.0f, dy = 0.0f;
-    if (key[KEY_W])
-        lum_move_along(0.1f, camera_turn, &dx, &dy);
-    if (key[KEY_S])
-        lum_move_along(-0.1f, camera_turn, &dx, &dy);
-    if (key[KEY_A])
-        lum_move_along(0.1f, lum_angle_add(camera_turn, -90.0f), &dx, &dy);
-    if (key[KEY_D])
-        lum_move_along(0.1f, lum_angle_add(camera_turn, 90.0f), &dx, &dy);
-    if (key[KEY_Q])
-        camera_offset.z -= 0.1f;
-    if (key[KEY_Z])
-        camera_offset.z += 0.1f;
-    camera_offset.x -= dx;
-    camera_offset.y += dy;
-}
 
 void camera_keys()
 {
@@ -215,6 +191,31 @@ bool skip_marker_exists()
 }
 
 } // namespace
+
+void free_camera()
+{
+    int mx = 0, my = 0;
+    get_mouse_mickeys(&mx, &my);
+    camera_pitch = lum_angle_add(camera_pitch, my * 0.25f);
+    camera_turn = lum_angle_add(camera_turn, mx * 0.25f);
+
+    // The last held key of W, S, A, D decides the step.
+    float dx = 0.0f, dy = 0.0f;
+    if (key[KEY_W])
+        lum_move_along(0.1f, camera_turn, &dx, &dy);
+    if (key[KEY_S])
+        lum_move_along(-0.1f, camera_turn, &dx, &dy);
+    if (key[KEY_A])
+        lum_move_along(0.1f, lum_angle_add(camera_turn, -90.0f), &dx, &dy);
+    if (key[KEY_D])
+        lum_move_along(0.1f, lum_angle_add(camera_turn, 90.0f), &dx, &dy);
+    if (key[KEY_Q])
+        camera_offset.z -= 0.1f;
+    if (key[KEY_Z])
+        camera_offset.z += 0.1f;
+    camera_offset.x -= dx;
+    camera_offset.y += dy;
+}
 
 void reset_play_latches()
 {

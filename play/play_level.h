@@ -24,5 +24,7 @@ bool play_step();
 // The logic half of one loop pass: the burst of pending steps, then the pause key (P acts even
 // while paused). Returns true when the run's exit flag is set.
 bool play_logic_pass();
+// The free camera's step: mouse turns it, W, S, A, D move it (the last held decides), Q, Z lift it.
+void free_camera();
 // Press latches of one run, cleared by start_level_run.
 void reset_play_latches();

@@ -23,14 +23,6 @@ void (*episode_end_hook)() = episode_end_screen;
 
 namespace {
 
-const char *file_name_part(const char *path)
-{
-    const char *name = path;
-    for (const char *p = path; *p; p++)
-        if (*p == '/' || *p == '\\')
-            name = p + 1;
-    return name;
-}
 
 bool regular_file(const char *path)
 {
@@ -78,9 +70,9 @@ bool episode_level_path(int n, char *out, int size)
 void play_episode(const char *path)
 {
     if (debug_log)
-        lum_print("Starting episode %s...", file_name_part(path));
+        lum_print("Starting episode %s...", lum_file_name_part(path));
     if (!regular_file(path))
-        lum_critical("Unable to find episode \"%s\"!", file_name_part(path));
+        lum_critical("Unable to find episode \"%s\"!", lum_file_name_part(path));
 
     push_config_state();
     set_config_file(path);
