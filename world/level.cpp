@@ -354,7 +354,7 @@ void load_level(const char *path)
 
     PACKFILE *f = pack_fopen(path, "rp");
     if (!f)
-        lum_critical("load_level():\nUnable to load level from a file \"%s\"!", name);
+        lum_critical("Unable to load level from a file \"%s\"!", name);
 
     // The whole stream is read and checked before anything in the world changes, so a damaged
     // file never leaves a half-loaded level behind. One byte more than the largest level tells
@@ -414,7 +414,7 @@ void save_level(const char *path)
     if (!ok) {
         if (temp_length > 0 && temp_length < static_cast<int>(sizeof temp))
             std::remove(temp);
-        lum_critical("save_level():\nUnable to save level to file \"%s\"!", name);
+        lum_critical("Unable to save level to file \"%s\"!", name);
     }
 
     if (debug_log)

@@ -314,10 +314,10 @@ TEST_F(LevelFile, DamagedFilesAreRefusedAndLeaveTheWorldAlone)
         EXPECT_STREQ("good.lvl", current_level_path);
     }
 
-    EXPECT_EQ("load_level():\nUnable to load level from a file \"missing.lvl\"!",
+    EXPECT_EQ("Unable to load level from a file \"missing.lvl\"!",
               load_failure("levels/missing.lvl"));
     write_all("plain.lvl", {'n', 'o', 't', ' ', 'a', ' ', 'l', 'e', 'v', 'e', 'l'});
-    EXPECT_EQ("load_level():\nUnable to load level from a file \"plain.lvl\"!",
+    EXPECT_EQ("Unable to load level from a file \"plain.lvl\"!",
               load_failure("plain.lvl"));
 }
 
@@ -336,7 +336,7 @@ TEST_F(LevelFile, FailedSaveKeepsTheOldFileAndReports)
     } catch (const FATAL &e) {
         message = e.what();
     }
-    EXPECT_EQ("save_level():\nUnable to save level to file \"keep.lvl\"!", message);
+    EXPECT_EQ("Unable to save level to file \"keep.lvl\"!", message);
     EXPECT_TRUE(before == read_all("keep.lvl"));
 
     // Written completely but it cannot take the old file's place: a directory of that name.
@@ -345,7 +345,7 @@ TEST_F(LevelFile, FailedSaveKeepsTheOldFileAndReports)
         save_level("dir.lvl");
         ADD_FAILURE() << "saving over a directory succeeded";
     } catch (const FATAL &e) {
-        EXPECT_STREQ("save_level():\nUnable to save level to file \"dir.lvl\"!", e.what());
+        EXPECT_STREQ("Unable to save level to file \"dir.lvl\"!", e.what());
     }
     EXPECT_EQ(0, std::system("test ! -e dir.lvl.tmp")) << "the temporary file is cleaned up";
 
@@ -353,7 +353,7 @@ TEST_F(LevelFile, FailedSaveKeepsTheOldFileAndReports)
         save_level("no_such_dir/x.lvl");
         ADD_FAILURE() << "saving into a missing directory succeeded";
     } catch (const FATAL &e) {
-        EXPECT_STREQ("save_level():\nUnable to save level to file \"x.lvl\"!", e.what());
+        EXPECT_STREQ("Unable to save level to file \"x.lvl\"!", e.what());
     }
 }
 
