@@ -76,6 +76,11 @@ class StartUp(unittest.TestCase):
                 self.assertLess(pos, len(lines), "missing or out of order: " + pattern)
                 pos += 1
             self.assertTrue(lines[0] == "Lumenta 2.0")
+            # Level files store tile texture names: a fresh context names the tiles 1 to 48.
+            tiles = [(lines[i], lines[i + 1]) for i in range(len(lines) - 1)
+                     if re.match(r'LUM: TEXT loaded "tile\d+\.bmp"$', lines[i + 1])]
+            self.assertEqual(tiles, [("LUM: TEXT(%d) generated" % n, 'LUM: TEXT loaded "tile%d.bmp"' % n)
+                                     for n in range(1, 49)])
             self.assertIsNone(g.message())
 
     def test_plain_start_writes_no_log(self):
