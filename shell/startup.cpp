@@ -100,7 +100,11 @@ void install_sound_card()
 
 void init_game(int argc, char **argv)
 {
-    install_allegro(SYSTEM_AUTODETECT, &errno, atexit);
+    if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
+        // Without a system driver there is no window and no message box: say why and stop.
+        allegro_message("Unable to initialise Allegro!\n%s\n", allegro_error);
+        std::exit(-1);
+    }
 
     set_config_file("lumenta.ini");
     int width = get_config_int(nullptr, "lum_screen_w", 640);

@@ -83,6 +83,14 @@ class Game:
             num += c
         os.close(r)
         self.display = ":" + num.decode().strip()
+        # Only start the game once the server takes clients.
+        end = time.time() + 15
+        while time.time() < end:
+            probe = subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True,
+                                   env=dict(os.environ, DISPLAY=self.display))
+            if probe.returncode == 0:
+                break
+            time.sleep(0.1)
 
     def start(self, wait_window=True, binary=None):
         exe = binary or os.path.join(self.dir, "vorlan")
