@@ -94,6 +94,27 @@ class Game:
 
     def start(self, wait_window=True, binary=None):
         exe = binary or os.path.join(self.dir, "vorlan")
+        for attempt in range(3):
+            self._launch(exe)
+            if not wait_window:
+                return self
+            try:
+                self.wait_window()
+                return self
+            except AssertionError:
+                # Now and then a freshly started virtual X server refuses the game's first
+                # connection; that is the test machine, not the game, so try a new server.
+                if attempt < 2 and self.proc.poll() == 255 and \
+                        "Unable to initialise Allegro!" in self.output():
+                    print("the game could not open the X display; starting a new server")
+                    self._stop_xvfb()
+                    self._start_xvfb()
+                    self.env["DISPLAY"] = self.display
+                    continue
+                raise
+        return self
+
+    def _launch(self, exe):
         self.stdout = open(os.path.join(self.tmp, "stdout.txt"), "w")
         # A crash leaves its core in the kept temporary directory, for a look with gdb.
         self.proc = subprocess.Popen([exe] + self.args, cwd=self.dir, env=self.env,
@@ -101,17 +122,22 @@ class Game:
                                      preexec_fn=lambda: resource.setrlimit(
                                          resource.RLIMIT_CORE,
                                          (resource.RLIM_INFINITY, resource.RLIM_INFINITY)))
-        if wait_window:
-            self.wait_window()
-        return self
+
+    def _stop_xvfb(self):
+        # A terminated server removes its lock file and socket; a killed one leaves them.
+        self.xvfb.terminate()
+        try:
+            self.xvfb.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.xvfb.kill()
+            self.xvfb.wait()
 
     def __exit__(self, *exc):
         if self.proc and self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
         if self.xvfb:
-            self.xvfb.kill()
-            self.xvfb.wait()
+            self._stop_xvfb()
         if exc[0] is None and not os.environ.get("VORLAN_KEEP"):
             shutil.rmtree(self.tmp, ignore_errors=True)
         else:
