@@ -129,6 +129,25 @@ void lum_destroy_font(lum_font *font)
         lum_print("LUM: Font destroyed.");
 }
 
+namespace {
+
+// Draws formatted text from (x, y); a scale, when given, multiplies glyph size and advance.
+void print_glyphs(const lum_font *font, int x, int y, int set, const float *scale,
+                  const char *text)
+{
+    if (!font) // a font that was never built draws nothing
+        return;
+    set = clamp_set(set);
+    begin_text(font, x, y);
+    glListBase(font->list_base - 32 + 128 * set);
+    if (scale)
+        glScalef(scale[0], scale[1], 1.0f);
+    call_glyphs(text);
+    end_text();
+}
+
+} // namespace
+
 void lum_font_print(const lum_font *font, int x, int y, int set, const char *format, ...)
 {
     char text[LUM_TEXT_SIZE];
@@ -136,14 +155,7 @@ void lum_font_print(const lum_font *font, int x, int y, int set, const char *for
     va_start(args, format);
     format_text(text, format, args);
     va_end(args);
-
-    if (!font) // a font that was never built draws nothing
-        return;
-    set = clamp_set(set);
-    begin_text(font, x, y);
-    glListBase(font->list_base - 32 + 128 * set);
-    call_glyphs(text);
-    end_text();
+    print_glyphs(font, x, y, set, nullptr, text);
 }
 
 void lum_font_print_scaled(const lum_font *font, int x, int y, int set, float sx, float sy,
@@ -154,15 +166,8 @@ void lum_font_print_scaled(const lum_font *font, int x, int y, int set, float sx
     va_start(args, format);
     format_text(text, format, args);
     va_end(args);
-
-    if (!font) // a font that was never built draws nothing
-        return;
-    set = clamp_set(set);
-    begin_text(font, x, y);
-    glListBase(font->list_base - 32 + 128 * set);
-    glScalef(sx, sy, 1.0f);
-    call_glyphs(text);
-    end_text();
+    const float scale[2] = {sx, sy};
+    print_glyphs(font, x, y, set, scale, text);
 }
 
 void lum_font_blend()

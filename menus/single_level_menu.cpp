@@ -35,10 +35,7 @@ int single_level_menu()
 
     const char *chosen = level_file_list.entries[level_file_list.selected];
     if (menu_result == 12 && chosen[0] != '\0') {
-        reset_player(&player);
-        player.model = player_model;
-        player.max_speed = 0.2f;
-        player.friction = 0.02f;
+        reset_player_for_play(&player);
         play_level(chosen);
     }
     lum_clear_keyboard();

@@ -146,15 +146,15 @@ void enemy_knock_back()
 void play_world()
 {
     if (key[KEY_UP])
-        accelerate_player(&player, 0.04f);
+        accelerate_player(&player, PLAY_UP_PUSH);
     if (key[KEY_DOWN])
-        accelerate_player(&player, -0.04f);
+        accelerate_player(&player, -PLAY_UP_PUSH);
     if (key[KEY_LEFT])
-        player.heading = lum_angle_add(player.heading, 5.0f);
+        player.heading = lum_angle_add(player.heading, PLAY_TURN);
     if (key[KEY_RIGHT])
-        player.heading = lum_angle_add(player.heading, -5.0f);
+        player.heading = lum_angle_add(player.heading, -PLAY_TURN);
     if (latch_fires(&space_latch, key[KEY_SPACE]))
-        jump_player(&player, 0.4f, true);
+        jump_player(&player, PLAY_JUMP_POWER, true);
 
     update_particles();
     spin_goodies();

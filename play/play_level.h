@@ -4,6 +4,10 @@
 
 struct CAMERA_OFFSET { float x, y, z; };
 
+#define PLAY_UP_PUSH 0.04f     // speed the arrow keys add or take per step
+#define PLAY_JUMP_POWER 0.4f   // the jump key's upward speed
+#define PLAY_TURN 5.0f         // degrees the arrow keys turn per step
+
 extern std::atomic<bool> get_ready;
 extern bool quit_prompt;
 extern bool user_quit;

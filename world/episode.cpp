@@ -32,10 +32,7 @@ bool regular_file(const char *path)
 
 void prepare_player(int lives)
 {
-    reset_player(&player);
-    player.model = player_model;
-    player.friction = 0.02f;
-    player.max_speed = 0.2f;
+    reset_player_for_play(&player);
     player.lives = lives;
 }
 

@@ -103,7 +103,7 @@ void collect_goodies()
         g.alive = 0;
         switch (g.kind) {
         case 4:
-            player.longjump = 5.0f;
+            player.longjump = LONGJUMP_CHARGE;
             g.alive = 1; // a pad is never used up
             break;
         case 3:

@@ -2,6 +2,8 @@
 #pragma once
 #include "level.h"
 
+#define LONGJUMP_CHARGE 5.0f // long-jump power a pad gives, used up by 0.005 a tick
+
 void clear_goodies();
 void add_goodie(int kind, float x, float y, float z);
 void spin_goodies();

@@ -21,6 +21,14 @@ void reset_player(PLAYER *p)
     hourglass_timer = 0;
 }
 
+void reset_player_for_play(PLAYER *p)
+{
+    reset_player(p);
+    p->model = player_model;
+    p->max_speed = PLAYER_MAX_SPEED;
+    p->friction = PLAYER_FRICTION;
+}
+
 void accelerate_player(PLAYER *p, float delta)
 {
     if (!p->alive)

@@ -3,7 +3,13 @@
 #include <GL/gl.h>
 #include "level.h"
 
+#define PLAYER_MAX_SPEED 0.2f  // bound of |speed| in play, units per tick
+#define PLAYER_FRICTION 0.02f  // speed lost per tick in play
+
 void reset_player(PLAYER *p);
+// reset_player, then what every way into play gives him: the player model, the speed bound
+// and the friction of play.
+void reset_player_for_play(PLAYER *p);
 void accelerate_player(PLAYER *p, float delta);
 void jump_player(PLAYER *p, float power, bool with_sound);
 void kill_player(PLAYER *p);

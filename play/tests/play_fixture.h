@@ -7,8 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-#include <allegro.h>
-#include <gtest/gtest.h>
+#include "lumenta/tests/lum_test_support.h" // gtest before AllegroGL's X headers
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_math.h"
 #include "lumenta/lum_platform.h"
@@ -21,26 +20,18 @@
 #include "world/player.h"
 #include "world/tile_map.h"
 
-struct fatal_error : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using fatal_error = lum_fatal;
+inline void throw_fatal(const char *message) { lum_throw_fatal(message); }
 
-inline void throw_fatal(const char *message)
-{
-    throw fatal_error(message);
-}
-
-// Allegro once per process: the X system when a display exists (so a test may open a GL
-// window), otherwise none. Logic never needs more than the key array.
+// Allegro once per process (with the X system when there is a display, so a test may open a
+// GL window) and the math tables. Logic never needs more than the key array.
 inline void start_allegro()
 {
     static bool started = false;
     if (started)
         return;
     started = true;
-    int system = std::getenv("DISPLAY") ? SYSTEM_AUTODETECT : SYSTEM_NONE;
-    if (install_allegro(system, &errno, atexit) != 0)
-        install_allegro(SYSTEM_NONE, &errno, atexit);
+    lum_test_allegro();
     lum_init_math();
 }
 

@@ -5,32 +5,20 @@
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
-#include <allegro.h>
-#include <gtest/gtest.h>
+#include "lumenta/tests/lum_test_support.h" // gtest before AllegroGL's X headers
 #include "shell/console_commands.h"
 #include "shell/game_state.h"
 #include "shell/startup.h"
 
 namespace {
 
-struct critical_error : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void throw_critical(const char *message)
-{
-    throw critical_error(message);
-}
+using critical_error = lum_fatal;
 
 class ConsoleCommands : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        static bool allegro_up = false;
-        if (!allegro_up) {
-            install_allegro(SYSTEM_NONE, &errno, atexit);
-            allegro_up = true;
-        }
+        lum_test_allegro();
         char templ[] = "/tmp/vorlan-cmd-XXXXXX";
         dir = mkdtemp(templ);
         old_dir = getcwd(nullptr, 0);
@@ -40,7 +28,7 @@ protected:
         lum_register_console(console);
         console->command_handler = console_command;
         console->set_color(255, 255, 255, 255);
-        lum_critical_hook = throw_critical;
+        lum_critical_hook = lum_throw_fatal;
         show_fps = false;
     }
     void TearDown() override

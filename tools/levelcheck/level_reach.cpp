@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "play/play_level.h"
 #include "world/effects.h"
 #include "world/enemies.h"
 #include "world/goodies.h"
@@ -55,9 +56,7 @@ struct SAVED_WORLD {
 void play_player(PLAYER *p)
 {
     *p = PLAYER{};
-    reset_player(p);
-    p->max_speed = REACH_MAX_SPEED;
-    p->friction = REACH_FRICTION;
+    reset_player_for_play(p);
 }
 
 // Jumps off a two-block-long tower toward +x (nothing beyond it) and follows the flight tick by
@@ -81,7 +80,7 @@ void fly(int longjump, bool run_up, bool push, JUMP_FIGURES *f, float *heights, 
         float last = -1.0f;
         while (player.speed != last) {
             last = player.speed;
-            accelerate_player(&player, REACH_UP_PUSH);
+            accelerate_player(&player, PLAY_UP_PUSH);
             update_player(&player);
         }
         f->settled_speed = player.speed;
@@ -89,15 +88,15 @@ void fly(int longjump, bool run_up, bool push, JUMP_FIGURES *f, float *heights, 
 
     const float x0 = player.x, z0 = player.z;
     if (longjump)
-        player.longjump = 5.0f;
+        player.longjump = LONGJUMP_CHARGE;
     for (int i = 0; i < REACH_DZ_COUNT; i++)
         (run_up ? f->reach_run : f->reach_stand)[i] = -1.0f;
     *height_count = 0;
     for (int tick = 0; tick < 400 && player.alive; tick++) {
         if (push)
-            accelerate_player(&player, REACH_UP_PUSH);
+            accelerate_player(&player, PLAY_UP_PUSH);
         if (tick == 0)
-            jump_player(&player, REACH_JUMP_POWER, false);
+            jump_player(&player, PLAY_JUMP_POWER, false);
         update_player(&player);
         if (!player.alive)
             break;

@@ -32,11 +32,6 @@ const JUMP_FIGURES &jump_figures(int longjump);
 // Forward reach for a landing dz layers above (negative: below) the take-off height.
 float jump_reach(const JUMP_FIGURES &f, int dz, bool run_up);
 
-// The strengths of the play keys, as the level run applies them.
-#define REACH_UP_PUSH 0.04f    // speed added per tick while Up is held
-#define REACH_JUMP_POWER 0.4f  // the jump key
-#define REACH_MAX_SPEED 0.2f   // the player's speed bound in play
-#define REACH_FRICTION 0.02f   // the player's friction in play
 
 struct LEVEL_PROBLEM {
     std::string what;  // what is wrong, in words

@@ -19,10 +19,7 @@ int main(int argc, char **argv)
     camera_mode = 0;
     camera_follow = false;
 
-    reset_player(&player);
-    player.model = player_model;
-    player.max_speed = 0.2f;
-    player.friction = 0.02f;
+    reset_player_for_play(&player);
     if (argc > 2)
         player.lives = std::atoi(argv[2]);
     play_level(argv[1]);

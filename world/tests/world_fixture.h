@@ -7,8 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
-#include <gtest/gtest.h> // before AllegroGL, whose X headers define None
-#include <allegro.h>
+#include "lumenta/tests/lum_test_support.h" // gtest before AllegroGL's X headers
 
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_math.h"
@@ -19,23 +18,16 @@
 #include "world/player.h"
 #include "world/tile_map.h"
 
-struct FATAL : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using FATAL = lum_fatal;
+inline void throwing_hook(const char *message) { lum_throw_fatal(message); }
 
-inline void throwing_hook(const char *message)
-{
-    throw FATAL(message);
-}
-
+// Allegro once per process (with the X system when there is a display, so the drawing test can
+// open a GL window) and the math tables.
 inline void start_allegro_once()
 {
     static bool started = false;
     if (!started) {
-        // The X system when a display exists, so the drawing test can open a GL window.
-        int system = std::getenv("DISPLAY") ? SYSTEM_AUTODETECT : SYSTEM_NONE;
-        if (install_allegro(system, &errno, atexit) != 0)
-            install_allegro(SYSTEM_NONE, &errno, atexit);
+        lum_test_allegro();
         lum_init_math();
         started = true;
     }

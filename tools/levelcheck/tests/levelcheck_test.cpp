@@ -262,9 +262,7 @@ protected:
     {
         free_play = false;
         game_over = false;
-        reset_player(&player);
-        player.max_speed = REACH_MAX_SPEED;
-        player.friction = REACH_FRICTION;
+        reset_player_for_play(&player);
         start_level_run(path.c_str());
         for (const ENEMY &e : enemies)
             EXPECT_FALSE(e.alive) << "a scripted route only holds in a level without enemies";
