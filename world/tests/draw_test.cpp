@@ -84,24 +84,14 @@ void write_png(const std::string &path, const std::vector<unsigned char> &rgb, i
 
 bool open_window()
 {
-    static int state = 0; // 0 untried, 1 open, -1 failed
-    if (state != 0)
-        return state > 0;
-    state = -1;
-    if (install_allegro_gl() != 0)
+    static bool prepared = false;
+    if (!lum_test_gl()) // the engine tests' 640 x 480 window
         return false;
-    allegro_gl_clear_settings();
-    allegro_gl_set(AGL_COLOR_DEPTH, 32);
-    allegro_gl_set(AGL_Z_DEPTH, 16);
-    allegro_gl_set(AGL_DOUBLEBUFFER, 1);
-    allegro_gl_set(AGL_WINDOWED, TRUE);
-    allegro_gl_set(AGL_SUGGEST, AGL_COLOR_DEPTH | AGL_Z_DEPTH | AGL_DOUBLEBUFFER | AGL_WINDOWED);
-    set_color_depth(32);
-    if (set_gfx_mode(GFX_OPENGL_WINDOWED, W, H, 0, 0) != 0)
-        return false;
-    state = 1;
-    lum_init_gl(W, H);
-    allegro_gl_use_mipmapping(TRUE); // as start-up does before loading textures
+    if (!prepared) {
+        prepared = true;
+        lum_init_gl(W, H);
+        allegro_gl_use_mipmapping(TRUE); // as start-up does before loading textures
+    }
     return true;
 }
 
