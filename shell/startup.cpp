@@ -100,7 +100,9 @@ void install_sound_card()
 
 void init_game(int argc, char **argv)
 {
-    if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0) {
+    // The GL window needs the X system: on any other system Allegro could fall back to (the
+    // Linux console, for root) opening it would crash instead of saying why.
+    if (install_allegro(SYSTEM_XWINDOWS, &errno, atexit) != 0) {
         // Without a system driver there is no window and no message box: say why and stop.
         allegro_message("Unable to initialise Allegro!\n%s\n", allegro_error);
         std::exit(-1);

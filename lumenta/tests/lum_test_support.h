@@ -2,12 +2,14 @@
 // a scratch working directory, a registered console and fatal errors turned into exceptions.
 #pragma once
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 #include <gtest/gtest.h> // before AllegroGL, whose X headers define None
 #include <allegro.h>
 #include <alleggl.h>
@@ -22,16 +24,31 @@ inline void lum_throw_fatal(const char *message)
     throw lum_fatal(message);
 }
 
-// The X system when a display exists (so a test may open a GL window), otherwise none.
+// The X system when a display exists (so a test may open a GL window), otherwise none. A
+// freshly started X server under load now and then turns a client away for a moment, and on
+// the system Allegro would then pick instead (the Linux console, for root) a GL window crashes:
+// so ask for X itself, a few times, before settling for no system at all.
 inline void lum_test_allegro()
 {
     static bool started = false;
-    if (started)
+    if (started || system_driver)
         return;
     started = true;
-    int system = std::getenv("DISPLAY") ? SYSTEM_AUTODETECT : SYSTEM_NONE;
-    if (install_allegro(system, &errno, atexit) != 0)
-        install_allegro(SYSTEM_NONE, &errno, atexit);
+    if (std::getenv("DISPLAY")) {
+        for (int attempt = 0; attempt < 10; attempt++) {
+            if (install_allegro(SYSTEM_XWINDOWS, &errno, atexit) == 0)
+                return;
+            std::fprintf(stderr, "Allegro's X system did not start (%s); trying again\n",
+                         allegro_error[0] ? allegro_error : "no reason given");
+            usleep(300000);
+        }
+    }
+    install_allegro(SYSTEM_NONE, &errno, atexit);
+}
+
+inline bool lum_test_on_x()
+{
+    return system_driver && system_driver->id == SYSTEM_XWINDOWS;
 }
 
 // Opens one 640 x 480 windowed GL context for the whole process; false when that is impossible.
@@ -42,7 +59,7 @@ inline bool lum_test_gl()
         return state > 0;
     lum_test_allegro();
     state = -1;
-    if (!std::getenv("DISPLAY") || install_allegro_gl() != 0)
+    if (!lum_test_on_x() || install_allegro_gl() != 0)
         return false;
     allegro_gl_clear_settings();
     allegro_gl_set(AGL_COLOR_DEPTH, 32);

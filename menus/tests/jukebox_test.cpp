@@ -23,7 +23,7 @@ bool on_display = false;
 void start_allegro()
 {
     if (!system_driver) {
-        if (!std::getenv("DISPLAY") || install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0)
+        if (!std::getenv("DISPLAY") || install_allegro(SYSTEM_XWINDOWS, &errno, atexit) != 0)
             install_allegro(SYSTEM_NONE, &errno, atexit);
     }
     on_display = system_driver && system_driver->id != SYSTEM_NONE;

@@ -32,7 +32,7 @@ void throw_critical(const char *message) { throw std::runtime_error(message); }
 void start_allegro()
 {
     if (!system_driver) {
-        if (!std::getenv("DISPLAY") || install_allegro(SYSTEM_AUTODETECT, &errno, atexit) != 0)
+        if (!std::getenv("DISPLAY") || install_allegro(SYSTEM_XWINDOWS, &errno, atexit) != 0)
             install_allegro(SYSTEM_NONE, &errno, atexit);
     }
     lum_init_math();
