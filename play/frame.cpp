@@ -51,22 +51,6 @@ void set_camera()
     glMatrixMode(GL_MODELVIEW);
 }
 
-void draw_world()
-{
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    translate_world();
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glDisable(GL_BLEND);
-    glCallList(level_list);
-    draw_poison();
-    draw_enemies();
-    draw_player(&player);
-    draw_goodies();
-    draw_particles();
-    draw_explosions();
-}
-
 // A wobbling full-picture banner with its one-line instruction in the top-left corner.
 void draw_banner(const FLOAT_PANEL *panel, GLuint texture, int x1, int y1, int x2, int y2,
                  const char *text)

@@ -6,9 +6,11 @@
 #include <cstring>
 #include <allegro.h>
 
+#include "effects.h"
 #include "enemies.h"
 #include "goodies.h"
 #include "level_file.h"
+#include "player.h"
 #include "skybox.h"
 #include "tile_map.h"
 #include "../lumenta/lum_console.h"
@@ -297,6 +299,22 @@ void setup_level_lights()
     glLightfv(GL_LIGHT0, GL_POSITION, light0_position);
     glEnable(GL_LIGHT0);
     glEnable(GL_LIGHTING);
+}
+
+void draw_world()
+{
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    translate_world();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glDisable(GL_BLEND);
+    glCallList(level_list);
+    draw_poison();
+    draw_enemies();
+    draw_player(&player);
+    draw_goodies();
+    draw_particles();
+    draw_explosions();
 }
 
 void apply_level_data(const LEVEL_DATA *level)

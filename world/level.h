@@ -91,3 +91,6 @@ void restore_enemy_starts();
 void apply_light_colors();
 // Sets up both lights as a level run or the editor starts (ambient, diffuse, position).
 void setup_level_lights();
+// Draws the compiled level and everything in it (poison, enemies, player, goodies, particles,
+// explosions) under the camera already set in the projection matrix.
+void draw_world();

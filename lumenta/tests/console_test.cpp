@@ -13,14 +13,6 @@ std::string line(const lum_console *c, int i)
     return c->lines[i].text;
 }
 
-std::vector<std::string> log_texts()
-{
-    std::vector<std::string> out;
-    for (const lum_console_line *e = lum_the_log ? lum_the_log->head : nullptr; e; e = e->link)
-        out.push_back(e->text);
-    return out;
-}
-
 TEST_F(ConsoleTest, StartsHiddenWithEighteenLinesAt480)
 {
     EXPECT_EQ(con->line_count, 18);
@@ -41,7 +33,7 @@ TEST_F(ConsoleTest, OldestLineScrollsOutButStaysInTheLog)
     EXPECT_EQ(line(con, 0), "line 2");
     EXPECT_EQ(line(con, 17), "line 19");
     EXPECT_EQ(con->lines[17].color[2], 3);
-    std::vector<std::string> log = log_texts();
+    std::vector<std::string> log = lum_log_texts();
     ASSERT_EQ(log.size(), 20u);
     EXPECT_EQ(log[1], "line 1");
     EXPECT_EQ(log.back(), "line 19");
@@ -63,7 +55,7 @@ TEST_F(ConsoleTest, LongTextIsCutToALine)
     std::string text(3000, 'x');
     lum_print("%s", text.c_str());
     EXPECT_EQ(line(con, 17), std::string(LUM_LINE_SIZE - 1, 'x'));
-    EXPECT_EQ(log_texts().back().size(), static_cast<size_t>(LUM_LINE_SIZE - 1));
+    EXPECT_EQ(lum_log_texts().back().size(), static_cast<size_t>(LUM_LINE_SIZE - 1));
 }
 
 TEST_F(ConsoleTest, LogFileHasItsFrame)

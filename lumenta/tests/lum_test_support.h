@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 #include <unistd.h>
 #include <gtest/gtest.h> // before AllegroGL, whose X headers define None
 #include <allegro.h>
@@ -81,6 +82,15 @@ inline bool lum_test_gl()
             GTEST_SKIP() << "no DISPLAY for a GL window";                       \
         ASSERT_TRUE(lum_test_gl()) << "could not open a GL window: " << allegro_error; \
     } while (0)
+
+// The texts of the log, oldest first.
+inline std::vector<std::string> lum_log_texts()
+{
+    std::vector<std::string> out;
+    for (const lum_console_line *e = lum_the_log ? lum_the_log->head : nullptr; e; e = e->link)
+        out.push_back(e->text);
+    return out;
+}
 
 inline std::string lum_read_file(const std::string &path)
 {

@@ -1,33 +1,18 @@
 // The jukebox: the list of tunes found in music/, loading and playing, and an empty directory.
 #include <allegro.h>
 #include <gtest/gtest.h>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <set>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 #include "lumenta/lum_console.h"
+#include "lumenta/tests/lum_test_support.h"
 #include "menus/jukebox.h"
 
 namespace {
-
-void throw_critical(const char *message) { throw std::runtime_error(message); }
-
-// Allegro on the X system where there is a display (playing MIDI needs its timer), installed
-// only once per process: a second install_allegro would start a second system driver.
-bool on_display = false;
-void start_allegro()
-{
-    if (!system_driver) {
-        if (!std::getenv("DISPLAY") || install_allegro(SYSTEM_XWINDOWS, &errno, atexit) != 0)
-            install_allegro(SYSTEM_NONE, &errno, atexit);
-    }
-    on_display = system_driver && system_driver->id != SYSTEM_NONE;
-}
 
 // A MIDI file of one track holding a single short note.
 void write_midi(const std::string &file)
@@ -38,39 +23,26 @@ void write_midi(const std::string &file)
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char *>(bytes), sizeof bytes);
 }
 
-class Jukebox : public ::testing::Test {
+// The engine tests' scratch directory and console, with an empty music/ in it.
+class Jukebox : public LumConsoleTest {
 protected:
     void SetUp() override
     {
-        start_allegro();
-        lum_critical_hook = throw_critical;
-        char cwd[4096];
-        old_dir = getcwd(cwd, sizeof cwd) ? cwd : ".";
-        char tmpl[] = "/tmp/jukebox-test-XXXXXX";
-        dir = mkdtemp(tmpl);
-        ASSERT_EQ(0, chdir(dir.c_str()));
-        std::system("mkdir -p music");
-        console = new lum_console(640, 480, 0, nullptr);
-        lum_register_console(console);
+        LumConsoleTest::SetUp();
+        std::filesystem::create_directory("music");
     }
     void TearDown() override
     {
         destroy_music();
-        delete console;
-        lum_registered = nullptr;
-        lum_critical_hook = nullptr;
-        EXPECT_EQ(0, chdir(old_dir.c_str()));
-        std::system(("rm -rf '" + dir + "'").c_str());
+        LumConsoleTest::TearDown();
     }
     int log_count(const std::string &text) const
     {
         int n = 0;
-        for (const lum_console_line *e = lum_the_log ? lum_the_log->head : nullptr; e; e = e->link)
-            n += std::string(e->text).find(text) != std::string::npos;
+        for (const std::string &line : lum_log_texts())
+            n += line.find(text) != std::string::npos;
         return n;
     }
-    std::string old_dir, dir;
-    lum_console *console = nullptr;
 };
 
 TEST_F(Jukebox, ListsMidiFilesWithTheirDirectory)
@@ -128,7 +100,7 @@ TEST_F(Jukebox, FatalMessagesForBadFilesAndNoTrack)
 
 TEST_F(Jukebox, RandomTuneLoadsAndPlays)
 {
-    if (!on_display)
+    if (!lum_test_on_x())
         GTEST_SKIP() << "no timer for the MIDI player without a display";
     // Sound only for this test, so the other tests find Allegro as they expect.
     ASSERT_EQ(install_timer(), 0);

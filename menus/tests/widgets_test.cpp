@@ -1,7 +1,6 @@
 // Menu widgets driven through Allegro's mouse globals, without a window.
 #include <allegro.h>
 #include <gtest/gtest.h>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +11,7 @@
 #include <unistd.h>
 
 #include "lumenta/lum_console.h"
+#include "lumenta/tests/lum_test_support.h"
 #include "lumenta/lum_math.h"
 #include "menus/float_panel.h"
 #include "menus/menu_loop.h"
@@ -24,17 +24,12 @@ int clicks[3];
 void click0() { clicks[0]++; }
 void click1() { clicks[1]++; }
 
-void throw_critical(const char *message) { throw std::runtime_error(message); }
-
 // Allegro once per process (other tests in this program may have started it already): on a
 // display the X system, whose keyboard gives the typing test a key buffer; without one the
 // system-less driver is enough for the mouse-driven tests.
 void start_allegro()
 {
-    if (!system_driver) {
-        if (!std::getenv("DISPLAY") || install_allegro(SYSTEM_XWINDOWS, &errno, atexit) != 0)
-            install_allegro(SYSTEM_NONE, &errno, atexit);
-    }
+    lum_test_allegro();
     lum_init_math();
 }
 
@@ -46,7 +41,7 @@ protected:
     }
     void SetUp() override
     {
-        lum_critical_hook = throw_critical;
+        lum_critical_hook = lum_throw_fatal;
         std::memset(clicks, 0, sizeof clicks);
         click_latch = 0;
         mouse_b = 0;
@@ -316,7 +311,7 @@ TEST_F(Widgets, TextFieldWidthGivesItsLength)
 
 TEST_F(Widgets, TextFieldTakesTwentyCharactersAndBackspaceStopsAtEmpty)
 {
-    if (!system_driver || system_driver->id == SYSTEM_NONE || install_keyboard() != 0)
+    if (!lum_test_on_x() || install_keyboard() != 0)
         GTEST_SKIP() << "no keyboard without a display";
     TEXT_FIELD field;
     clear_text_field(&field);

@@ -209,18 +209,7 @@ TEST_F(Drawing, OneFrameOfATestLevel)
     glRotatef(-player.heading, 0, 0, 1);
     untranslate_world();
     glTranslatef(-player.x, -player.y, -player.z);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    translate_world();
-    glColor4f(1, 1, 1, 1);
-    glDisable(GL_BLEND);
-    glCallList(level_list);
-    draw_poison();
-    draw_enemies();
-    draw_player(&player);
-    draw_goodies();
-    draw_particles();
-    draw_explosions();
+    draw_world();
     glFlush();
     EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
 

@@ -414,8 +414,8 @@ TEST_F(LevelFile, DebugLogNamesOnlyTheFileName)
     lum_registered = nullptr;
 
     std::string text;
-    for (const lum_console_line *l = lum_the_log ? lum_the_log->head : nullptr; l; l = l->link)
-        text += std::string(l->text) + "\n";
+    for (const std::string &line : lum_log_texts())
+        text += line + "\n";
     for (const char *line :
          {"Saving level to \"named.lvl\"\n", "Level \"named.lvl\" saved successfully.\n",
           "Loading level from \"named.lvl\"\n", "Loading 1 goodies...\n", "Loading 1 enemies...\n",
