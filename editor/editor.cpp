@@ -2,24 +2,24 @@
 #include <allegro.h>
 #include <cstdlib>
 
-#include "editor.h"
-#include "panels.h"
-#include "../lumenta/lum_math.h"
-#include "../lumenta/lum_platform.h"
-#include "../menus/jukebox.h"
-#include "../menus/screens.h"
-#include "../play/play_level.h"
-#include "../play/screenshot.h"
-#include "../shell/assets.h"
-#include "../shell/game_state.h"
-#include "../world/effects.h"
-#include "../world/enemies.h"
-#include "../world/goodies.h"
-#include "../world/level.h"
-#include "../world/player.h"
-#include "../world/skybox.h"
-#include "../world/sound.h"
-#include "../world/tile_map.h"
+#include "editor/editor.h"
+#include "editor/panels.h"
+#include "lumenta/lum_math.h"
+#include "lumenta/lum_platform.h"
+#include "lumenta/game_state.h"
+#include "menus/screens.h"
+#include "play/screenshot.h"
+#include "world/assets.h"
+#include "world/camera.h"
+#include "world/enemies.h"
+#include "world/goodies.h"
+#include "world/jukebox.h"
+#include "world/kinds.h"
+#include "world/level.h"
+#include "world/player.h"
+#include "world/skybox.h"
+#include "world/sound.h"
+#include "world/tile_map.h"
 
 EDITOR_CURSOR editor_cursor;
 int selected_tile = 0;
@@ -28,9 +28,7 @@ bool light_panel_open = false;
 
 // State of one editor visit, reset by the set-up.
 static bool exit_requested = false;
-static bool console_latch = false;
-static bool help_latch = false;
-static bool camera_latch = false;
+static lum_latch console_latch, help_latch, camera_latch;
 
 static const int SKYBOX_LAST = 4;
 
@@ -51,8 +49,7 @@ static void editor_setup(bool with_music)
     editor_mode = true;
     help_visible = false;
 
-    setup_level_lights(); // the colours left by the last level loaded or edited
-    glEnable(GL_NORMALIZE);
+    start_editor_lights(); // the colours left by the last level loaded or edited
 
     reset_player(&player);
     player.z = 1.0f;
@@ -66,12 +63,7 @@ static void editor_setup(bool with_music)
     editor_cursor = EDITOR_CURSOR{0.0f, 0.0f, 0.0f};
     selected_tile = 0;
 
-    clear_map();
-    clear_particles();
-    clear_enemies();
-    clear_goodies();
-    clear_explosions();
-    clear_poison();
+    reset_world();
 
     game_over = false;
     camera_fov = 60.0f;
@@ -83,9 +75,7 @@ static void editor_setup(bool with_music)
     clock_minutes = 0;
     clock_seconds = 0;
     exit_requested = false;
-    console_latch = false;
-    help_latch = false;
-    camera_latch = false;
+    console_latch = help_latch = camera_latch = lum_latch{};
     current_level_path[0] = '\0';
 }
 
@@ -98,10 +88,7 @@ void run_editor()
 {
     editor_setup(true);
     for (;;) {
-        while (game_ticks != 0 && !timer_paused) {
-            editor_step();
-            game_ticks--;
-        }
+        run_logic_steps([] { editor_step(); });
         if (!exit_requested)
             draw_editor_frame();
         if (key[KEY_F12])
@@ -116,18 +103,18 @@ static void menu_cycle()
 {
     for (;;) {
         int choice = editor_menu();
-        if (choice == 1) {
+        if (choice == MENU_EXIT_EDITOR) {
             exit_requested = true;
             return;
         }
         int outcome;
-        if (choice == 2)
+        if (choice == MENU_SAVE_SCREEN)
             outcome = save_level_menu();
-        else if (choice == 3)
+        else if (choice == MENU_LOAD_SCREEN)
             outcome = load_level_menu();
         else
             return;
-        if (outcome != 6)
+        if (outcome != MENU_CANCEL)
             return;
     }
 }
@@ -153,14 +140,8 @@ static void editing_keys()
     const float stand_z = c.z + (shift ? 1.0f : 0.0f);   // player and enemies
     const float float_z = c.z + (shift ? 1.5f : 0.5f);   // goodies
 
-    if (key[KEY_C]) {
-        if (!camera_latch) {
-            camera_latch = true;
-            camera_mode = camera_mode == 0 ? 1 : 0;
-        }
-    } else {
-        camera_latch = false;
-    }
+    if (lum_latch_fires(&camera_latch, key[KEY_C]))
+        camera_mode = camera_mode == CAMERA_CHASE ? CAMERA_FREE : CAMERA_CHASE;
 
     if (key[KEY_UP])
         c.y += 1.0f;
@@ -200,19 +181,19 @@ static void editing_keys()
         player.x = ox;
         player.y = oy;
         player.z = stand_z;
-        editor_sound(0);
+        editor_sound(SAMPLE_GOODIE);
     }
     if (key[KEY_E]) {
-        add_enemy(enemy_models[0], 0, ox, oy, stand_z, 0.0f, 0.0f, 0.0f);
-        editor_sound(10);
+        add_enemy(enemy_models[ENEMY_WALKER], ENEMY_WALKER, ox, oy, stand_z, 0.0f, 0.0f, 0.0f);
+        editor_sound(SAMPLE_LONGJUMP);
     }
     if (key[KEY_G]) {
-        add_goodie(0, ox, oy, float_z);
-        editor_sound(0);
+        add_goodie(GOODIE_APPLE, ox, oy, float_z);
+        editor_sound(SAMPLE_GOODIE);
     }
     if (key[KEY_SPACE]) {
         set_map_cell(cx, cy, cz, tile_count > 0 ? tiles[selected_tile] : 0, 1);
-        editor_sound(7);
+        editor_sound(SAMPLE_KNOCK);
     }
     if (key[KEY_R]) {
         if (at_cursor(player.x, player.y, player.z, stand_z))
@@ -225,13 +206,15 @@ static void editing_keys()
         for (ENEMY &e : enemies) {
             if (!e.alive || !at_cursor(e.x, e.y, e.z, stand_z))
                 continue;
-            e.kind = e.kind == 0 ? 1 : e.kind == 1 ? 2 : 0;
-            e.model = enemy_models[e.kind];
+            e.kind = e.kind == ENEMY_WALKER     ? ENEMY_POISONER
+                     : e.kind == ENEMY_POISONER ? ENEMY_HOPPER
+                                                : ENEMY_WALKER;
+            e.model = *enemy_kinds[e.kind].model;
         }
         for (GOODIE &g : goodies) {
             if (!g.alive || !at_cursor(g.x, g.y, g.z, float_z))
                 continue;
-            g.kind = g.kind + 1 >= 6 ? 0 : g.kind + 1;
+            g.kind = g.kind + 1 >= GOODIE_KIND_COUNT ? 0 : g.kind + 1;
             g.model = goodie_model(g.kind);
         }
     }
@@ -243,7 +226,7 @@ static void editing_keys()
         for (GOODIE &g : goodies)
             if (g.alive && at_cursor(g.x, g.y, g.z, float_z))
                 g.alive = 0;
-        editor_sound(6);
+        editor_sound(SAMPLE_LAND);
     }
 }
 
@@ -256,31 +239,19 @@ bool editor_step()
         get_mouse_mickeys(&mx, &my); // drop what the mouse did in the menus
     }
 
-    if (key[KEY_TILDE]) {
-        if (!console_latch) {
-            console_latch = true;
-            if (console)
-                console->toggle();
-        }
-    } else {
-        console_latch = false;
-    }
+    if (lum_latch_fires(&console_latch, key[KEY_TILDE]) && console)
+        console->toggle();
 
     if (!(console && console->open)) {
-        if (key[KEY_F1]) {
-            if (!help_latch) {
-                help_latch = true;
-                help_visible = !help_visible;
-                play_random_music();
-            }
-        } else {
-            help_latch = false;
+        if (lum_latch_fires(&help_latch, key[KEY_F1])) {
+            help_visible = !help_visible;
+            play_random_music();
         }
 
-        if (camera_mode == 0)
+        if (camera_mode == CAMERA_CHASE)
             camera_offset = CAMERA_OFFSET{-editor_cursor.x - 0.5f, -editor_cursor.y - 0.5f,
                                           -editor_cursor.z - 5.5f};
-        else if (camera_mode == 1)
+        else if (camera_mode == CAMERA_FREE)
             free_camera();
 
         if (key[KEY_L])

@@ -14,4 +14,6 @@ void start_editor();
 // One logic step; returns true when the exit flag is set.
 bool editor_step();
 void draw_editor_frame();
+// The lights and normals as the editor opens.
+void start_editor_lights();
 void draw_editor_cursor(const EDITOR_CURSOR *cursor);

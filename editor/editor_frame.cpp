@@ -1,20 +1,19 @@
 // The editor's frame: camera, the level as it stands, the block cursor with its guides, tile preview.
 #include <allegro.h>
 #include <alleggl.h>
-#include <GL/glu.h>
 
-#include "editor.h"
-#include "panels.h"
-#include "../lumenta/lum_font.h"
-#include "../play/play_level.h"
-#include "../shell/assets.h"
-#include "../shell/game_state.h"
-#include "../world/enemies.h"
-#include "../world/goodies.h"
-#include "../world/level.h"
-#include "../world/player.h"
-#include "../world/skybox.h"
-#include "../world/tile_map.h"
+#include "editor/editor.h"
+#include "editor/panels.h"
+#include "lumenta/game_state.h"
+#include "lumenta/lum_font.h"
+#include "world/assets.h"
+#include "world/draw/camera_draw.h"
+#include "world/draw/enemies_draw.h"
+#include "world/draw/goodies_draw.h"
+#include "world/draw/level_draw.h"
+#include "world/draw/player_draw.h"
+#include "world/level.h"
+#include "world/tile_map.h"
 
 // One cube face: outward normal and its four strip vertices.
 struct CURSOR_FACE {
@@ -101,29 +100,22 @@ void draw_editor_cursor(const EDITOR_CURSOR *cursor)
     glPopAttrib();
 }
 
+void start_editor_lights()
+{
+    setup_level_lights();
+    glEnable(GL_NORMALIZE);
+}
+
 void draw_editor_frame()
 {
     const int h = SCREEN_H;
 
     glClear(GL_DEPTH_BUFFER_BIT);
 
-    // The view lives in the projection; the model-view holds only the world offset.
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(camera_fov, view_aspect, 0.1, 350.0);
-    if (camera_mode == 0) {
-        draw_skybox(current_skybox);
-        untranslate_world();
-        glTranslatef(camera_offset.x, camera_offset.y, camera_offset.z);
-    } else if (camera_mode == 1) {
-        glRotatef(camera_pitch, 1.0f, 0.0f, 0.0f);
-        glRotatef(camera_turn, 0.0f, 0.0f, 1.0f);
-        draw_skybox(current_skybox);
-        glTranslatef(camera_offset.x, camera_offset.y, camera_offset.z);
-        untranslate_world();
-        // The free view also travels with the cursor.
-        glTranslatef(-editor_cursor.x, -editor_cursor.y, -editor_cursor.z);
-    }
+    // The view lives in the projection; the free view travels with the cursor and never turns
+    // with the player.
+    set_camera_projection(editor_cursor.x, editor_cursor.y, editor_cursor.z, false);
+    apply_light_colors();
 
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();

@@ -2,10 +2,10 @@
 #include <allegro.h>
 #include <GL/gl.h>
 
-#include "panels.h"
-#include "../lumenta/lum_font.h"
-#include "../shell/game_state.h"
-#include "../world/level.h"
+#include "editor/panels.h"
+#include "lumenta/lum_font.h"
+#include "lumenta/game_state.h"
+#include "world/level.h"
 
 // Both survive closing the panel and leaving the editor.
 int selected_light = 1;
@@ -45,9 +45,7 @@ void light_panel_step()
         if (value < 0.0f)
             value = 0.0f;
     }
-
-    // The blocks show the change at once.
-    apply_light_colors();
+    // The next frame hands the colours to OpenGL, so the blocks show the change at once.
 }
 
 struct LIGHT_BAR {

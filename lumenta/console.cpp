@@ -1,5 +1,5 @@
 // The console object: its visible lines, the in-memory log, lum_print and the fatal-error routine.
-#include "lum_console.h"
+#include "lumenta/lum_console.h"
 
 #include <allegro.h>
 #include <cstdarg>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <new>
 
-#include "lum_platform.h"
+#include "lumenta/lum_platform.h"
 
 bool debug_log = false;
 lum_log *lum_the_log = nullptr;
@@ -59,7 +59,7 @@ bool write_log_file(const lum_log *log, const char *file)
 
 } // namespace
 
-lum_console::lum_console(int width, int height, GLuint background_texture, lum_font *console_font)
+lum_console::lum_console(int width, int height, unsigned int background_texture, lum_font *console_font)
     : background(background_texture), font(console_font), lines(nullptr), line_count(0),
       color{255, 255, 255, 255}, open(false), offset(0.0f), input_length(0), input{}, blink(0),
       command_handler(nullptr), log(nullptr)

@@ -1,5 +1,5 @@
 // Display-list bitmap fonts, their print operations and the 2-D overlay primitives.
-#include "lum_font.h"
+#include "lumenta/lum_font.h"
 
 #include <allegro.h>
 #include <alleggl.h>
@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "lum_console.h"
-#include "lum_gl.h"
+#include "lumenta/lum_console.h"
+#include "lumenta/lum_gl.h"
 
 namespace {
 

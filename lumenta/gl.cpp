@@ -1,12 +1,12 @@
 // Renderer start state and the listing of the OpenGL extensions.
-#include "lum_gl.h"
+#include "lumenta/lum_gl.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <cstring>
 #include <new>
 
-#include "lum_console.h"
+#include "lumenta/lum_console.h"
 
 int lum_gl_screen_w = 640;
 int lum_gl_screen_h = 480;

@@ -1,7 +1,7 @@
 // The console: visible lines, the in-memory log, lum_print and lum_critical, and its overlay.
 #pragma once
-#include <GL/gl.h>
-#include "lum_font.h"
+
+struct lum_font;
 
 #define LUM_NAME "Lumenta"
 #define LUM_VERSION "2.0"
@@ -24,8 +24,11 @@ typedef bool (*lum_command_handler)(const char *command, const char *argument);
 
 class lum_console {
 public:
-    lum_console(int width, int height, GLuint background, lum_font *font);
+    lum_console(int width, int height, unsigned int background, lum_font *font);
     ~lum_console();
+    // Owns its lines and its log: never copied.
+    lum_console(const lum_console &) = delete;
+    lum_console &operator=(const lum_console &) = delete;
 
     void set_color(unsigned char r, unsigned char g, unsigned char b, unsigned char a);
     void print(const char *format, ...) __attribute__((format(printf, 2, 3)));
@@ -33,13 +36,13 @@ public:
     void save_log();
 
     void update();
-    void draw() const;
+    void draw() const;             // the only part that needs GL (console_draw.cpp)
     void toggle();
     void slide(int screen_h);      // one step of the drop-down towards open/closed, and the blink
     void handle_key(int keycode);  // one readkey() value for the input line
 
 
-    GLuint background;          // picture behind the text
+    unsigned int background;    // texture name of the picture behind the text
     lum_font *font;             // not owned
     lum_console_line *lines;    // line_count entries, oldest first
     int line_count;             // (height - height / 4) / 17 - 3
@@ -58,6 +61,8 @@ extern lum_log *lum_the_log;           // created by the console constructor
 extern lum_console *lum_registered;    // set by lum_register_console
 
 void lum_register_console(lum_console *console);
+// Offset of a fully hidden console for a screen of the given height.
+int lum_console_hidden_offset(int screen_h);
 void lum_print(const char *format, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void lum_critical(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void add_to_log(lum_log *log, const char *text);

@@ -31,6 +31,9 @@ class Model {
 public:
     Model();
     virtual ~Model();
+    // Owns its tables: never copied.
+    Model(const Model &) = delete;
+    Model &operator=(const Model &) = delete;
     virtual void load_model(const char *file) = 0;
     void draw() const;
     void load_textures();

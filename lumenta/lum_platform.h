@@ -1,9 +1,15 @@
-// Small platform layer: keyboard clearing, date/time texts, bounded copies.
+// Small platform layer: keyboard clearing, the press latch, date/time texts, bounded copies.
 #pragma once
 #include <cstddef>
 
 // Empties Allegro's key buffer and zeroes every entry of its key-state array.
 void lum_clear_keyboard();
+
+// The one press latch: fires once when its key goes down, re-armed when the key is seen up.
+struct lum_latch {
+    bool held;
+};
+bool lum_latch_fires(lum_latch *latch, bool down);
 
 // Current local date as "MM/DD/YY" and time as "HH:MM:SS" (buffers >= 9 bytes).
 void lum_date_text(char *out, std::size_t size);

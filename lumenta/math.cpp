@@ -1,11 +1,11 @@
 // Sine and cosine tables in tenths of a degree, angle wrapping, distances and ground movement.
-#include "lum_math.h"
+#include "lumenta/lum_math.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 
-#include "lum_console.h"
+#include "lumenta/lum_console.h"
 
 float lum_sin_table[3601];
 float lum_cos_table[3601];

@@ -1,5 +1,6 @@
 // Static meshes: the model record, its drawing, and the MilkShape 3D (v3/v4) reader.
-#include "lum_model.h"
+#include "lumenta/lum_model.h"
+#include "lumenta/lum_bytes.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -7,8 +8,8 @@
 #include <new>
 #include <vector>
 
-#include "lum_console.h"
-#include "lum_texture.h"
+#include "lumenta/lum_console.h"
+#include "lumenta/lum_texture.h"
 
 namespace {
 
@@ -39,24 +40,20 @@ struct READER {
     unsigned u16()
     {
         need(2);
-        unsigned v = data[pos] | (data[pos + 1] << 8);
+        unsigned v = lum_get_le16(data + pos);
         pos += 2;
         return v;
     }
     std::uint32_t u32()
     {
         need(4);
-        std::uint32_t v = std::uint32_t(data[pos]) | (std::uint32_t(data[pos + 1]) << 8) |
-                          (std::uint32_t(data[pos + 2]) << 16) | (std::uint32_t(data[pos + 3]) << 24);
+        std::uint32_t v = lum_get_le32(data + pos);
         pos += 4;
         return v;
     }
     float f32()
     {
-        std::uint32_t bits = u32();
-        float f;
-        std::memcpy(&f, &bits, sizeof f);
-        return f;
+        return lum_bits_to_float(u32());
     }
     void floats(float *out, int n)
     {

@@ -1,5 +1,5 @@
 // Small platform layer: keyboard clearing, date and time texts, bounded string copies.
-#include "lum_platform.h"
+#include "lumenta/lum_platform.h"
 
 #include <allegro.h>
 #include <cstring>
@@ -55,4 +55,16 @@ const char *lum_file_name_part(const char *path)
         if (*p == '/' || *p == '\\')
             name = p + 1;
     return name;
+}
+
+bool lum_latch_fires(lum_latch *latch, bool down)
+{
+    if (!down) {
+        latch->held = false;
+        return false;
+    }
+    if (latch->held)
+        return false;
+    latch->held = true;
+    return true;
 }

@@ -1,5 +1,5 @@
 // Texture loaders: images through Allegro, softened skybox faces and uncompressed TGA with alpha.
-#include "lum_texture.h"
+#include "lumenta/lum_texture.h"
 
 #include <allegro.h>
 #include <alleggl.h>
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "lum_console.h"
+#include "lumenta/lum_console.h"
 
 int text_filter = 3;
 

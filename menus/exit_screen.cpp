@@ -2,10 +2,10 @@
 #include <allegro.h>
 #include <alleggl.h>
 
-#include "float_panel.h"
-#include "menu_loop.h"
-#include "screens.h"
-#include "../shell/assets.h"
+#include "play/float_panel.h"
+#include "menus/menu_loop.h"
+#include "menus/screens.h"
+#include "menus/menu_assets.h"
 
 namespace {
 

@@ -1,22 +1,22 @@
 // The main menu: play, single level, level editor, leave.
-#include "menu_loop.h"
-#include "screens.h"
-#include "widgets.h"
-#include "../shell/assets.h"
-#include "../shell/game_state.h"
+#include "menus/menu_loop.h"
+#include "menus/screens.h"
+#include "menus/widgets.h"
+#include "menus/menu_assets.h"
+#include "lumenta/game_state.h"
 
 namespace {
 
-void choose_play() { menu_result = 8; menu_done = true; }
-void choose_single_level() { menu_result = 9; menu_done = true; }
-void choose_editor() { menu_result = 11; menu_done = true; }
-void choose_exit() { menu_result = 10; menu_done = true; }
+void choose_play() { menu_result = MENU_PLAY; menu_done = true; }
+void choose_single_level() { menu_result = MENU_SINGLE_LEVEL; menu_done = true; }
+void choose_editor() { menu_result = MENU_EDITOR; menu_done = true; }
+void choose_exit() { menu_result = MENU_EXIT_GAME; menu_done = true; }
 
 } // namespace
 
 int main_menu()
 {
-    int saved_ticks = game_ticks;
+    MENU_TICKS_KEPT ticks;
     int w2 = menu_screen_w() / 2, h2 = menu_screen_h() / 2;
     clear_menu_items();
     add_menu_item(menu_start_game_tex, w2 - 128, h2 - 150, 256, 64, choose_play);
@@ -28,6 +28,5 @@ int main_menu()
     MENU_SCREEN screen{&menu_done, nullptr, nullptr, nullptr, false, true};
     run_menu_screen(&screen);
 
-    game_ticks = saved_ticks;
     return menu_result;
 }

@@ -2,22 +2,22 @@
 #include <allegro.h>
 #include <alleggl.h>
 
-#include "menu_loop.h"
-#include "float_panel.h"
-#include "jukebox.h"
-#include "screens.h"
-#include "widgets.h"
-#include "../lumenta/lum_font.h"
-#include "../lumenta/lum_platform.h"
-#include "../shell/assets.h"
-#include "../shell/game_state.h"
+#include "menus/menu_loop.h"
+#include "world/jukebox.h"
+#include "play/float_panel.h"
+#include "menus/screens.h"
+#include "menus/widgets.h"
+#include "lumenta/lum_font.h"
+#include "lumenta/lum_platform.h"
+#include "menus/menu_assets.h"
+#include "lumenta/game_state.h"
 
 int menu_result = 0;
 bool menu_done = false;
 
 namespace {
 
-bool f1_latched = false;
+lum_latch f1_latch;
 
 void draw_menu_frame(const MENU_SCREEN *screen)
 {
@@ -59,7 +59,7 @@ int menu_screen_h()
 
 void reset_menu_f1_latch()
 {
-    f1_latched = false;
+    f1_latch = lum_latch{};
 }
 
 void menu_logic_step(const MENU_SCREEN *screen)
@@ -67,14 +67,8 @@ void menu_logic_step(const MENU_SCREEN *screen)
     if (key[KEY_ESC] && screen->on_esc)
         screen->on_esc();
 
-    if (key[KEY_F1]) {
-        if (!f1_latched) {
-            f1_latched = true;
-            play_random_music();
-        }
-    } else {
-        f1_latched = false;
-    }
+    if (lum_latch_fires(&f1_latch, key[KEY_F1]))
+        play_random_music();
 
     fade_menu_items();
     update_menu_items();
@@ -96,10 +90,7 @@ void run_menu_screen(const MENU_SCREEN *screen)
         lum_clear_keyboard();
 
     while (!*screen->done) {
-        while (game_ticks > 0) {
-            menu_logic_step(screen);
-            game_ticks--;
-        }
+        run_logic_steps([screen] { menu_logic_step(screen); });
         draw_menu_frame(screen);
     }
 }
@@ -111,12 +102,11 @@ void run_panel_screen(void (*draw_frame)())
     game_ticks = 0;
     lum_clear_keyboard();
     while (!menu_done) {
-        while (game_ticks > 0) {
+        run_logic_steps([] {
             if (key[KEY_ESC] || key[KEY_SPACE] || key[KEY_ENTER])
                 menu_done = true;
             update_float_panel(&menu_panel, -4.0f, -1.0f, 4.0f, 1.0f, 50.0f);
-            game_ticks--;
-        }
+        });
         draw_frame();
     }
 }

@@ -1,5 +1,6 @@
 // The loop every menu screen runs: fixed logic steps on game_ticks, then one frame.
 #pragma once
+#include "lumenta/game_state.h"
 
 struct MENU_SCREEN {
     bool *done;                  // the screen's own done flag
@@ -10,8 +11,18 @@ struct MENU_SCREEN {
     bool clear_keys;             // empty the keyboard as the screen opens
 };
 
+// Keeps game_ticks as a menu screen found it and puts it back as the screen returns, so a
+// screen opened from inside a logic step does not eat the steps owed to its caller.
+struct MENU_TICKS_KEPT {
+    int saved;
+    MENU_TICKS_KEPT() : saved(game_ticks) {}
+    ~MENU_TICKS_KEPT() { game_ticks = saved; }
+    MENU_TICKS_KEPT(const MENU_TICKS_KEPT &) = delete;
+    MENU_TICKS_KEPT &operator=(const MENU_TICKS_KEPT &) = delete;
+};
+
 // Opens the screen (after its items and widgets are set up) and loops until its done flag is
-// set after a frame. The caller remembers and puts back game_ticks around it.
+// set after a frame. The screen function keeps game_ticks with a MENU_TICKS_KEPT.
 void run_menu_screen(const MENU_SCREEN *screen);
 // One logic step of a screen: Esc, F1, item fade and update, widgets, the click latch.
 void menu_logic_step(const MENU_SCREEN *screen);

@@ -2,22 +2,22 @@
 #include <allegro.h>
 #include <GL/gl.h>
 
-#include "menu_loop.h"
-#include "screens.h"
-#include "widgets.h"
-#include "../lumenta/lum_font.h"
-#include "../shell/assets.h"
-#include "../shell/game_state.h"
-#include "../world/episode.h"
-#include "../world/level.h"
+#include "menus/episode.h"
+#include "menus/menu_loop.h"
+#include "menus/screens.h"
+#include "menus/widgets.h"
+#include "lumenta/lum_font.h"
+#include "menus/menu_assets.h"
+#include "lumenta/game_state.h"
+#include "world/level.h"
 
 namespace {
 
 CHECKBOX free_play_box;
 
-void choose_episode_1() { menu_result = 13; menu_done = true; }
-void choose_episode_2() { menu_result = 14; menu_done = true; }
-void choose_external() { menu_result = 15; menu_done = true; }
+void choose_episode_1() { menu_result = MENU_EPISODE_1; menu_done = true; }
+void choose_episode_2() { menu_result = MENU_EPISODE_2; menu_done = true; }
+void choose_external() { menu_result = MENU_EXTERNAL_EPISODES; menu_done = true; }
 void close_screen() { menu_done = true; }
 
 void update_widgets()
@@ -40,7 +40,7 @@ void draw_widgets()
 
 int play_menu()
 {
-    int saved_ticks = game_ticks;
+    MENU_TICKS_KEPT ticks;
     int w2 = menu_screen_w() / 2, h2 = menu_screen_h() / 2;
     clear_menu_items();
     add_menu_item(menu_episode_1_tex, w2 - 128, h2 - 150, 256, 64, choose_episode_1);
@@ -54,13 +54,12 @@ int play_menu()
 
     // The switch holds however the screen was left.
     free_play = free_play_box.ticked != 0;
-    if (menu_result == 13)
+    if (menu_result == MENU_EPISODE_1)
         play_episode("episodes/default_episodes/default.ini");
-    else if (menu_result == 14)
+    else if (menu_result == MENU_EPISODE_2)
         play_episode("episodes/default_episodes/default2.ini");
-    else if (menu_result == 15)
+    else if (menu_result == MENU_EXTERNAL_EPISODES)
         external_episode_menu();
 
-    game_ticks = saved_ticks;
     return menu_result;
 }

@@ -6,30 +6,24 @@
 #include <cstdio>
 #include <cstring>
 
-#include "menu_loop.h"
-#include "screens.h"
-#include "widgets.h"
-#include "../lumenta/lum_platform.h"
-#include "../shell/assets.h"
-#include "../shell/game_state.h"
-#include "../world/level.h"
+#include "menus/file_picker.h"
+#include "menus/menu_loop.h"
+#include "menus/screens.h"
+#include "menus/widgets.h"
+#include "lumenta/lum_platform.h"
+#include "lumenta/game_state.h"
+#include "world/level.h"
 
 #define LEVEL_DIR "levels"
 
 namespace {
 
-FILE_LIST save_list;
 TEXT_FIELD name_field;
-bool save_done = false;
-
-void choose_ok() { menu_result = 5; save_done = true; }
-void choose_cancel() { menu_result = 6; save_done = true; }
-
 
 // Clicking (or holding the button) over the list puts the chosen name into the field.
 void copy_selected_name()
 {
-    const FILE_LIST &l = save_list;
+    const FILE_LIST &l = picker_files;
     if (!(mouse_x >= l.x && mouse_x <= l.x + l.w - 33 && mouse_y >= l.y &&
           mouse_y <= l.y + l.h - 1 && (mouse_b & 1)))
         return;
@@ -42,17 +36,16 @@ void copy_selected_name()
     name_field.length = n;
 }
 
-void update_widgets()
-{
-    update_text_field(&name_field);
-    update_file_list(&save_list);
-    copy_selected_name();
-}
+void update_field() { update_text_field(&name_field); }
+void draw_field() { draw_text_field(&name_field); }
 
-void draw_widgets()
+void set_up_field()
 {
-    draw_file_list(&save_list);
-    draw_text_field(&name_field);
+    int w = menu_screen_w(), h = menu_screen_h();
+    clear_text_field(&name_field);
+    set_text_field_area(&name_field, w / 2 + 10, h / 2 - 120, 256, 19);
+    lum_copy(name_field.text, lum_file_name_part(current_level_path), sizeof name_field.text);
+    name_field.length = static_cast<int>(std::strlen(name_field.text));
 }
 
 } // namespace
@@ -103,31 +96,19 @@ void resolve_save_path(char *path, int size)
 
 int save_level_menu()
 {
-    int saved_ticks = game_ticks;
-    int w = menu_screen_w(), h = menu_screen_h();
-    clear_menu_items();
-    add_menu_item(menu_ok_tex, w / 2 + 10, h / 2 - 74, 256, 64, choose_ok);
-    add_menu_item(menu_cancel_tex, w / 2 + 10, h / 2 + 10, 256, 64, choose_cancel);
-    clear_file_list(&save_list);
-    set_file_list_area(&save_list, w / 2 - 280, 15, 270, h - 30);
-    fill_file_list(LEVEL_DIR "/*.lvl", &save_list);
-    clear_text_field(&name_field);
-    set_text_field_area(&name_field, w / 2 + 10, h / 2 - 120, 256, 19);
-    lum_copy(name_field.text, lum_file_name_part(current_level_path), sizeof name_field.text);
-    name_field.length = static_cast<int>(std::strlen(name_field.text));
+    MENU_TICKS_KEPT ticks;
+    // Update order: the field, the list, then the name copy from the list.
+    const FILE_PICKER picker{LEVEL_DIR "/*.lvl", MENU_SAVE_OK, MENU_CANCEL,
+                             set_up_field, update_field, copy_selected_name, draw_field};
+    run_file_picker(&picker);
 
-    MENU_SCREEN screen{&save_done, choose_cancel, update_widgets, draw_widgets, true, true};
-    run_menu_screen(&screen);
-
-    if (menu_result == 5) {
+    if (menu_result == MENU_SAVE_OK) {
         char path[512];
         build_save_path(name_field.text, path, sizeof path);
         resolve_save_path(path, sizeof path);
         save_level(path);
-        menu_result = 4;
+        menu_result = MENU_BACK_TO_EDITING;
     }
     lum_clear_keyboard();
-
-    game_ticks = saved_ticks;
     return menu_result;
 }

@@ -1,6 +1,26 @@
 // The menu screens, the exit screen and the episode-end screen.
 #pragma once
 
+// The code of the last choice of a menu screen.
+enum MENU_RESULT {
+    MENU_EXIT_EDITOR = 1,
+    MENU_SAVE_SCREEN = 2,
+    MENU_LOAD_SCREEN = 3,
+    MENU_BACK_TO_EDITING = 4,  // also after a save or a load
+    MENU_SAVE_OK = 5,
+    MENU_CANCEL = 6,           // save and load screens: back to the editor menu
+    MENU_LOAD_OK = 7,
+    MENU_PLAY = 8,
+    MENU_SINGLE_LEVEL = 9,
+    MENU_EXIT_GAME = 10,
+    MENU_EDITOR = 11,
+    MENU_SINGLE_LEVEL_OK = 12,
+    MENU_EPISODE_1 = 13,
+    MENU_EPISODE_2 = 14,
+    MENU_EXTERNAL_EPISODES = 15,
+    MENU_EXTERNAL_EPISODE_OK = 16,
+};
+
 extern int menu_result;
 extern bool menu_done;
 

@@ -7,16 +7,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "widgets.h"
-#include "float_panel.h"
-#include "../lumenta/lum_console.h"
-#include "../lumenta/lum_font.h"
-#include "../lumenta/lum_platform.h"
-#include "../shell/assets.h"
-#include "../shell/game_state.h"
-#include "../world/sound.h"
+#include "menus/widgets.h"
+#include "play/float_panel.h"
+#include "lumenta/lum_console.h"
+#include "lumenta/lum_font.h"
+#include "lumenta/lum_platform.h"
+#include "menus/menu_assets.h"
+#include "lumenta/game_state.h"
+#include "world/sound.h"
 
-#define CLICK_SOUND 10
 #define ROW_HEIGHT 18
 #define SCROLL_SIZE 32
 // One slot is kept free so that scrolling down always finds an empty entry past the last one.
@@ -41,7 +40,7 @@ bool mouse_in(int x1, int y1, int x2, int y2)
 
 void click_sound()
 {
-    play_sound(CLICK_SOUND, 500 + std::rand() % 1001);
+    play_sound(SAMPLE_CLICK, 500 + std::rand() % 1001);
 }
 
 bool over_up_button(const FILE_LIST *l)

@@ -1,22 +1,17 @@
-// The frame of a level run: camera, world, HUD, the state banners and prompts, and billboards.
+// The frame of a level run: camera, world, HUD, the state banners and prompts.
 #include <allegro.h>
 #include <alleggl.h>
-#include <GL/glu.h>
-#include "frame.h"
-#include "play_level.h"
-#include "records.h"
-#include "../lumenta/lum_console.h"
-#include "../lumenta/lum_font.h"
-#include "../menus/float_panel.h"
-#include "../shell/assets.h"
-#include "../shell/game_state.h"
-#include "../world/effects.h"
-#include "../world/enemies.h"
-#include "../world/goodies.h"
-#include "../world/level.h"
-#include "../world/player.h"
-#include "../world/skybox.h"
-#include "../world/tile_map.h"
+#include "play/frame.h"
+#include "play/float_panel.h"
+#include "play/play_level.h"
+#include "play/records.h"
+#include "lumenta/game_state.h"
+#include "lumenta/lum_console.h"
+#include "lumenta/lum_font.h"
+#include "world/assets.h"
+#include "world/draw/camera_draw.h"
+#include "world/draw/level_draw.h"
+#include "world/level.h"
 
 namespace {
 
@@ -24,31 +19,6 @@ void alpha_blending()
 {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-}
-
-// The view lives in the projection matrix, so lighting stays fixed to the world.
-void set_camera()
-{
-    if (camera_mode != 0 && camera_mode != 1)
-        return;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(camera_fov, view_aspect, 0.1, 350.0);
-    if (camera_mode == 0) {
-        draw_skybox(current_skybox);
-        untranslate_world();
-        glTranslatef(camera_offset.x, camera_offset.y, camera_offset.z);
-    } else {
-        glRotatef(camera_pitch, 1.0f, 0.0f, 0.0f);
-        glRotatef(camera_turn, 0.0f, 0.0f, 1.0f);
-        draw_skybox(current_skybox);
-        glTranslatef(camera_offset.x, camera_offset.y, camera_offset.z);
-        if (camera_follow)
-            glRotatef(-player.heading, 0.0f, 0.0f, 1.0f);
-        untranslate_world();
-        glTranslatef(-player.x, -player.y, -player.z);
-    }
-    glMatrixMode(GL_MODELVIEW);
 }
 
 // A wobbling full-picture banner with its one-line instruction in the top-left corner.
@@ -80,12 +50,12 @@ void draw_overlays()
 {
     const int W = SCREEN_W, H = SCREEN_H, w2 = W / 2, h2 = H / 2;
     if (game_over)
-        draw_banner(&float_panels[0], gameover_tex, 0, 0, W, H, "PRESS ESC TO EXIT...");
+        draw_banner(&float_panels[PANEL_GAME_OVER], gameover_tex, 0, 0, W, H, "PRESS ESC TO EXIT...");
     if (level_finished)
-        draw_banner(&float_panels[1], level_finished_tex, 0, 0, W, H,
+        draw_banner(&float_panels[PANEL_LEVEL_FINISHED], level_finished_tex, 0, 0, W, H,
                     "PRESS ENTER TO CONTINUE...");
     if (get_ready)
-        draw_banner(&float_panels[3], get_ready_tex, 50, 50, W - 50, H - 50,
+        draw_banner(&float_panels[PANEL_GET_READY], get_ready_tex, 50, 50, W - 50, H - 50,
                     "PRESS ENTER WHEN READY...");
     if (record_entry) {
         draw_dark_box(w2 - 150, h2 - 50, w2 + 150, h2 + 75, "YOU'VE MADE A RECORD!",
@@ -117,7 +87,7 @@ void draw_overlays()
 void draw_frame()
 {
     glClear(GL_DEPTH_BUFFER_BIT);
-    set_camera();
+    set_camera_projection(player.x, player.y, player.z, camera_follow);
     draw_world();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -168,17 +138,20 @@ void draw_hud()
     }
 }
 
-void place_billboard(float x, float y, float z)
+void start_level_lights()
 {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    translate_world();
-    glTranslatef(x, y, z);
-    if (camera_mode != 0) {
-        // Undo the view rotations the frame put into the projection, so quads face the viewer.
-        if (camera_follow && !editor_mode)
-            glRotatef(player.heading, 0.0f, 0.0f, 1.0f);
-        glRotatef(-camera_turn, 0.0f, 0.0f, 1.0f);
-        glRotatef(-camera_pitch, 1.0f, 0.0f, 0.0f);
-    }
+    setup_level_lights();
+    glEnable(GL_LIGHTING);
+    glEnable(GL_NORMALIZE);
+}
+
+void compile_level_list()
+{
+    if (level_list == 0)
+        level_list = glGenLists(1);
+    glNewList(level_list, GL_COMPILE);
+    draw_map();
+    glEndList();
 }

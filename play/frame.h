@@ -1,6 +1,9 @@
-// The frame of a level run: camera, world, HUD and state banners.
+// The frame of a level run: camera, world, HUD and state banners, and its GL set-up.
 #pragma once
 
 void draw_frame();
 void draw_hud();
-void place_billboard(float x, float y, float z);
+// The lights as a run starts: positions sent once with the identity model-view, so they stay put.
+void start_level_lights();
+// Compiles the loaded grid into the level's display list.
+void compile_level_list();

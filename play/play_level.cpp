@@ -3,59 +3,34 @@
 #include <cstdlib>
 #include <cstring>
 #include <allegro.h>
-#include <GL/gl.h>
-#include "play_level.h"
-#include "frame.h"
-#include "records.h"
-#include "screenshot.h"
-#include "../lumenta/lum_console.h"
-#include "../lumenta/lum_math.h"
-#include "../lumenta/lum_platform.h"
-#include "../menus/float_panel.h"
-#include "../menus/jukebox.h"
-#include "../shell/assets.h"
-#include "../shell/game_state.h"
-#include "../world/effects.h"
-#include "../world/enemies.h"
-#include "../world/goodies.h"
-#include "../world/level.h"
-#include "../world/player.h"
-#include "../world/sound.h"
-#include "../world/tile_map.h"
+#include "play/play_level.h"
+#include "play/float_panel.h"
+#include "play/frame.h"
+#include "play/records.h"
+#include "play/screenshot.h"
+#include "lumenta/game_state.h"
+#include "lumenta/lum_console.h"
+#include "lumenta/lum_math.h"
+#include "lumenta/lum_platform.h"
+#include "world/assets.h"
+#include "world/effects.h"
+#include "world/enemies.h"
+#include "world/goodies.h"
+#include "world/jukebox.h"
+#include "world/level.h"
+#include "world/player.h"
+#include "world/sound.h"
 
 std::atomic<bool> get_ready{false};
 bool quit_prompt = false;
 bool user_quit = false;
 bool skip_available = false;
 bool record_entry = false;
-unsigned char camera_mode = 0;
-bool camera_follow = false;
-CAMERA_OFFSET camera_offset{0.0f, 0.0f, -10.0f};
-float camera_pitch = 0.0f;
-float camera_turn = 0.0f;
-float camera_fov = 60.0f;
 
 namespace {
 
-// One press latch: fires once when its key goes down, re-armed when the key is seen up.
-struct LATCH {
-    bool held;
-};
-
 bool run_exit = false;
-LATCH tilde_latch, c_latch, l_latch, f1_latch, space_latch, p_latch;
-
-bool latch_fires(LATCH *latch, bool down)
-{
-    if (!down) {
-        latch->held = false;
-        return false;
-    }
-    if (latch->held)
-        return false;
-    latch->held = true;
-    return true;
-}
+lum_latch tilde_latch, c_latch, l_latch, f1_latch, space_latch, p_latch;
 
 bool console_open()
 {
@@ -107,11 +82,11 @@ void chase_camera()
 void camera_keys()
 {
     if (key[KEY_1])
-        camera_mode = 0;
+        camera_mode = CAMERA_CHASE;
     for (int i = 0; i < 4; ++i) {
         if (!key[KEY_2 + i])
             continue;
-        camera_mode = 1;
+        camera_mode = CAMERA_FREE;
         camera_follow = true;
         camera_offset = camera_presets[i].offset;
         camera_pitch = camera_presets[i].pitch;
@@ -128,7 +103,7 @@ void enemy_knock_back()
     player.heading = lum_angle_add(enemies[i].heading, static_cast<float>(rand() % 91 - 45));
     accelerate_player(&player, 1.5f);
     jump_player(&player, 0.2f, false);
-    play_sound_at(player.x, player.y, player.z, 7);
+    play_sound_at(player.x, player.y, player.z, SAMPLE_KNOCK);
     for (int n = 0; n < 10; ++n) {
         unsigned char r = static_cast<unsigned char>(rand() & 255);
         unsigned char g = static_cast<unsigned char>(rand() & 255);
@@ -153,7 +128,7 @@ void play_world()
         player.heading = lum_angle_add(player.heading, PLAY_TURN);
     if (key[KEY_RIGHT])
         player.heading = lum_angle_add(player.heading, -PLAY_TURN);
-    if (latch_fires(&space_latch, key[KEY_SPACE]))
+    if (lum_latch_fires(&space_latch, key[KEY_SPACE]))
         jump_player(&player, PLAY_JUMP_POWER, true);
 
     update_particles();
@@ -171,11 +146,11 @@ void play_world()
 void move_banners()
 {
     if (game_over)
-        update_float_panel(&float_panels[0], -4.0f, 2.0f, 5.0f, 2.5f, 50.0f);
+        update_float_panel(&float_panels[PANEL_GAME_OVER], -4.0f, 2.0f, 5.0f, 2.5f, 50.0f);
     if (level_finished)
-        update_float_panel(&float_panels[1], -1.0f, 2.0f, -1.0f, 1.0f, 20.0f);
+        update_float_panel(&float_panels[PANEL_LEVEL_FINISHED], -1.0f, 2.0f, -1.0f, 1.0f, 20.0f);
     if (get_ready)
-        update_float_panel(&float_panels[3], -3.0f, -1.0f, 1.0f, 3.0f, 50.0f);
+        update_float_panel(&float_panels[PANEL_GET_READY], -3.0f, -1.0f, 1.0f, 3.0f, 50.0f);
 }
 
 // The skip marker is named after the level file itself, extension included.
@@ -192,61 +167,22 @@ bool skip_marker_exists()
 
 } // namespace
 
-void free_camera()
-{
-    int mx = 0, my = 0;
-    get_mouse_mickeys(&mx, &my);
-    camera_pitch = lum_angle_add(camera_pitch, my * 0.25f);
-    camera_turn = lum_angle_add(camera_turn, mx * 0.25f);
-
-    // The last held key of W, S, A, D decides the step.
-    float dx = 0.0f, dy = 0.0f;
-    if (key[KEY_W])
-        lum_move_along(0.1f, camera_turn, &dx, &dy);
-    if (key[KEY_S])
-        lum_move_along(-0.1f, camera_turn, &dx, &dy);
-    if (key[KEY_A])
-        lum_move_along(0.1f, lum_angle_add(camera_turn, -90.0f), &dx, &dy);
-    if (key[KEY_D])
-        lum_move_along(0.1f, lum_angle_add(camera_turn, 90.0f), &dx, &dy);
-    if (key[KEY_Q])
-        camera_offset.z -= 0.1f;
-    if (key[KEY_Z])
-        camera_offset.z += 0.1f;
-    camera_offset.x -= dx;
-    camera_offset.y += dy;
-}
-
 void reset_play_latches()
 {
     run_exit = false;
-    tilde_latch = c_latch = l_latch = f1_latch = space_latch = p_latch = LATCH{};
+    tilde_latch = c_latch = l_latch = f1_latch = space_latch = p_latch = lum_latch{};
 }
 
 void start_level_run(const char *path)
 {
     editor_mode = false;
+    start_level_lights();
 
-    // The light positions are sent once, with the identity model-view, and stay put.
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    setup_level_lights();
-    glEnable(GL_LIGHTING);
-    glEnable(GL_NORMALIZE);
-
-    clear_particles();
-    clear_enemies();
-    clear_goodies();
-    clear_explosions();
-    clear_poison();
-
+    reset_world();
+    // Finishing the level offers its time as a record.
+    level_finish_hook = offer_record;
     load_level(path);
-
-    if (level_list == 0)
-        level_list = glGenLists(1);
-    glNewList(level_list, GL_COMPILE);
-    draw_map();
-    glEndList();
+    compile_level_list();
 
     load_record(&current_record);
 
@@ -281,21 +217,21 @@ bool play_step()
         quit_prompt = !quit_prompt;
         lum_clear_keyboard();
     }
-    if (latch_fires(&tilde_latch, key[KEY_TILDE]) && console)
+    if (lum_latch_fires(&tilde_latch, key[KEY_TILDE]) && console)
         console->toggle();
 
     if (!console_open()) {
         quit_prompt_answers();
 
-        if (camera_mode == 0)
+        if (camera_mode == CAMERA_CHASE)
             chase_camera();
-        if (camera_mode == 1)
+        if (camera_mode == CAMERA_FREE)
             free_camera();
-        if (latch_fires(&c_latch, key[KEY_C]))
-            camera_mode = camera_mode == 0 ? 1 : 0;
-        if (latch_fires(&l_latch, key[KEY_L]))
+        if (lum_latch_fires(&c_latch, key[KEY_C]))
+            camera_mode = camera_mode == CAMERA_CHASE ? CAMERA_FREE : CAMERA_CHASE;
+        if (lum_latch_fires(&l_latch, key[KEY_L]))
             camera_follow = !camera_follow;
-        if (latch_fires(&f1_latch, key[KEY_F1]))
+        if (lum_latch_fires(&f1_latch, key[KEY_F1]))
             play_random_music();
 
         // Esc in the finished state already opened the quit prompt and cleared the keys above,
@@ -324,13 +260,10 @@ bool play_step()
 
 bool play_logic_pass()
 {
-    while (game_ticks != 0 && !timer_paused) {
-        play_step();
-        --game_ticks;
-    }
+    run_logic_steps([] { play_step(); });
     // P works even while paused: it is read here, outside the logic steps.
     if (key[KEY_P] && !console_open() && !record_entry) {
-        if (latch_fires(&p_latch, true))
+        if (lum_latch_fires(&p_latch, true))
             timer_paused = !timer_paused;
     } else {
         p_latch.held = false;

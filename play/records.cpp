@@ -2,12 +2,12 @@
 #include <cstdio>
 #include <cstring>
 #include <allegro.h>
-#include "records.h"
-#include "play_level.h"
-#include "../lumenta/lum_console.h"
-#include "../lumenta/lum_platform.h"
-#include "../shell/game_state.h"
-#include "../world/level.h"
+#include "play/records.h"
+#include "play/play_level.h"
+#include "lumenta/lum_console.h"
+#include "lumenta/lum_platform.h"
+#include "lumenta/game_state.h"
+#include "world/level.h"
 
 RECORD current_record{};
 int initials_pos = 0;

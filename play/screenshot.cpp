@@ -3,9 +3,9 @@
 #include <vector>
 #include <allegro.h>
 #include <alleggl.h>
-#include "screenshot.h"
-#include "../lumenta/lum_console.h"
-#include "../shell/game_state.h"
+#include "play/screenshot.h"
+#include "lumenta/lum_console.h"
+#include "lumenta/game_state.h"
 
 int screenshot_number = 0;
 

@@ -1,9 +1,9 @@
 // The game's console commands: log, music, frame counter and the console colour.
 #include <cstdlib>
 #include <cstring>
-#include "console_commands.h"
-#include "game_state.h"
-#include "../menus/jukebox.h"
+#include "shell/console_commands.h"
+#include "lumenta/game_state.h"
+#include "world/jukebox.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The program entry: start-up, the main menu loop, the exit screen and shutdown.
 #include <allegro.h>
-#include "startup.h"
-#include "game_state.h"
-#include "../editor/editor.h"
-#include "../menus/jukebox.h"
-#include "../menus/screens.h"
-#include "../play/play_level.h"
-#include "../world/level.h"
+#include "shell/startup.h"
+#include "lumenta/game_state.h"
+#include "editor/editor.h"
+#include "world/jukebox.h"
+#include "menus/screens.h"
+#include "play/play_level.h"
+#include "world/level.h"
 
 int main(int argc, char **argv)
 {
@@ -16,18 +16,18 @@ int main(int argc, char **argv)
     show_fps = false;
     camera_offset = CAMERA_OFFSET{0.0f, 0.0f, -10.0f};
     free_play = false;
-    camera_mode = 0;
+    camera_mode = CAMERA_CHASE;
     camera_follow = false;
 
     for (;;) {
         int choice = main_menu();
-        if (choice == 8)
+        if (choice == MENU_PLAY)
             play_menu();
-        else if (choice == 9)
+        else if (choice == MENU_SINGLE_LEVEL)
             single_level_menu();
-        else if (choice == 11)
+        else if (choice == MENU_EDITOR)
             run_editor();
-        else if (choice == 10)
+        else if (choice == MENU_EXIT_GAME)
             break;
     }
 

@@ -6,16 +6,20 @@
 #include <allegro.h>
 #include <alleggl.h>
 #include <GL/glu.h>
-#include "startup.h"
-#include "assets.h"
-#include "console_commands.h"
-#include "game_state.h"
-#include "../lumenta/lum_console.h"
-#include "../lumenta/lum_gl.h"
-#include "../lumenta/lum_math.h"
-#include "../lumenta/lum_texture.h"
-#include "../menus/jukebox.h"
-#include "../world/sound.h"
+#include "shell/startup.h"
+#include "lumenta/game_state.h"
+#include "lumenta/lum_console.h"
+#include "lumenta/lum_font.h"
+#include "lumenta/lum_gl.h"
+#include "lumenta/lum_math.h"
+#include "lumenta/lum_texture.h"
+#include "menus/menu_assets.h"
+#include "shell/console_commands.h"
+#include "play/timers.h"
+#include "world/asset_manifest.h"
+#include "world/draw/assets_load.h"
+#include "world/jukebox.h"
+#include "world/sound.h"
 
 bool is_debug_switch(int argc, char **argv)
 {
@@ -194,19 +198,24 @@ void init_game(int argc, char **argv)
     find_music();
     lum_print("Loading textures...");
     load_textures();
+    load_menu_pictures();
     lum_print("Loading models...");
     load_models();
     lum_print("Loading sounds...");
     load_sounds();
 
     lum_print("Building fonts...");
-    lum_build_font(console_font, lum_load_texture("fonts/console_font.bmp"), 16);
+    int font_count = 0;
+    const ASSET_FILE *fonts = asset_group(ASSET_FONTS, &font_count);
+    if (!fonts || font_count != 3)
+        lum_critical("The asset list holds %d font files where 3 are needed!", font_count);
+    lum_build_font(console_font, lum_load_texture(fonts[0].file), 16);
     normal_font = new (std::nothrow) lum_font{};
     if (!normal_font)
         lum_critical("Unable to create console font!\n");
-    lum_build_font(normal_font, lum_load_texture("fonts/normal_font.bmp"), 16);
+    lum_build_font(normal_font, lum_load_texture(fonts[1].file), 16);
 
-    logo_tex = lum_load_texture("graphics/logo.bmp");
+    logo_tex = lum_load_texture(fonts[2].file);
     console->background = logo_tex;
     console->set_color(255, 255, 255, 255);
 
@@ -219,20 +228,7 @@ void init_game(int argc, char **argv)
 
 void deinit_game()
 {
-    delete player_model;
-    player_model = nullptr;
-    glDeleteLists(player_list, 1);
-    for (Model *&m : enemy_models) {
-        delete m;
-        m = nullptr;
-    }
-    for (Model **m : {&apple_model, &banana_model, &donut_model, &life_model, &hourglass_model}) {
-        delete *m;
-        *m = nullptr;
-    }
-    for (GLuint list : {apple_list, banana_list, donut_list, life_list, hourglass_list,
-                        enemy_lists[0], enemy_lists[1], enemy_lists[2], level_list})
-        glDeleteLists(list, 1);
+    unload_models();
 
     if (normal_font) {
         lum_destroy_font(normal_font);

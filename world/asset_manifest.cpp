@@ -1,5 +1,5 @@
 // The list of start-up files in loading order, with the groups the loader walks.
-#include "asset_manifest.h"
+#include "world/asset_manifest.h"
 
 #define TILE(n) {"graphics/tiles/tile" #n ".bmp", ASSET_BMP, ASSET_TILES}
 

@@ -1,15 +1,14 @@
-// Effect pools: explosions, bouncing particles and poison puddles, their updates and drawing.
-#include "effects.h"
+// Effect pools: explosions, bouncing particles and poison puddles, and their updates.
+#include "world/effects.h"
 
 #include <cstdlib>
 
-#include "level.h"
-#include "player.h"
-#include "sound.h"
-#include "tile_map.h"
-#include "../lumenta/lum_math.h"
-#include "../play/frame.h"
-#include "../shell/assets.h"
+#include "world/level.h"
+#include "world/player.h"
+#include "world/sound.h"
+#include "world/tile_map.h"
+#include "world/assets.h"
+#include "lumenta/lum_math.h"
 
 EXPLOSION explosions[MAX_EXPLOSIONS];
 PARTICLE particles[MAX_PARTICLES];
@@ -56,7 +55,8 @@ void add_explosion(float x, float y, float z, float size, float life, float r, f
         next_explosion = 0;
 
     // The green goodie puff has its own sound; everything else picks one of five blasts.
-    int sample = (r == 0.0f && g == 1.0f && b == 0.0f) ? 0 : 1 + std::rand() % 5;
+    int sample = (r == 0.0f && g == 1.0f && b == 0.0f) ? SAMPLE_GOODIE
+                                                       : SAMPLE_BLAST + std::rand() % SAMPLE_BLAST_COUNT;
     play_sound_at(x, y, z, sample);
 }
 
@@ -83,43 +83,6 @@ void update_explosions()
         if (e.life <= STEP_CRUMB)
             e.alive = 0;
     }
-}
-
-void draw_explosions()
-{
-    glDisable(GL_LIGHTING);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    for (const EXPLOSION &e : explosions) {
-        if (!e.alive)
-            continue;
-        glColor4f(e.r, e.g, e.b, e.life);
-        float h = e.size / 2.0f;
-
-        place_billboard(e.x, e.y, e.z);
-        glRotatef(e.angle, 0, 0, 1);
-        glBindTexture(GL_TEXTURE_2D, explosion_tex);
-        draw_quad(h);
-
-        place_billboard(e.x, e.y, e.z);
-        glRotatef(e.ring_x, 1, 0, 0);
-        glRotatef(e.ring_y, 0, 1, 0);
-        glRotatef(e.ring_z, 0, 0, 1);
-        glBindTexture(GL_TEXTURE_2D, shockwave_tex);
-        draw_quad(h);
-
-        glBindTexture(GL_TEXTURE_2D, explosion_parts_tex);
-        for (int i = 0; i < 3; i++) {
-            place_billboard(e.x + e.size * e.dir_x[i], e.y + e.size * e.dir_y[i],
-                            e.z + e.size * e.dir_z[i]);
-            glRotatef(e.part_angle[i], 0, 0, 1);
-            draw_quad(h / 2.0f);
-        }
-    }
-    glDepthMask(GL_TRUE);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_CULL_FACE);
 }
 
 int add_particle(int texture, float size, unsigned char r, unsigned char g, unsigned char b,
@@ -218,30 +181,6 @@ unsigned char particle_alpha(const PARTICLE *p)
     return static_cast<unsigned char>(alpha < 0 ? 0 : (alpha > 255 ? 255 : alpha));
 }
 
-void draw_particles()
-{
-    glEnable(GL_BLEND);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
-    for (const PARTICLE &p : particles) {
-        if (!p.alive)
-            continue;
-        place_billboard(p.x, p.y, p.z);
-        glRotatef(p.angle, 0, 0, 1);
-        glColor4ub(p.r, p.g, p.b, particle_alpha(&p));
-        if (p.alpha_blend == 0)
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        else
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(p.texture));
-        draw_quad(p.size / 2.0f);
-    }
-    glDepthMask(GL_TRUE);
-    glEnable(GL_LIGHTING);
-    glEnable(GL_CULL_FACE);
-}
-
 void add_poison(float x, float y, float z)
 {
     POISON &p = poison[next_poison];
@@ -280,33 +219,6 @@ void update_poison()
             p.alive = 0;
         if (p.size < 0.5f)
             p.size += 0.01f;
-    }
-}
-
-void draw_poison()
-{
-    for (const POISON &p : poison) {
-        if (!p.alive)
-            continue;
-        glLoadIdentity();
-        translate_world();
-        glTranslatef(p.x, p.y, p.z);
-        glColor4f(1, 1, 1, p.strength);
-        glBindTexture(GL_TEXTURE_2D, poison_tex);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDisable(GL_LIGHTING);
-        glDepthMask(GL_FALSE);
-        float s = p.size < 0.5f ? p.size : 0.5f;
-        glBegin(GL_TRIANGLE_STRIP);
-        glTexCoord2f(1, 1); glVertex3f(s, s, 0.001f);
-        glTexCoord2f(0, 1); glVertex3f(-s, s, 0.001f);
-        glTexCoord2f(1, 0); glVertex3f(s, -s, 0.001f);
-        glTexCoord2f(0, 0); glVertex3f(-s, -s, 0.001f);
-        glEnd();
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        glEnable(GL_LIGHTING);
     }
 }
 

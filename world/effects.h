@@ -1,6 +1,5 @@
 // Effect pools: explosions, particles and poison puddles.
 #pragma once
-#include <GL/gl.h>
 
 #define MAX_EXPLOSIONS 10  // 9 usable
 #define MAX_PARTICLES 500  // 499 usable
@@ -46,7 +45,6 @@ extern POISON poison[MAX_POISON];
 void add_explosion(float x, float y, float z, float size, float life, float r, float g, float b);
 void clear_explosions();
 void update_explosions();
-void draw_explosions();
 int add_particle(int texture, float size, unsigned char r, unsigned char g, unsigned char b,
                  float x, float y, float z, float vx, float vy, float vz, int lifetime,
                  bool gravity);
@@ -57,9 +55,7 @@ int add_particle_heading(int texture, float size, unsigned char r, unsigned char
 unsigned char particle_alpha(const PARTICLE *p);
 void clear_particles();
 void update_particles();
-void draw_particles();
 void add_poison(float x, float y, float z);
 void clear_poison();
 void update_poison();
-void draw_poison();
 void poison_touching_player();

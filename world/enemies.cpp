@@ -1,14 +1,14 @@
-// Enemies: the table ring, patrolling along block tops, hopping, dropping poison and drawing.
-#include "enemies.h"
+// Enemies: the table ring, patrolling along block tops, hopping and dropping poison.
+#include "world/enemies.h"
 
 #include <cstdlib>
-#include <GL/gl.h>
 
-#include "effects.h"
-#include "player.h"
-#include "tile_map.h"
-#include "../lumenta/lum_math.h"
-#include "../shell/assets.h"
+#include "world/effects.h"
+#include "world/player.h"
+#include "world/tile_map.h"
+#include "world/assets.h"
+#include "world/kinds.h"
+#include "lumenta/lum_math.h"
 
 static int next_enemy = 0;
 
@@ -65,7 +65,7 @@ static void turn_back(ENEMY &e)
 
 static void move_enemy(ENEMY &e)
 {
-    if (e.kind == 2)
+    if (e.kind == ENEMY_HOPPER)
         e.vz -= 0.03f;
 
     if (e.speed > 0.0f) {
@@ -82,7 +82,7 @@ static void move_enemy(ENEMY &e)
     lum_move_along(e.speed, e.heading, &dx, &dy);
     float nx = e.x, ny = e.y, nz = e.z;
 
-    if (e.kind == 2) {
+    if (e.kind == ENEMY_HOPPER) {
         nz = e.z + e.vz;
         if (map_solid(static_cast<int>(e.x), static_cast<int>(e.y), static_cast<int>(nz))) {
             nz = e.z;
@@ -117,11 +117,11 @@ static void move_enemy(ENEMY &e)
 
     if (e.vz == 0.0f) {
         int r = std::rand() % 151;
-        if (r == 75 && e.kind == 1)
+        if (r == 75 && e.kind == ENEMY_POISONER)
             add_poison(e.x, e.y, e.z);
     }
 
-    if (e.kind == 2) {
+    if (e.kind == ENEMY_HOPPER) {
         e.jump_counter += 1;
         if (e.jump_counter >= 35) {
             e.jump_counter = 0;
@@ -151,24 +151,4 @@ int enemy_touching_player()
             return i;
     }
     return -1;
-}
-
-void draw_enemies()
-{
-    for (const ENEMY &e : enemies) {
-        if (!e.alive)
-            continue;
-        glColor4f(1, 1, 1, 1);
-        glLoadIdentity();
-        translate_world();
-        glTranslatef(e.x, e.y, e.z);
-        glRotatef(e.heading, 0, 0, 1);
-        glRotatef(90, 1, 0, 0);
-        glPushMatrix();
-        glScalef(0.4f, 0.4f, 0.4f);
-        int kind = e.kind >= 0 && e.kind <= 2 ? e.kind : 2;
-        glCallList(enemy_lists[kind]);
-        glPopMatrix();
-        draw_shadow_quad(e.x, e.y, e.z, e.shadow);
-    }
 }

@@ -1,6 +1,6 @@
 // Enemies: patrolling walkers, the poison dropper and the hopper.
 #pragma once
-#include "level.h"
+#include "world/level.h"
 
 void clear_enemies();
 void add_enemy(Model *model, int kind, float x, float y, float z, float heading,
@@ -8,4 +8,3 @@ void add_enemy(Model *model, int kind, float x, float y, float z, float heading,
 void accelerate_enemies();
 void move_enemies();
 int enemy_touching_player();
-void draw_enemies();

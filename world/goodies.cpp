@@ -1,37 +1,25 @@
-// Goodies: fruit and power-ups, their ring table, collecting, finishing a level and drawing.
-#include "goodies.h"
+// Goodies: fruit and power-ups, their ring table, collecting them and finishing a level.
+#include "world/goodies.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <allegro.h>
-#include <GL/gl.h>
 
-#include "effects.h"
-#include "player.h"
-#include "sound.h"
-#include "tile_map.h"
-#include "../lumenta/lum_math.h"
-#include "../play/frame.h"
-#include "../play/records.h"
-#include "../shell/assets.h"
+#include "world/effects.h"
+#include "world/player.h"
+#include "world/sound.h"
+#include "world/tile_map.h"
+#include "world/kinds.h"
+#include "lumenta/lum_math.h"
 
 static int next_goodie = 0;
 
+void (*level_finish_hook)() = nullptr;
+
 Model *goodie_model(int kind)
 {
-    switch (kind) {
-    case 0: return apple_model;
-    case 1: return banana_model;
-    case 2: return donut_model;
-    case 3: return life_model;
-    case 5: return hourglass_model;
-    default: return nullptr;
-    }
-}
-
-static bool is_fruit(int kind)
-{
-    return kind >= 0 && kind <= 2;
+    const GOODIE_KIND_INFO *info = goodie_kind_info(kind);
+    return info && info->model ? *info->model : nullptr;
 }
 
 void clear_goodies()
@@ -54,7 +42,7 @@ void add_goodie(int kind, float x, float y, float z)
     g.model = goodie_model(kind);
     if (is_fruit(kind))
         fruit_left++;
-    if (free_play && !editor_mode && kind == 3) {
+    if (free_play && !editor_mode && kind == GOODIE_LIFE) {
         g.alive = 0; // extra lives are left out of free play
     } else {
         next_goodie++;
@@ -76,7 +64,7 @@ void spin_goodies()
 static void finish_level()
 {
     level_finished = true;
-    play_sound(9, 1000);
+    play_sound(SAMPLE_FINISHED, 1000);
 
     char marker[300];
     int n = std::snprintf(marker, sizeof marker, "skip_data/%s.skip",
@@ -88,7 +76,8 @@ static void finish_level()
             std::fclose(f);
         }
     }
-    offer_record();
+    if (level_finish_hook)
+        level_finish_hook();
 }
 
 void collect_goodies()
@@ -102,17 +91,17 @@ void collect_goodies()
             continue;
         g.alive = 0;
         switch (g.kind) {
-        case 4:
+        case GOODIE_LONGJUMP:
             player.longjump = LONGJUMP_CHARGE;
             g.alive = 1; // a pad is never used up
             break;
-        case 3:
+        case GOODIE_LIFE:
             if (player.lives < 5)
                 player.lives += 1;
             else
                 g.alive = 1; // waits until a life is missing
             break;
-        case 5:
+        case GOODIE_HOURGLASS:
             hourglass_timer = 350;
             break;
         default:
@@ -126,80 +115,4 @@ void collect_goodies()
         if (!g.alive)
             add_explosion(g.x, g.y, g.z, 0.3f, 2.0f, 0.0f, 1.0f, 0.0f);
     }
-}
-
-static GLuint goodie_list(int kind)
-{
-    switch (kind) {
-    case 0: return apple_list;
-    case 1: return banana_list;
-    case 2: return donut_list;
-    case 3: return life_list;
-    case 5: return hourglass_list;
-    default: return 0;
-    }
-}
-
-static void draw_goodie(const GOODIE &g)
-{
-    if (g.kind != 4) {
-        glLoadIdentity();
-        translate_world();
-        glTranslatef(g.x, g.y, g.z);
-        glRotatef(g.angle, 0, 0, 1);
-        glRotatef(90, 1, 0, 0);
-        glPushMatrix();
-        glScalef(0.1f, 0.1f, 0.1f);
-        if (g.kind == 5) {
-            glEnable(GL_TEXTURE_GEN_S);
-            glEnable(GL_TEXTURE_GEN_T);
-        }
-        GLuint list = goodie_list(g.kind);
-        if (list)
-            glCallList(list);
-        if (g.kind == 5) {
-            glDisable(GL_TEXTURE_GEN_S);
-            glDisable(GL_TEXTURE_GEN_T);
-        }
-        glPopMatrix();
-
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        glBindTexture(GL_TEXTURE_2D, goodies_flare_tex);
-        glColor4f(0, 1, 0, 1);
-        glDisable(GL_LIGHTING);
-        glDisable(GL_CULL_FACE);
-        glDepthMask(GL_FALSE);
-        place_billboard(g.x, g.y, g.z);
-        glRotatef(2 * g.angle, 0, 0, 1);
-        draw_quad(0.5f);
-    } else {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        glBindTexture(GL_TEXTURE_2D, longjump_flare_tex);
-        glColor4f(0.2f, 0.5f, 1.0f, 1.0f);
-        glDisable(GL_LIGHTING);
-        glDisable(GL_CULL_FACE);
-        glDepthMask(GL_FALSE);
-        place_billboard(g.x, g.y, g.z);
-        glRotatef(-g.angle, 0, 0, 1);
-        draw_quad(0.6f);
-        place_billboard(g.x, g.y, g.z);
-        glRotatef(g.angle, 1, 0.5f, 0);
-        draw_quad(0.6f);
-        place_billboard(g.x, g.y, g.z);
-        glRotatef(g.angle, 0, 0, 1);
-        draw_quad(0.6f);
-    }
-    glEnable(GL_LIGHTING);
-    glEnable(GL_CULL_FACE);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-}
-
-void draw_goodies()
-{
-    for (const GOODIE &g : goodies)
-        if (g.alive)
-            draw_goodie(g);
 }

@@ -1,6 +1,6 @@
 // Goodies: fruit and power-ups, collecting them and finishing a level.
 #pragma once
-#include "level.h"
+#include "world/level.h"
 
 #define LONGJUMP_CHARGE 5.0f // long-jump power a pad gives, used up by 0.005 a tick
 
@@ -8,6 +8,8 @@ void clear_goodies();
 void add_goodie(int kind, float x, float y, float z);
 void spin_goodies();
 void collect_goodies();
-void draw_goodies();
-// Model of a goodie kind (none for 4 and unknown kinds).
+// Model of a goodie kind (none for the pad and unknown kinds).
 Model *goodie_model(int kind);
+// Called as the last fruit is taken, after the skip marker is written: the level run puts its
+// record offer here (the world knows nothing of records).
+extern void (*level_finish_hook)();

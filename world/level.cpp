@@ -1,21 +1,23 @@
-// The world's global tables, the two level lights and the level file (read and write).
-#include "level.h"
+// The world's global tables, their reset, and the level file (read and write).
+#include "world/level.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <allegro.h>
 
-#include "effects.h"
-#include "enemies.h"
-#include "goodies.h"
-#include "level_file.h"
-#include "player.h"
-#include "skybox.h"
-#include "tile_map.h"
-#include "../lumenta/lum_console.h"
-#include "../lumenta/lum_platform.h"
-#include "../shell/assets.h"
+#include "world/effects.h"
+#include "world/enemies.h"
+#include "world/goodies.h"
+#include "world/level_file.h"
+#include "world/player.h"
+#include "world/skybox.h"
+#include "world/tile_map.h"
+#include "world/assets.h"
+#include "world/kinds.h"
+#include "lumenta/lum_bytes.h"
+#include "lumenta/lum_console.h"
+#include "lumenta/lum_platform.h"
 
 MAP_CELL level_map[11][11][11];
 int tiles[MAX_TILES];
@@ -41,74 +43,6 @@ std::atomic<bool> level_finished{false};
 bool editor_mode = false;
 
 namespace {
-
-// Little-endian readers over a buffer that already holds the whole stream.
-struct READER {
-    const unsigned char *data;
-    long size;
-    long pos;
-    bool ok;
-
-    bool take(void *out, long n)
-    {
-        if (!ok || pos + n > size) {
-            ok = false;
-            return false;
-        }
-        std::memcpy(out, data + pos, n);
-        pos += n;
-        return true;
-    }
-    int i32()
-    {
-        unsigned char b[4] = {0, 0, 0, 0};
-        take(b, 4);
-        return static_cast<int>(static_cast<unsigned>(b[0]) | static_cast<unsigned>(b[1]) << 8 |
-                                static_cast<unsigned>(b[2]) << 16 |
-                                static_cast<unsigned>(b[3]) << 24);
-    }
-    float f32()
-    {
-        unsigned u = static_cast<unsigned>(i32());
-        float f;
-        std::memcpy(&f, &u, 4);
-        return f;
-    }
-    unsigned char u8()
-    {
-        unsigned char b = 0;
-        take(&b, 1);
-        return b;
-    }
-};
-
-struct WRITER {
-    unsigned char *data;
-    long size;
-    long pos;
-
-    void put(const void *in, long n)
-    {
-        if (pos + n <= size)
-            std::memcpy(data + pos, in, n);
-        pos += n;
-    }
-    void i32(int v)
-    {
-        unsigned u = static_cast<unsigned>(v);
-        unsigned char b[4] = {static_cast<unsigned char>(u), static_cast<unsigned char>(u >> 8),
-                              static_cast<unsigned char>(u >> 16),
-                              static_cast<unsigned char>(u >> 24)};
-        put(b, 4);
-    }
-    void f32(float f)
-    {
-        unsigned u;
-        std::memcpy(&u, &f, 4);
-        i32(static_cast<int>(u));
-    }
-    void u8(unsigned char v) { put(&v, 1); }
-};
 
 // Coordinates and colours far outside the world would overflow the float-to-int cell lookups.
 bool sane(float v)
@@ -147,7 +81,7 @@ int stored_to_tile_name(int stored)
 
 const char *parse_level_stream(const unsigned char *data, long size, LEVEL_DATA *out)
 {
-    READER r{data, size, 0, true};
+    LUM_READER r{data, size, 0, true};
     *out = LEVEL_DATA{};
     for (int i = 0; i < 3; i++)
         out->light0[i] = r.f32();
@@ -181,7 +115,7 @@ const char *parse_level_stream(const unsigned char *data, long size, LEVEL_DATA 
         g.z = r.f32();
         if (!r.ok)
             return "is cut short";
-        if (g.kind < 0 || g.kind > 5)
+        if (!goodie_kind_info(g.kind))
             return "holds a goodie of unknown kind";
         if (!sane(g.x) || !sane(g.y) || !sane(g.z))
             return "has a goodie at a broken position";
@@ -201,8 +135,7 @@ const char *parse_level_stream(const unsigned char *data, long size, LEVEL_DATA 
         e.z = r.f32();
         if (!r.ok)
             return "is cut short";
-        if (e.kind != 0 && e.kind != 1)
-            e.kind = 2; // every unknown kind walks as the hopper
+        e.kind = enemy_kind_of(e.kind); // every unknown kind walks as the hopper
         if (!sane(e.angle) || !sane(e.x) || !sane(e.y) || !sane(e.z))
             return "has an enemy at a broken position";
     }
@@ -222,7 +155,7 @@ const char *parse_level_stream(const unsigned char *data, long size, LEVEL_DATA 
 
 long build_level_stream(unsigned char *data, long size)
 {
-    WRITER w{data, size, 0};
+    LUM_WRITER w{data, size, 0};
     for (int i = 0; i < 3; i++)
         w.f32(light0_diffuse[i]);
     for (int i = 0; i < 3; i++)
@@ -282,53 +215,27 @@ void restore_enemy_starts()
     }
 }
 
-void apply_light_colors()
+void reset_world()
 {
-    glLightfv(GL_LIGHT1, GL_DIFFUSE, light1_diffuse);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, light0_diffuse);
-}
-
-void setup_level_lights()
-{
-    glLightfv(GL_LIGHT1, GL_AMBIENT, light_ambient);
-    glLightfv(GL_LIGHT1, GL_DIFFUSE, light1_diffuse);
-    glLightfv(GL_LIGHT1, GL_POSITION, light1_position);
-    glEnable(GL_LIGHT1);
-    glLightfv(GL_LIGHT0, GL_AMBIENT, light_ambient);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, light0_diffuse);
-    glLightfv(GL_LIGHT0, GL_POSITION, light0_position);
-    glEnable(GL_LIGHT0);
-    glEnable(GL_LIGHTING);
-}
-
-void draw_world()
-{
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    translate_world();
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glDisable(GL_BLEND);
-    glCallList(level_list);
-    draw_poison();
-    draw_enemies();
-    draw_player(&player);
-    draw_goodies();
-    draw_particles();
-    draw_explosions();
+    clear_map();
+    clear_goodies();
+    clear_enemies();
+    clear_enemy_starts();
+    clear_particles();
+    clear_explosions();
+    clear_poison();
+    hourglass_timer = 0;
 }
 
 void apply_level_data(const LEVEL_DATA *level)
 {
-    clear_goodies();
-    clear_enemies();
-    clear_map();
-    clear_enemy_starts();
+    reset_world();
 
+    // The colours reach OpenGL as the next frame is drawn.
     for (int i = 0; i < 3; i++) {
         light0_diffuse[i] = level->light0[i];
         light1_diffuse[i] = level->light1[i];
     }
-    apply_light_colors();
 
     skybox_index = level->skybox;
     current_skybox = &skyboxes[skybox_index];
@@ -349,8 +256,8 @@ void apply_level_data(const LEVEL_DATA *level)
         lum_print("Loading %d enemies...", level->enemy_count);
     for (int i = 0; i < level->enemy_count; i++) {
         const LEVEL_ITEM &e = level->enemies[i];
-        float max_speed = e.kind == 1 ? 0.04f : 0.1f;
-        add_enemy(enemy_models[e.kind], e.kind, e.x, e.y, e.z, e.angle, max_speed, 0.01f);
+        const ENEMY_KIND_INFO &kind = enemy_kinds[enemy_kind_of(e.kind)];
+        add_enemy(*kind.model, e.kind, e.x, e.y, e.z, e.angle, kind.max_speed, 0.01f);
         enemy_starts[i].x = enemies[i].x;
         enemy_starts[i].y = enemies[i].y;
         enemy_starts[i].z = enemies[i].z;

@@ -1,8 +1,8 @@
 // The world's records and tables, and the level file that fills them.
 #pragma once
 #include <atomic>
-#include <GL/gl.h>
-#include "../lumenta/lum_model.h"
+
+class Model;
 
 #define WORLD_OFFSET -5.0f
 #define MAX_GOODIES 30     // ring of 29 usable slots
@@ -17,7 +17,7 @@ struct MAP_CELL {
 struct GOODIE {
     float x, y, z;         // centre
     float angle;           // spin, degrees
-    int kind;              // 0 apple, 1 banana, 2 donut, 3 life, 4 long jump, 5 hourglass
+    int kind;              // a GOODIE_KIND
     unsigned char alive;
     Model *model;          // none for kind 4
 };
@@ -30,9 +30,9 @@ struct ENEMY {
     float max_speed;
     float friction;        // per-tick decay toward 0
     Model *model;
-    GLuint shadow;         // shadow texture
+    unsigned int shadow;   // shadow texture name
     unsigned char alive;
-    int kind;              // 0, 1 (poison), 2 (hopper)
+    int kind;              // an ENEMY_KIND
     int jump_counter;      // ticks since the last hop
     float base_z;          // height when added
 };
@@ -83,14 +83,10 @@ extern bool game_over;
 extern std::atomic<bool> level_finished;
 extern bool editor_mode;
 
+// Empties every world table: the grid, goodies, enemies and their starts, particles, explosions,
+// poison and the hourglass. Tiles, lights, the skybox, the player and the flags stay.
+void reset_world();
 void load_level(const char *path);
 void save_level(const char *path);
 void clear_enemy_starts();
 void restore_enemy_starts();
-// Hands both diffuse colours to OpenGL (light 1 first, then light 0).
-void apply_light_colors();
-// Sets up both lights as a level run or the editor starts (ambient, diffuse, position).
-void setup_level_lights();
-// Draws the compiled level and everything in it (poison, enemies, player, goodies, particles,
-// explosions) under the camera already set in the projection matrix.
-void draw_world();

@@ -1,6 +1,6 @@
 // The level file's byte stream: a checked parse into a local record, and its building.
 #pragma once
-#include "level.h"
+#include "world/level.h"
 
 #define LEVEL_MAX_GOODIES 29   // usable goodie slots; a file may not list more
 #define LEVEL_MAX_ENEMIES 15   // usable enemy slots

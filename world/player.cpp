@@ -1,15 +1,13 @@
-// The player: driving, jumping, gravity and block collisions, dying, respawning and drawing.
-#include "player.h"
+// The player: driving, jumping, gravity and block collisions, dying and respawning.
+#include "world/player.h"
 
 #include <cstdlib>
-#include <GL/gl.h>
 
-#include "effects.h"
-#include "sound.h"
-#include "tile_map.h"
-#include "../lumenta/lum_math.h"
-#include "../play/frame.h"
-#include "../shell/assets.h"
+#include "world/effects.h"
+#include "world/sound.h"
+#include "world/tile_map.h"
+#include "world/assets.h"
+#include "lumenta/lum_math.h"
 
 void reset_player(PLAYER *p)
 {
@@ -47,9 +45,9 @@ void jump_player(PLAYER *p, float power, bool with_sound)
         return;
     p->vz = p->longjump > 0.0f ? power * 1.5f : power;
     if (with_sound) {
-        play_sound_at(p->x, p->y, p->z, 8);
+        play_sound_at(p->x, p->y, p->z, SAMPLE_JUMP);
         if (p->longjump > 0.0f)
-            play_sound_at(p->x, p->y, p->z, 10);
+            play_sound_at(p->x, p->y, p->z, SAMPLE_LONGJUMP);
     }
 }
 
@@ -151,7 +149,7 @@ void update_player(PLAYER *p)
         kill_player(p);
 
     if (p->vz == 0.0f && p->prev_vz < 0.0f)
-        play_sound_at(p->x, p->y, p->z, 6);
+        play_sound_at(p->x, p->y, p->z, SAMPLE_LAND);
 }
 
 float shadow_height(float x, float y, float z)
@@ -167,77 +165,4 @@ float shadow_height(float x, float y, float z)
     if (z + 0.01f < h)
         h = z + 0.01f;
     return h;
-}
-
-void draw_shadow_quad(float x, float y, float z, GLuint texture)
-{
-    glLoadIdentity();
-    translate_world();
-    glTranslatef(x, y, shadow_height(x, y, z));
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    glBegin(GL_TRIANGLE_STRIP);
-    glTexCoord2f(1, 1); glVertex3f(0.4f, 0.4f, 0);
-    glTexCoord2f(0, 1); glVertex3f(-0.4f, 0.4f, 0);
-    glTexCoord2f(1, 0); glVertex3f(0.4f, -0.4f, 0);
-    glTexCoord2f(0, 0); glVertex3f(-0.4f, -0.4f, 0);
-    glEnd();
-    glDepthMask(GL_TRUE);
-}
-
-void draw_quad(float h)
-{
-    glBegin(GL_TRIANGLE_STRIP);
-    glTexCoord2f(1, 1); glVertex3f(h, h, 0);
-    glTexCoord2f(0, 1); glVertex3f(-h, h, 0);
-    glTexCoord2f(1, 0); glVertex3f(h, -h, 0);
-    glTexCoord2f(0, 0); glVertex3f(-h, -h, 0);
-    glEnd();
-}
-
-void draw_player(const PLAYER *p)
-{
-    glLoadIdentity();
-    translate_world();
-    glTranslatef(p->x, p->y, p->z);
-    glRotatef(p->heading, 0, 0, 1);
-    glRotatef(90, 1, 0, 0);
-    glPushMatrix();
-    glScalef(0.5f, 0.5f, 0.5f);
-    if (p->death_timer != 0 || game_over)
-        glScalef(p->scale, p->scale, p->scale);
-    glCallList(player_list);
-    glPopMatrix();
-
-    if (!p->alive)
-        return;
-    draw_shadow_quad(p->x, p->y, p->z, shadow_tex);
-    draw_longjump_glow(p->longjump);
-}
-
-void draw_longjump_glow(float alpha)
-{
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glBindTexture(GL_TEXTURE_2D, longjump_flare_tex);
-    glColor4f(0.2f, 0.5f, 1.0f, alpha);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
-    float z = player.z + 0.3f;
-    place_billboard(player.x, player.y, z);
-    glRotatef(player.glow_angle, 0, 0, 1);
-    draw_quad(1.0f);
-    place_billboard(player.x, player.y, z);
-    glRotatef(player.glow_angle, 1, 0.5f, 0);
-    draw_quad(1.0f);
-    place_billboard(player.x, player.y, z);
-    glRotatef(-player.glow_angle, 0, 0, 1);
-    draw_quad(1.0f);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_LIGHTING);
-    glDisable(GL_BLEND);
 }

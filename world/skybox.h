@@ -1,4 +1,4 @@
-// Skyboxes: six faces from a description file, drawn around the camera.
+// Skyboxes: the five records of six face textures each.
 #pragma once
 
 struct SKYBOX {
@@ -6,6 +6,3 @@ struct SKYBOX {
 };
 
 extern SKYBOX skyboxes[5];
-
-void load_skybox(SKYBOX *skybox, const char *path);
-void draw_skybox(const SKYBOX *skybox);

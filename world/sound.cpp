@@ -1,12 +1,12 @@
 // Sound effects: the sample datafile, plain playback and playback by distance to the listener.
-#include "sound.h"
+#include "world/sound.h"
 
 #include <cmath>
 #include <cstdlib>
 
-#include "level.h"
-#include "../lumenta/lum_console.h"
-#include "../play/play_level.h"
+#include "world/camera.h"
+#include "world/level.h"
+#include "lumenta/lum_console.h"
 
 DATAFILE *sound_effects = nullptr;
 
@@ -67,7 +67,7 @@ int sound_volume_at(float distance)
 float sound_distance(float x, float y, float z)
 {
     float lx = player.x, ly = player.y, lz = player.z;
-    if (camera_mode != 0) {
+    if (camera_mode != CAMERA_CHASE) {
         lx += camera_offset.x;
         ly += camera_offset.y;
         lz += camera_offset.z;

@@ -3,7 +3,20 @@
 #include <allegro.h>
 
 #define SOUNDS_FILE "sounds/sounds.dat"
-#define SOUND_SAMPLE_COUNT 11
+
+// The samples of the datafile, by number.
+enum SOUND_SAMPLE {
+    SAMPLE_GOODIE = 0,     // a goodie taken (its green puff); editor: goodie or start placed
+    SAMPLE_BLAST = 1,      // 1 to 5: the other explosions, one at random
+    SAMPLE_LAND = 6,       // landing after a fall; editor: removing at the cursor
+    SAMPLE_KNOCK = 7,      // an enemy knocks the player; editor: block placed
+    SAMPLE_JUMP = 8,       // the jump key
+    SAMPLE_FINISHED = 9,   // the level is finished
+    SAMPLE_LONGJUMP = 10,  // a jump with long-jump power; menu clicks; editor: enemy placed
+    SOUND_SAMPLE_COUNT = 11
+};
+#define SAMPLE_BLAST_COUNT 5
+#define SAMPLE_CLICK SAMPLE_LONGJUMP
 
 extern DATAFILE *sound_effects;
 

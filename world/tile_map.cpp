@@ -1,7 +1,7 @@
-// The block grid: the tile texture table, filling the grid, solid queries and cube drawing.
-#include "tile_map.h"
+// The block grid: the tile texture table, filling the grid, solid queries and visible faces.
+#include "world/tile_map.h"
 
-#include "../lumenta/lum_console.h"
+#include "lumenta/lum_console.h"
 
 int add_tile(int texture)
 {
@@ -63,40 +63,12 @@ unsigned char map_cell_solid(int x, int y, int z)
     return level_map[x][y][z].solid;
 }
 
-void draw_map()
-{
-    for (int x = 0; x < 10; x++)
-        for (int y = 0; y < 10; y++)
-            for (int z = 0; z < 10; z++) {
-                glPushMatrix();
-                if (level_map[x][y][z].solid) {
-                    glTranslatef(static_cast<float>(x), static_cast<float>(y),
-                                 static_cast<float>(z));
-                    draw_map_cell(&level_map[x][y][z], x, y, z);
-                }
-                glPopMatrix();
-            }
-}
-
 namespace {
 
-struct FACE {
-    int dx, dy, dz;        // neighbour that hides the face
-    float normal[3];
-    float v[4][3];
+// Neighbours that hide a face, in face order: z+1, z-1, y+1, y-1, x+1, x-1.
+const int face_neighbours[6][3] = {
+    {0, 0, 1}, {0, 0, -1}, {0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0},
 };
-
-// In the order the neighbours are tested: z+1, z-1, y+1, y-1, x+1, x-1.
-const FACE faces[6] = {
-    {0, 0, 1, {0, 0, 1}, {{1, 1, 1}, {0, 1, 1}, {1, 0, 1}, {0, 0, 1}}},
-    {0, 0, -1, {0, 0, -1}, {{0, 1, 0}, {1, 1, 0}, {0, 0, 0}, {1, 0, 0}}},
-    {0, 1, 0, {0, 1, 0}, {{1, 1, 0}, {0, 1, 0}, {1, 1, 1}, {0, 1, 1}}},
-    {0, -1, 0, {0, -1, 0}, {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}}},
-    {1, 0, 0, {1, 0, 0}, {{1, 1, 0}, {1, 1, 1}, {1, 0, 0}, {1, 0, 1}}},
-    {-1, 0, 0, {-1, 0, 0}, {{0, 1, 1}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}}},
-};
-
-const float face_tex[4][2] = {{1, 1}, {0, 1}, {1, 0}, {0, 0}};
 
 } // namespace
 
@@ -104,35 +76,8 @@ int map_cell_faces(int x, int y, int z)
 {
     int mask = 0;
     for (int i = 0; i < 6; i++)
-        if (!map_cell_solid(x + faces[i].dx, y + faces[i].dy, z + faces[i].dz))
+        if (!map_cell_solid(x + face_neighbours[i][0], y + face_neighbours[i][1],
+                            z + face_neighbours[i][2]))
             mask |= 1 << i;
     return mask;
-}
-
-void draw_map_cell(const MAP_CELL *cell, int x, int y, int z)
-{
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(cell->texture));
-    int mask = map_cell_faces(x, y, z);
-    for (int i = 0; i < 6; i++) {
-        const FACE &f = faces[i];
-        if (!(mask & (1 << i)))
-            continue;
-        glBegin(GL_TRIANGLE_STRIP);
-        glNormal3fv(f.normal);
-        for (int i = 0; i < 4; i++) {
-            glTexCoord2fv(face_tex[i]);
-            glVertex3fv(f.v[i]);
-        }
-        glEnd();
-    }
-}
-
-void translate_world()
-{
-    glTranslatef(WORLD_OFFSET, WORLD_OFFSET, WORLD_OFFSET);
-}
-
-void untranslate_world()
-{
-    glTranslatef(-WORLD_OFFSET, -WORLD_OFFSET, -WORLD_OFFSET);
 }

@@ -1,6 +1,6 @@
-// The block grid: tile textures, solid queries and drawing.
+// The block grid: tile textures, filling the grid and solid queries.
 #pragma once
-#include "level.h"
+#include "world/level.h"
 
 int add_tile(int texture);
 void clear_map();
@@ -8,10 +8,6 @@ void set_map_cell(int x, int y, int z, int texture, int solid);
 unsigned char map_solid(int x, int y, int z);
 unsigned char map_solid_z(int x, int y, int z);
 unsigned char map_cell_solid(int x, int y, int z);
-void draw_map();
 // Faces of cell (x, y, z) left visible by its neighbours: bits 0..5 for top, bottom, +y, -y,
 // +x, -x.
 int map_cell_faces(int x, int y, int z);
-void draw_map_cell(const MAP_CELL *cell, int x, int y, int z);
-void translate_world();
-void untranslate_world();

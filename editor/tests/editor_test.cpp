@@ -5,18 +5,18 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "../editor.h"
-#include "../panels.h"
-#include "../../lumenta/lum_math.h"
-#include "../../lumenta/lum_platform.h"
-#include "../../play/play_level.h"
-#include "../../shell/assets.h"
-#include "../../shell/game_state.h"
-#include "../../world/enemies.h"
-#include "../../world/goodies.h"
-#include "../../world/level.h"
-#include "../../world/skybox.h"
-#include "../../world/tile_map.h"
+#include "editor/editor.h"
+#include "editor/panels.h"
+#include "lumenta/lum_math.h"
+#include "lumenta/lum_platform.h"
+#include "play/play_level.h"
+#include "world/assets.h"
+#include "lumenta/game_state.h"
+#include "world/enemies.h"
+#include "world/goodies.h"
+#include "world/level.h"
+#include "world/skybox.h"
+#include "world/tile_map.h"
 
 namespace {
 

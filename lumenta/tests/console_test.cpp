@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cctype>
 #include <unistd.h>
-#include "lum_test_support.h"
+#include "lumenta/tests/lum_test_support.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Renderer start state, the extension listing, font lists and the GL state every 2-D routine leaves.
 #include <cmath>
 #include <functional>
-#include "lum_test_support.h"
+#include "lumenta/tests/lum_test_support.h"
 #include "lumenta/lum_font.h"
 #include "lumenta/lum_gl.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <vector>
-#include "lum_test_support.h"
+#include "lumenta/tests/lum_test_support.h"
 #include "lumenta/lum_model.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The console drop-down: sliding, the typed line and the splitting of commands.
 #include <string>
 #include <vector>
-#include "lum_test_support.h"
+#include "lumenta/tests/lum_test_support.h"
 
 namespace {
 

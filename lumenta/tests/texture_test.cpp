@@ -1,7 +1,7 @@
 // Texture filters, the loaders' fatal messages, softening and the TGA reader.
 #include <algorithm>
 #include <vector>
-#include "lum_test_support.h"
+#include "lumenta/tests/lum_test_support.h"
 #include "lumenta/lum_texture.h"
 
 namespace {

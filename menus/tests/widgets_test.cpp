@@ -13,7 +13,7 @@
 #include "lumenta/lum_console.h"
 #include "lumenta/tests/lum_test_support.h"
 #include "lumenta/lum_math.h"
-#include "menus/float_panel.h"
+#include "play/float_panel.h"
 #include "menus/menu_loop.h"
 #include "menus/screens.h"
 #include "menus/widgets.h"

@@ -1,6 +1,6 @@
 // One logic step of a level run and the pause handling of the loop, driven through key[].
 #include <fstream>
-#include "play_fixture.h"
+#include "play/tests/play_fixture.h"
 #include "world/effects.h"
 #include "world/enemies.h"
 

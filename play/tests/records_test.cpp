@@ -4,7 +4,7 @@
 #include <fstream>
 #include <vector>
 #include <sys/resource.h>
-#include "play_fixture.h"
+#include "play/tests/play_fixture.h"
 
 namespace {
 

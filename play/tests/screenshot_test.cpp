@@ -1,6 +1,6 @@
 // Screenshots: numbering past existing files, the picture upright, and a failed write reported.
 #include <fstream>
-#include "play_fixture.h" // before AllegroGL, whose X headers define None
+#include "play/tests/play_fixture.h" // before AllegroGL, whose X headers define None
 #include <alleggl.h>
 #include "play/screenshot.h"
 

@@ -7,7 +7,8 @@
 #include <unistd.h>
 #include "lumenta/tests/lum_test_support.h" // gtest before AllegroGL's X headers
 #include "shell/console_commands.h"
-#include "shell/game_state.h"
+#include "lumenta/game_state.h"
+#include "lumenta/lum_font.h"
 #include "shell/startup.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include "lumenta/lum_font.h"
 #include "lumenta/lum_gl.h"
 #include "lumenta/lum_texture.h"
-#include "shell/assets.h"
-#include "shell/game_state.h"
-#include "sheet.h"
+#include "world/assets.h"
+#include "lumenta/game_state.h"
+#include "tools/contact_sheet/sheet.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <allegro.h>
 #include <alleggl.h>
 #include <GL/glu.h>
-#include "sheet.h"
-#include "shell/assets.h"
+#include "tools/contact_sheet/sheet.h"
+#include "world/assets.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "lumenta/lum_font.h"
 #include "lumenta/lum_texture.h"
 #include "play/play_level.h"
-#include "shell/assets.h"
+#include "world/assets.h"
 #include "world/level.h"
 #include "world/skybox.h"
-#include "sheet.h"
+#include "tools/contact_sheet/sheet.h"
 
 namespace {
 

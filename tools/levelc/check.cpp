@@ -1,8 +1,8 @@
 // Playability check of a parsed level: loads it into the world tables and runs the shared level
 // check, which plays the level with the game's own movement code.
-#include "check.h"
+#include "tools/levelc/check.h"
 
-#include "level_reach.h"
+#include "tools/levelcheck/level_reach.h"
 #include "world/effects.h"
 #include "world/level.h"
 

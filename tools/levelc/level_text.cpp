@@ -1,5 +1,5 @@
 // The readable text form of a level: lights, skybox, start, goodies, enemies and ten layers.
-#include "level_text.h"
+#include "tools/levelc/level_text.h"
 
 #include <cmath>
 #include <cstdio>

@@ -9,8 +9,8 @@
 #include <unistd.h>
 #include <allegro.h>
 
-#include "check.h"
-#include "level_text.h"
+#include "tools/levelc/check.h"
+#include "tools/levelc/level_text.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_math.h"
 #include "world/goodies.h"

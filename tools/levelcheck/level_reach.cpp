@@ -1,6 +1,6 @@
 // Where the player can get in a level: jump figures from the player code, standing cells and the
 // moves between them, and the checks of a loaded level.
-#include "level_reach.h"
+#include "tools/levelcheck/level_reach.h"
 
 #include <algorithm>
 #include <cmath>

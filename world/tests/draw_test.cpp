@@ -5,16 +5,19 @@
 #include <set>
 #include <vector>
 
-#include "world_fixture.h" // gtest before AllegroGL
+#include "world/tests/world_fixture.h" // gtest before AllegroGL
 #include <alleggl.h>
 #include <GL/glu.h>
 
 #include "lumenta/lum_gl.h"
 #include "lumenta/lum_texture.h"
 #include "play/play_level.h"
-#include "shell/assets.h"
-#include "shell/game_state.h"
+#include "world/assets.h"
+#include "lumenta/game_state.h"
 #include "world/skybox.h"
+#include "world/draw/assets_load.h"
+#include "world/draw/level_draw.h"
+#include "world/draw/skybox_draw.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Effect pools: explosion lifetimes and the ring, particles bouncing and fading, poison.
-#include "world_fixture.h"
+#include "world/tests/world_fixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Enemies: pacing ledges, the world's borders, the hourglass, poison and touching the player.
-#include "world_fixture.h"
+#include "world/tests/world_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "world_fixture.h"
+#include "world/tests/world_fixture.h"
 
 namespace {
 

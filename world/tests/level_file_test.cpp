@@ -7,7 +7,7 @@
 
 #include "world/level_file.h"
 #include "world/skybox.h"
-#include "world_fixture.h"
+#include "world/tests/world_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <vector>
 
-#include "world_fixture.h"
+#include "world/tests/world_fixture.h"
 
 namespace {
 

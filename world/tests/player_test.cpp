@@ -1,5 +1,5 @@
 // The player's movement figures, jumping, falling out of the world, dying and respawning.
-#include "world_fixture.h"
+#include "world/tests/world_fixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Sound effects: volume by distance, the listener, and the checks on the sample datafile.
-#include "world_fixture.h"
+#include "world/tests/world_fixture.h"
 
 #include <fstream>
 #include "play/play_level.h"

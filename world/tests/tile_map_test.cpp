@@ -1,5 +1,5 @@
 // The block grid: filling it, the three solid queries and which cube faces are drawn.
-#include "world_fixture.h"
+#include "world/tests/world_fixture.h"
 
 namespace {
 

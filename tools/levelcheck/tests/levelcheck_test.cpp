@@ -9,7 +9,7 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
-#include "level_reach.h"
+#include "tools/levelcheck/level_reach.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_math.h"
 #include "lumenta/lum_platform.h"

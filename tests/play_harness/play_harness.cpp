@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <allegro.h>
 #include "play/play_level.h"
-#include "shell/assets.h"
+#include "world/assets.h"
 #include "shell/startup.h"
 #include "world/level.h"
 #include "world/player.h"

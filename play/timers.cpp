@@ -1,22 +1,9 @@
-// The two timers (logic ticks and the level clock) and the program-wide state they share.
+// The two timers: logic ticks, and the level clock that stands still while a level waits.
 #include <allegro.h>
-#include "game_state.h"
-#include "../world/level.h"
-#include "../play/play_level.h"
-
-lum_console *console = nullptr;
-lum_font *console_font = nullptr;
-lum_font *normal_font = nullptr;
-bool smooth_skybox = true;
-bool show_fps = false;
-float view_aspect = 640.0f / 480.0f;
-
-std::atomic<int> game_ticks{0};
-std::atomic<bool> timer_paused{true};
-std::atomic<int> clock_seconds{0};
-std::atomic<int> clock_minutes{0};
-std::atomic<int> frame_counter{0};
-std::atomic<int> fps_value{0};
+#include "play/timers.h"
+#include "lumenta/game_state.h"
+#include "play/play_level.h"
+#include "world/level.h"
 
 void tick_handler()
 {
@@ -49,9 +36,4 @@ void install_clock_timer()
 {
     LOCK_FUNCTION(clock_handler);
     install_int(clock_handler, 1000);
-}
-
-void count_frame()
-{
-    frame_counter++;
 }

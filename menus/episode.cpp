@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "episode.h"
-#include "episode_hooks.h"
-#include "level.h"
-#include "player.h"
-#include "../lumenta/lum_console.h"
-#include "../lumenta/lum_platform.h"
-#include "../menus/screens.h"
-#include "../play/play_level.h"
-#include "../shell/assets.h"
+#include "menus/episode.h"
+#include "menus/episode_hooks.h"
+#include "world/level.h"
+#include "world/player.h"
+#include "lumenta/lum_console.h"
+#include "lumenta/lum_platform.h"
+#include "menus/screens.h"
+#include "play/play_level.h"
+#include "world/assets.h"
 
 #define EPISODE_MAX_LIVES 5
 #define EPISODE_DEFAULT_LIVES 2

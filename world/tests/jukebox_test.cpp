@@ -10,7 +10,7 @@
 
 #include "lumenta/lum_console.h"
 #include "lumenta/tests/lum_test_support.h"
-#include "menus/jukebox.h"
+#include "world/jukebox.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The four floating panels and their corner motion and drawing.
 #include <allegro.h>
 #include <alleggl.h>
-#include "float_panel.h"
-#include "../lumenta/lum_math.h"
+#include "play/float_panel.h"
+#include "lumenta/lum_math.h"
 
-FLOAT_PANEL float_panels[4];
+FLOAT_PANEL float_panels[FLOAT_PANEL_COUNT];
 
 void update_float_panel(FLOAT_PANEL *panel, float s0, float s1, float s2, float s3, float radius)
 {
@@ -16,7 +16,7 @@ void update_float_panel(FLOAT_PANEL *panel, float s0, float s1, float s2, float 
     }
 }
 
-void draw_float_panel(const FLOAT_PANEL *panel, GLuint texture, int x1, int y1, int x2, int y2)
+void draw_float_panel(const FLOAT_PANEL *panel, unsigned int texture, int x1, int y1, int x2, int y2)
 {
     const float (*c)[3] = panel->corners;
     allegro_gl_set_projection();

@@ -11,8 +11,8 @@
 
 #include "lumenta/lum_console.h"
 #include "play/play_level.h"
-#include "world/episode.h"
-#include "world/episode_hooks.h"
+#include "menus/episode.h"
+#include "menus/episode_hooks.h"
 #include "world/level.h"
 
 namespace {

@@ -1,11 +1,13 @@
-// Program-wide state from start-up: timers, level clock, fonts, console and settings.
+// Program-wide state every layer shares: the program's name, the logic ticks, the level clock,
+// frame counts, the fonts, the console and a few settings.
 #pragma once
 #include <atomic>
-#include "../lumenta/lum_console.h"
-#include "../lumenta/lum_font.h"
+#include "lumenta/lum_console.h"
 
 #define GAME_NAME "Vorlan"
 #define GAME_VERSION "v1.5"
+
+struct lum_font;
 
 extern lum_console *console;
 extern lum_font *console_font;
@@ -21,8 +23,15 @@ extern std::atomic<int> clock_minutes;
 extern std::atomic<int> frame_counter;  // frames since the last full second
 extern std::atomic<int> fps_value;      // frames in the last full second
 
-void install_tick_timer(int bps);
-void tick_handler();
-void install_clock_timer();
-void clock_handler();
 void count_frame();
+
+// The one fixed-step runner: every logic step the tick timer has asked for since the last
+// call, one per tick, stopping when the timer is paused. The level run, the editor and the menu
+// screens all use it.
+template <class STEP> void run_logic_steps(STEP step)
+{
+    while (game_ticks > 0 && !timer_paused) {
+        step();
+        --game_ticks;
+    }
+}

@@ -1,11 +1,11 @@
 // The MIDI jukebox: the list of tunes found at start-up and the track being played.
-#include "jukebox.h"
+#include "world/jukebox.h"
 
 #include <allegro.h>
 #include <cstdlib>
 
-#include "../lumenta/lum_console.h"
-#include "../lumenta/lum_platform.h"
+#include "lumenta/lum_console.h"
+#include "lumenta/lum_platform.h"
 
 char music_files[MAX_MUSIC_FILES][512];
 int music_file_count = 0;

@@ -1,0 +1,12 @@
+// Loading the start-up files of the asset list into textures, skyboxes and models.
+#pragma once
+#include "world/asset_manifest.h"
+
+// Loads every picture of a group of the asset list, in its order, into the handles given in the
+// same order; a handle count that does not match the list is fatal.
+void load_picture_group(ASSET_GROUP group, unsigned int *const *handles, int count);
+// The tiles, the world's pictures and the skyboxes, in the list's order.
+void load_textures();
+// The models and their display lists, and the level's list name.
+void load_models();
+void unload_models();

@@ -1,0 +1,50 @@
+// The camera projection of the level run, the editor and the drawing tests, and billboards.
+#include "world/draw/camera_draw.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include "world/draw/level_draw.h"
+#include "world/draw/skybox_draw.h"
+#include "lumenta/game_state.h"
+#include "world/camera.h"
+#include "world/level.h"
+
+void set_camera_projection(float x, float y, float z, bool follow)
+{
+    if (camera_mode != CAMERA_CHASE && camera_mode != CAMERA_FREE)
+        return;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(camera_fov, view_aspect, 0.1, 350.0);
+    if (camera_mode == CAMERA_CHASE) {
+        draw_skybox(current_skybox);
+        untranslate_world();
+        glTranslatef(camera_offset.x, camera_offset.y, camera_offset.z);
+    } else {
+        glRotatef(camera_pitch, 1.0f, 0.0f, 0.0f);
+        glRotatef(camera_turn, 0.0f, 0.0f, 1.0f);
+        draw_skybox(current_skybox);
+        glTranslatef(camera_offset.x, camera_offset.y, camera_offset.z);
+        if (follow)
+            glRotatef(-player.heading, 0.0f, 0.0f, 1.0f);
+        untranslate_world();
+        glTranslatef(-x, -y, -z);
+    }
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void place_billboard(float x, float y, float z)
+{
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    translate_world();
+    glTranslatef(x, y, z);
+    if (camera_mode != CAMERA_CHASE) {
+        // Undo the view rotations the frame put into the projection, so quads face the viewer.
+        if (camera_follow && !editor_mode)
+            glRotatef(player.heading, 0.0f, 0.0f, 1.0f);
+        glRotatef(-camera_turn, 0.0f, 0.0f, 1.0f);
+        glRotatef(-camera_pitch, 1.0f, 0.0f, 0.0f);
+    }
+}

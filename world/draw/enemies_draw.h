@@ -1,0 +1,4 @@
+// Drawing the enemies.
+#pragma once
+
+void draw_enemies();

@@ -1,0 +1,4 @@
+// Drawing the goodies.
+#pragma once
+
+void draw_goodies();

@@ -1,0 +1,112 @@
+// Drawing the level: lights, the block grid's cube faces and the world in drawing order.
+#include "world/draw/level_draw.h"
+
+#include <GL/gl.h>
+
+#include "world/draw/effects_draw.h"
+#include "world/draw/enemies_draw.h"
+#include "world/draw/goodies_draw.h"
+#include "world/draw/player_draw.h"
+#include "world/assets.h"
+#include "world/level.h"
+#include "world/tile_map.h"
+
+namespace {
+
+struct FACE {
+    float normal[3];
+    float v[4][3];
+};
+
+// In the order of map_cell_faces' bits: top, bottom, +y, -y, +x, -x.
+const FACE faces[6] = {
+    {{0, 0, 1}, {{1, 1, 1}, {0, 1, 1}, {1, 0, 1}, {0, 0, 1}}},
+    {{0, 0, -1}, {{0, 1, 0}, {1, 1, 0}, {0, 0, 0}, {1, 0, 0}}},
+    {{0, 1, 0}, {{1, 1, 0}, {0, 1, 0}, {1, 1, 1}, {0, 1, 1}}},
+    {{0, -1, 0}, {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}}},
+    {{1, 0, 0}, {{1, 1, 0}, {1, 1, 1}, {1, 0, 0}, {1, 0, 1}}},
+    {{-1, 0, 0}, {{0, 1, 1}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}}},
+};
+
+const float face_tex[4][2] = {{1, 1}, {0, 1}, {1, 0}, {0, 0}};
+
+} // namespace
+
+void apply_light_colors()
+{
+    glLightfv(GL_LIGHT1, GL_DIFFUSE, light1_diffuse);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, light0_diffuse);
+}
+
+void setup_level_lights()
+{
+    glLightfv(GL_LIGHT1, GL_AMBIENT, light_ambient);
+    glLightfv(GL_LIGHT1, GL_DIFFUSE, light1_diffuse);
+    glLightfv(GL_LIGHT1, GL_POSITION, light1_position);
+    glEnable(GL_LIGHT1);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, light_ambient);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, light0_diffuse);
+    glLightfv(GL_LIGHT0, GL_POSITION, light0_position);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHTING);
+}
+
+void draw_world()
+{
+    apply_light_colors();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    translate_world();
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glDisable(GL_BLEND);
+    glCallList(level_list);
+    draw_poison();
+    draw_enemies();
+    draw_player(&player);
+    draw_goodies();
+    draw_particles();
+    draw_explosions();
+}
+
+void draw_map()
+{
+    for (int x = 0; x < 10; x++)
+        for (int y = 0; y < 10; y++)
+            for (int z = 0; z < 10; z++) {
+                glPushMatrix();
+                if (level_map[x][y][z].solid) {
+                    glTranslatef(static_cast<float>(x), static_cast<float>(y),
+                                 static_cast<float>(z));
+                    draw_map_cell(&level_map[x][y][z], x, y, z);
+                }
+                glPopMatrix();
+            }
+}
+
+void draw_map_cell(const MAP_CELL *cell, int x, int y, int z)
+{
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(cell->texture));
+    int mask = map_cell_faces(x, y, z);
+    for (int i = 0; i < 6; i++) {
+        const FACE &f = faces[i];
+        if (!(mask & (1 << i)))
+            continue;
+        glBegin(GL_TRIANGLE_STRIP);
+        glNormal3fv(f.normal);
+        for (int k = 0; k < 4; k++) {
+            glTexCoord2fv(face_tex[k]);
+            glVertex3fv(f.v[k]);
+        }
+        glEnd();
+    }
+}
+
+void translate_world()
+{
+    glTranslatef(WORLD_OFFSET, WORLD_OFFSET, WORLD_OFFSET);
+}
+
+void untranslate_world()
+{
+    glTranslatef(-WORLD_OFFSET, -WORLD_OFFSET, -WORLD_OFFSET);
+}

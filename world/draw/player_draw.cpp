@@ -1,0 +1,82 @@
+// Drawing the player, his blob shadow and the long-jump glow; textured quads for the effects.
+#include "world/draw/player_draw.h"
+
+#include <GL/gl.h>
+
+#include "world/draw/camera_draw.h"
+#include "world/draw/level_draw.h"
+#include "world/assets.h"
+#include "world/player.h"
+
+void draw_shadow_quad(float x, float y, float z, GLuint texture)
+{
+    glLoadIdentity();
+    translate_world();
+    glTranslatef(x, y, shadow_height(x, y, z));
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glBegin(GL_TRIANGLE_STRIP);
+    glTexCoord2f(1, 1); glVertex3f(0.4f, 0.4f, 0);
+    glTexCoord2f(0, 1); glVertex3f(-0.4f, 0.4f, 0);
+    glTexCoord2f(1, 0); glVertex3f(0.4f, -0.4f, 0);
+    glTexCoord2f(0, 0); glVertex3f(-0.4f, -0.4f, 0);
+    glEnd();
+    glDepthMask(GL_TRUE);
+}
+
+void draw_quad(float h)
+{
+    glBegin(GL_TRIANGLE_STRIP);
+    glTexCoord2f(1, 1); glVertex3f(h, h, 0);
+    glTexCoord2f(0, 1); glVertex3f(-h, h, 0);
+    glTexCoord2f(1, 0); glVertex3f(h, -h, 0);
+    glTexCoord2f(0, 0); glVertex3f(-h, -h, 0);
+    glEnd();
+}
+
+void draw_player(const PLAYER *p)
+{
+    glLoadIdentity();
+    translate_world();
+    glTranslatef(p->x, p->y, p->z);
+    glRotatef(p->heading, 0, 0, 1);
+    glRotatef(90, 1, 0, 0);
+    glPushMatrix();
+    glScalef(0.5f, 0.5f, 0.5f);
+    if (p->death_timer != 0 || game_over)
+        glScalef(p->scale, p->scale, p->scale);
+    glCallList(player_list);
+    glPopMatrix();
+
+    if (!p->alive)
+        return;
+    draw_shadow_quad(p->x, p->y, p->z, shadow_tex);
+    draw_longjump_glow(p->longjump);
+}
+
+void draw_longjump_glow(float alpha)
+{
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glBindTexture(GL_TEXTURE_2D, longjump_flare_tex);
+    glColor4f(0.2f, 0.5f, 1.0f, alpha);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    float z = player.z + 0.3f;
+    place_billboard(player.x, player.y, z);
+    glRotatef(player.glow_angle, 0, 0, 1);
+    draw_quad(1.0f);
+    place_billboard(player.x, player.y, z);
+    glRotatef(player.glow_angle, 1, 0.5f, 0);
+    draw_quad(1.0f);
+    place_billboard(player.x, player.y, z);
+    glRotatef(-player.glow_angle, 0, 0, 1);
+    draw_quad(1.0f);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_LIGHTING);
+    glDisable(GL_BLEND);
+}

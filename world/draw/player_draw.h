@@ -1,0 +1,11 @@
+// Drawing the player and the small textured shapes the world's drawing shares.
+#pragma once
+
+struct PLAYER;
+
+void draw_player(const PLAYER *p);
+void draw_longjump_glow(float alpha);
+// The blob shadow under a thing standing at (x, y, z); leaves blending on.
+void draw_shadow_quad(float x, float y, float z, unsigned int texture);
+// A textured square of half-size h in the local x-y plane, as one triangle strip.
+void draw_quad(float h);

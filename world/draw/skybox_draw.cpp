@@ -1,0 +1,73 @@
+// Skyboxes: loading their six faces from a description file and drawing the cube around the camera.
+#include "world/draw/skybox_draw.h"
+
+#include <allegro.h>
+#include <GL/gl.h>
+
+#include "world/draw/level_draw.h"
+#include "lumenta/game_state.h"
+#include "lumenta/lum_texture.h"
+#include "world/camera.h"
+#include "world/level.h"
+#include "world/skybox.h"
+
+void load_skybox(SKYBOX *skybox, const char *path)
+{
+    set_config_file(path);
+    int *faces[6] = {&skybox->front, &skybox->back, &skybox->top,
+                     &skybox->bottom, &skybox->left, &skybox->right};
+    const char *keys[6] = {"front", "back", "top", "bottom", "left", "right"};
+    for (int i = 0; i < 6; i++) {
+        const char *file = get_config_string("skybox", keys[i], "");
+        GLuint name = smooth_skybox ? lum_load_sb_texture(file) : lum_load_texture(file);
+        *faces[i] = static_cast<int>(name);
+    }
+}
+
+namespace {
+
+struct SKY_FACE {
+    int SKYBOX::*texture;
+    float v[4][3];
+};
+
+// Drawing order front, back, top, bottom, right, left, in the frame rotated 90 degrees about x.
+const SKY_FACE sky_faces[6] = {
+    {&SKYBOX::front, {{100, 100, 100}, {-100, 100, 100}, {100, -100, 100}, {-100, -100, 100}}},
+    {&SKYBOX::back, {{-100, 100, -100}, {100, 100, -100}, {-100, -100, -100}, {100, -100, -100}}},
+    {&SKYBOX::top, {{-100, 100, -100}, {-100, 100, 100}, {100, 100, -100}, {100, 100, 100}}},
+    {&SKYBOX::bottom, {{-100, -100, 100}, {-100, -100, -100}, {100, -100, 100}, {100, -100, -100}}},
+    {&SKYBOX::right, {{100, 100, -100}, {100, 100, 100}, {100, -100, -100}, {100, -100, 100}}},
+    {&SKYBOX::left, {{-100, 100, 100}, {-100, 100, -100}, {-100, -100, 100}, {-100, -100, -100}}},
+};
+
+const float sky_tex[4][2] = {{1, 1}, {0, 1}, {1, 0}, {0, 0}};
+
+} // namespace
+
+void draw_skybox(const SKYBOX *skybox)
+{
+    if (!skybox)
+        return;
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_BLEND);
+    glColor4f(1, 1, 1, 1);
+    glPushMatrix();
+    untranslate_world();
+    if (camera_mode != CAMERA_CHASE && camera_follow && !editor_mode)
+        glRotatef(-player.heading, 0, 0, 1);
+    glRotatef(90, 1, 0, 0);
+    for (const SKY_FACE &face : sky_faces) {
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(skybox->*face.texture));
+        glBegin(GL_TRIANGLE_STRIP);
+        for (int i = 0; i < 4; i++) {
+            glTexCoord2fv(sky_tex[i]);
+            glVertex3fv(face.v[i]);
+        }
+        glEnd();
+    }
+    glPopMatrix();
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_LIGHTING);
+}
