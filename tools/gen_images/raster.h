@@ -63,7 +63,7 @@ Image blur(const Image &img, float radius, bool wrap = false);
 Mask dilate(const Mask &m, float radius);                 // max over a disc
 Image resize(const Image &img, int w, int h);              // area-average / bilinear
 
-// Each channel rounded to the nearest of 0..255 after clamping.
+// To file pixels, each channel clamped and rounded to the nearest of 0..255, and back.
 ByteImage to_bytes(const Image &img);
 Image from_bytes(const ByteImage &img);
 
