@@ -2,7 +2,6 @@
 // draws every registered page, reads each back and writes them one under another as a PNG.
 #include <allegro.h>
 #include <alleggl.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,10 +11,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "common/png.h"
 #include "lumenta/lum_font.h"
 #include "lumenta/lum_gl.h"
 #include "lumenta/lum_texture.h"
 #include "world/assets.h"
+#include "world/draw/assets_load.h"
+#include "menus/menu_assets.h"
 #include "lumenta/game_state.h"
 #include "tools/contact_sheet/sheet.h"
 
@@ -28,57 +30,6 @@ std::vector<SHEET_PAGE> &pages()
 }
 
 lum_font label_font;
-
-void put32(std::vector<unsigned char> &v, uint32_t x)
-{
-    for (int i = 3; i >= 0; i--)
-        v.push_back(static_cast<unsigned char>(x >> (8 * i)));
-}
-
-void chunk(FILE *out, const char *type, const std::vector<unsigned char> &data)
-{
-    std::vector<unsigned char> head;
-    put32(head, static_cast<uint32_t>(data.size()));
-    std::fwrite(head.data(), 1, 4, out);
-    uLong crc = crc32(0, reinterpret_cast<const Bytef *>(type), 4);
-    if (!data.empty())
-        crc = crc32(crc, data.data(), static_cast<uInt>(data.size()));
-    std::fwrite(type, 1, 4, out);
-    if (!data.empty())
-        std::fwrite(data.data(), 1, data.size(), out);
-    std::vector<unsigned char> tail;
-    put32(tail, static_cast<uint32_t>(crc));
-    std::fwrite(tail.data(), 1, 4, out);
-}
-
-// rgb holds rows top first.
-bool write_png(const char *path, const std::vector<unsigned char> &rgb, int w, int h)
-{
-    std::vector<unsigned char> raw;
-    raw.reserve(static_cast<size_t>(h) * (w * 3 + 1));
-    for (int y = 0; y < h; y++) {
-        raw.push_back(0);
-        raw.insert(raw.end(), rgb.begin() + static_cast<long>(y) * w * 3,
-                   rgb.begin() + static_cast<long>(y + 1) * w * 3);
-    }
-    uLongf size = compressBound(raw.size());
-    std::vector<unsigned char> z(size);
-    if (compress2(z.data(), &size, raw.data(), raw.size(), 6) != Z_OK)
-        return false;
-    z.resize(size);
-    FILE *out = std::fopen(path, "wb");
-    if (!out)
-        return false;
-    std::fwrite("\x89PNG\r\n\x1a\n", 1, 8, out);
-    std::vector<unsigned char> ihdr;
-    put32(ihdr, static_cast<uint32_t>(w));
-    put32(ihdr, static_cast<uint32_t>(h));
-    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
-    chunk(out, "IHDR", ihdr);
-    chunk(out, "IDAT", z);
-    chunk(out, "IEND", {});
-    return std::fclose(out) == 0;
-}
 
 } // namespace
 
@@ -158,14 +109,16 @@ int main(int argc, char **argv)
     glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
     smooth_skybox = true; // as the default configuration has it
     load_textures();
+    load_menu_pictures();
     logo_tex = lum_load_texture("graphics/logo.bmp");
     lum_build_font(&label_font, lum_load_texture("fonts/normal_font.bmp"), 16);
 
     std::vector<SHEET_PAGE> list = pages();
     std::sort(list.begin(), list.end(),
               [](const SHEET_PAGE &a, const SHEET_PAGE &b) { return std::strcmp(a.name, b.name) < 0; });
-    std::vector<unsigned char> sheet;
+    ByteImage sheet(SHEET_W, static_cast<int>(list.size()) * SHEET_H);
     std::vector<unsigned char> page(static_cast<size_t>(SHEET_W) * SHEET_H * 3);
+    int top = 0; // first row of the page in the sheet
     for (const SHEET_PAGE &p : list) {
         glViewport(0, 0, SHEET_W, SHEET_H);
         glClearColor(0.08f, 0.08f, 0.1f, 1);
@@ -179,14 +132,16 @@ int main(int argc, char **argv)
         glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, SHEET_W, SHEET_H, GL_RGB, GL_UNSIGNED_BYTE, page.data());
-        for (int y = SHEET_H - 1; y >= 0; y--) // GL reads bottom row first
-            sheet.insert(sheet.end(), page.begin() + static_cast<long>(y) * SHEET_W * 3,
-                         page.begin() + static_cast<long>(y + 1) * SHEET_W * 3);
+        for (int y = 0; y < SHEET_H; y++) // GL reads bottom row first
+            for (int x = 0; x < SHEET_W; x++) {
+                const unsigned char *c = &page[(static_cast<size_t>(SHEET_H - 1 - y) * SHEET_W + x) * 3];
+                sheet.at(x, top + y) = {c[0], c[1], c[2], 255};
+            }
+        top += SHEET_H;
         allegro_gl_flip();
         std::printf("contact sheet: page \"%s\"\n", p.name);
     }
-    int height = static_cast<int>(list.size()) * SHEET_H;
-    if (!write_png(out.c_str(), sheet, SHEET_W, height)) {
+    if (!write_png(out, sheet)) {
         std::fprintf(stderr, "contact_sheet_render: cannot write %s\n", out.c_str());
         return 1;
     }

@@ -4,6 +4,8 @@
 #include <GL/glu.h>
 #include "tools/contact_sheet/sheet.h"
 #include "world/assets.h"
+#include "world/draw/assets_load.h"
+#include "menus/menu_assets.h"
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include "world/assets.h"
 #include "world/level.h"
 #include "world/skybox.h"
+#include "world/draw/skybox_draw.h"
+#include "menus/menu_assets.h"
 #include "tools/contact_sheet/sheet.h"
 
 namespace {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/files.h"
+
 namespace {
 
 const int PPQ = 480;            // ticks per quarter note
@@ -58,7 +60,7 @@ void put_var(std::vector<unsigned char> &out, std::uint32_t v)
 
 bool write_midi(const std::string &file, std::vector<TRACK> tracks, int end_tick)
 {
-    std::vector<unsigned char> out = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1};
+    std::vector<std::uint8_t> out = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1};
     out.push_back(static_cast<unsigned char>(tracks.size() >> 8));
     out.push_back(static_cast<unsigned char>(tracks.size() & 0xff));
     out.push_back(PPQ >> 8);
@@ -84,11 +86,7 @@ bool write_midi(const std::string &file, std::vector<TRACK> tracks, int end_tick
             out.push_back((n >> shift) & 0xff);
         out.insert(out.end(), body.begin(), body.end());
     }
-    FILE *f = std::fopen(file.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-    return std::fclose(f) == 0 && ok;
+    return write_file(file, out);
 }
 
 enum DRUMS { ROCK, SHUFFLE, SOFT, DISCO };

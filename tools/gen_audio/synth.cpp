@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/files.h"
+
 namespace {
 
 const int RATE = 22050;
@@ -91,7 +93,7 @@ void normalise(WAVE &w, double peak)
 
 bool write_wav(const std::string &file, const WAVE &w)
 {
-    std::vector<unsigned char> b;
+    std::vector<std::uint8_t> b;
     auto u16 = [&](unsigned v) { b.push_back(v & 0xff); b.push_back((v >> 8) & 0xff); };
     auto u32 = [&](std::uint32_t v) { u16(v & 0xffff); u16(v >> 16); };
     auto tag = [&](const char *t) { b.insert(b.end(), t, t + 4); };
@@ -113,11 +115,7 @@ bool write_wav(const std::string &file, const WAVE &w)
         int v = int(std::lround(std::max(-1.0, std::min(1.0, s)) * 32767));
         u16(unsigned(v) & 0xffff);
     }
-    FILE *f = std::fopen(file.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
-    return std::fclose(f) == 0 && ok;
+    return write_file(file, b);
 }
 
 WAVE pickup()

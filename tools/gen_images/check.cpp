@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
+
+#include "world/asset_manifest.h"
 
 namespace {
 
@@ -22,26 +26,36 @@ struct Expect {
     Rim rim;
 };
 
-std::vector<Expect> expected() {
-    std::vector<Expect> e;
-    e.push_back({"fonts/console_font.bmp", false, 256, 256, ANY});
-    e.push_back({"fonts/normal_font.bmp", false, 256, 256, ANY});
-    e.push_back({"graphics/logo.bmp", false, 0, 0, ANY});
-    e.push_back({"graphics/credits.bmp", false, 0, 0, ANY});
-    for (int i = 1; i <= 48; i++) e.push_back({"graphics/tiles/tile" + std::to_string(i) + ".bmp", false, 128, 128, ANY});
+// What the list of start-up files does not say about a picture: its size (0 = any power of two)
+// and what its outermost pixels must be. A picture the game loads but this table lacks is
+// checked for presence, format and a power-of-two size only.
+struct Looks {
+    int w = 0, h = 0;
+    Rim rim = ANY;
+};
+
+std::map<std::string, Looks> looks() {
+    std::map<std::string, Looks> l;
+    l["fonts/console_font.bmp"] = {256, 256, ANY};
+    l["fonts/normal_font.bmp"] = {256, 256, ANY};
+    for (int i = 1; i <= 48; i++) l["graphics/tiles/tile" + std::to_string(i) + ".bmp"] = {128, 128, ANY};
+    // Additive sprites: black shows as nothing.
     for (const char *n : {"longjump_flare", "particle", "longjump_particle", "goodies_flare", "explosion",
                           "explosion_shockwave", "explosion_parts"})
-        e.push_back({std::string("graphics/") + n + ".bmp", false, 0, 0, BLACK});
-    for (const char *n : {"shadow", "poison", "poison_gas"}) e.push_back({std::string("graphics/") + n + ".tga", true, 0, 0, CLEAR});
-    for (const char *n : {"cursor", "gameover", "level_finished", "get_ready", "fruits", "lifes", "episode_finished"})
-        e.push_back({std::string("graphics/") + n + ".tga", true, 0, 0, ANY});
+        l[std::string("graphics/") + n + ".bmp"] = {0, 0, BLACK};
+    for (const char *n : {"shadow", "poison", "poison_gas"}) l[std::string("graphics/") + n + ".tga"] = {0, 0, CLEAR};
     for (const char *n : {"start_game", "exit_game", "new_level", "save_level", "load_level", "exit_editor", "back",
                           "ok", "cancel", "single_level", "create_levels", "episode_1", "episode_2",
                           "external_episodes"})
-        e.push_back({std::string("graphics/menus/") + n + ".tga", true, 256, 64, CLEAR});
+        l[std::string("graphics/menus/") + n + ".tga"] = {256, 64, CLEAR};
     for (const char *n : {"cursor", "scroller", "checkbox_on", "checkbox_off", "free_play"})
-        e.push_back({std::string("graphics/menus/") + n + ".tga", true, 0, 0, CLEAR});
-    return e;
+        l[std::string("graphics/menus/") + n + ".tga"] = {0, 0, CLEAR};
+    return l;
+}
+
+bool ends_with(const std::string &s, const char *tail) {
+    size_t n = std::strlen(tail);
+    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
 int check_file(const std::string &dir, const Expect &x) {
@@ -103,8 +117,10 @@ std::map<std::string, std::string> read_skybox_ini(const std::string &path) {
     return keys;
 }
 
-bool load_faces(const std::string &dir, int sky, Image faces[6]) {
-    auto keys = read_skybox_ini(dir + "/skyboxes/skybox" + std::to_string(sky) + ".ini");
+std::string skybox_ini(int sky) { return "skyboxes/skybox" + std::to_string(sky) + ".ini"; }
+
+bool load_faces(const std::string &dir, const std::string &ini, Image faces[6]) {
+    auto keys = read_skybox_ini(dir + "/" + ini);
     for (int f = 0; f < 6; f++) {
         auto it = keys.find(sky_faces[f].key);
         if (it == keys.end() || !read_bmp(dir + "/" + it->second, faces[f])) return false;
@@ -118,9 +134,9 @@ Col face_pixel(const Image &img, float s, float t) {
 
 } // namespace
 
-int skybox_seam_error(const std::string &dir, int sky, std::string *where) {
+int skybox_seam_error(const std::string &dir, const std::string &ini, std::string *where) {
     Image faces[6];
-    if (!load_faces(dir, sky, faces)) return 255;
+    if (!load_faces(dir, ini, faces)) return 255;
     int worst = 0;
     for (int a = 0; a < 6; a++)
         for (int b = a + 1; b < 6; b++) {
@@ -155,7 +171,7 @@ int skybox_seam_error(const std::string &dir, int sky, std::string *where) {
 
 Image skybox_panorama(const std::string &dir, int sky, int w, int h) {
     Image faces[6], out(w, h, {0, 0, 0, 1});
-    if (!load_faces(dir, sky, faces)) return out;
+    if (!load_faces(dir, skybox_ini(sky), faces)) return out;
     for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++) {
             // Heading 0 (towards world -y) in the middle, up at the top.
@@ -204,27 +220,47 @@ int check_font(const std::string &dir, const char *file) {
     return problems;
 }
 
-int check_images(const std::string &dir) {
+// A skybox description names its six faces; each must be a 256 x 256 BMP, and neighbouring
+// faces must agree along the edge they share.
+static int check_skybox(const std::string &dir, const std::string &ini) {
     int problems = 0;
-    for (const Expect &x : expected()) problems += check_file(dir, x);
-    problems += check_font(dir, "fonts/console_font.bmp") + check_font(dir, "fonts/normal_font.bmp");
-    for (int sky = 1; sky <= 5; sky++) {
-        auto keys = read_skybox_ini(dir + "/skyboxes/skybox" + std::to_string(sky) + ".ini");
-        for (const SkyFace &f : sky_faces) {
-            auto it = keys.find(f.key);
-            if (it == keys.end()) {
-                std::printf("skybox%d.ini: no key %s\n", sky, f.key);
-                problems++;
-            } else {
-                problems += check_file(dir, {it->second, false, 256, 256, ANY});
-            }
-        }
-        std::string where;
-        int seam = skybox_seam_error(dir, sky, &where);
-        if (seam > 24) {
-            std::printf("skybox%d: faces %s differ by %d along their shared edge\n", sky, where.c_str(), seam);
+    auto keys = read_skybox_ini(dir + "/" + ini);
+    for (const SkyFace &f : sky_faces) {
+        auto it = keys.find(f.key);
+        if (it == keys.end()) {
+            std::printf("%s: no key %s\n", ini.c_str(), f.key);
             problems++;
+        } else {
+            problems += check_file(dir, {it->second, false, 256, 256, ANY});
         }
     }
+    std::string where;
+    int seam = skybox_seam_error(dir, ini, &where);
+    if (seam > 24) {
+        std::printf("%s: faces %s differ by %d along their shared edge\n", ini.c_str(), where.c_str(), seam);
+        problems++;
+    }
+    return problems;
+}
+
+int check_images(const std::string &dir) {
+    int problems = 0;
+    std::map<std::string, Looks> table = looks();
+    std::set<std::string> listed;
+    for (int i = 0; i < asset_file_count; i++) {
+        const ASSET_FILE &a = asset_files[i];
+        if (a.type == ASSET_BMP || a.type == ASSET_TGA) {
+            auto it = table.find(a.file);
+            Looks l = it == table.end() ? Looks{} : it->second;
+            problems += check_file(dir, {a.file, a.type == ASSET_TGA, l.w, l.h, l.rim});
+            listed.insert(a.file);
+        } else if (a.type == ASSET_SKYBOX) {
+            problems += check_skybox(dir, a.file);
+        }
+    }
+    // Pictures that are made but not loaded at start-up keep their checks all the same.
+    for (const auto &[file, l] : table)
+        if (!listed.count(file)) problems += check_file(dir, {file, ends_with(file, ".tga"), l.w, l.h, l.rim});
+    problems += check_font(dir, "fonts/console_font.bmp") + check_font(dir, "fonts/normal_font.bmp");
     return problems;
 }

@@ -53,8 +53,9 @@ void gen_screens(const std::string &dir);
 
 // Checks every generated file; prints problems and returns how many it found.
 int check_images(const std::string &dir);
-// Seams between neighbouring skybox faces: largest channel difference (0..255) along shared edges.
-int skybox_seam_error(const std::string &dir, int sky, std::string *where = nullptr);
+// Seams between neighbouring faces of the skybox a description file (relative to dir) names:
+// largest channel difference (0..255) along shared edges, 255 when a face cannot be read.
+int skybox_seam_error(const std::string &dir, const std::string &ini, std::string *where = nullptr);
 // An equirectangular view of a skybox rebuilt from its face files (for looking at it).
 Image skybox_panorama(const std::string &dir, int sky, int w, int h);
 

@@ -1,9 +1,8 @@
-// Float pictures, blurs, tileable noise and the BMP/TGA file writers and readers.
+// Float pictures, blurs, and the picture generator's BMP/TGA writers and readers.
 #include "raster.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <stdexcept>
 
 Col ramp(const std::vector<Col> &stops, float t) {
@@ -157,152 +156,33 @@ Image resize(const Image &img, int w, int h) {
     return o;
 }
 
-uint32_t hash32(uint32_t a) {
-    a ^= a >> 16;
-    a *= 0x7feb352dU;
-    a ^= a >> 15;
-    a *= 0x846ca68bU;
-    a ^= a >> 16;
-    return a;
-}
-float hashf(uint32_t a) { return float(hash32(a) & 0xffffff) / float(0xffffff); }
-
-static float lattice2(int x, int y, int period, uint32_t seed) {
-    x = ((x % period) + period) % period;
-    y = ((y % period) + period) % period;
-    return hashf(uint32_t(x) * 73856093U ^ uint32_t(y) * 19349663U ^ hash32(seed));
-}
-
-float vnoise2(float x, float y, int period, uint32_t seed) {
-    int x0 = int(std::floor(x)), y0 = int(std::floor(y));
-    float fx = x - x0, fy = y - y0;
-    fx = fx * fx * fx * (fx * (fx * 6 - 15) + 10);
-    fy = fy * fy * fy * (fy * (fy * 6 - 15) + 10);
-    float a = lattice2(x0, y0, period, seed), b = lattice2(x0 + 1, y0, period, seed);
-    float c = lattice2(x0, y0 + 1, period, seed), d = lattice2(x0 + 1, y0 + 1, period, seed);
-    return lerpf(lerpf(a, b, fx), lerpf(c, d, fx), fy);
-}
-
-float fbm2(float x, float y, int period, int octaves, uint32_t seed, float gain) {
-    float sum = 0, amp = 1, norm = 0;
-    for (int o = 0; o < octaves; o++) {
-        sum += amp * vnoise2(x, y, period, seed + uint32_t(o) * 1013U);
-        norm += amp;
-        amp *= gain;
-        x *= 2;
-        y *= 2;
-        period *= 2;
-    }
-    return sum / norm;
-}
-
-void cells2(float x, float y, int period, uint32_t seed, float &f1, float &f2, uint32_t &id) {
-    int cx = int(std::floor(x)), cy = int(std::floor(y));
-    f1 = f2 = 1e9f;
-    id = 0;
-    for (int dy = -2; dy <= 2; dy++)
-        for (int dx = -2; dx <= 2; dx++) {
-            int gx = cx + dx, gy = cy + dy;
-            int wx = ((gx % period) + period) % period, wy = ((gy % period) + period) % period;
-            uint32_t h = hash32(uint32_t(wx) * 2654435761U ^ uint32_t(wy) * 40503U ^ hash32(seed + 7));
-            float px = gx + 0.1f + 0.8f * hashf(h), py = gy + 0.1f + 0.8f * hashf(h ^ 0x9e3779b9U);
-            float d = std::sqrt((px - x) * (px - x) + (py - y) * (py - y));
-            if (d < f1) {
-                f2 = f1;
-                f1 = d;
-                id = h;
-            } else if (d < f2) {
-                f2 = d;
-            }
-        }
-}
-
-static float lattice3(int x, int y, int z, uint32_t seed) {
-    return hashf(uint32_t(x) * 73856093U ^ uint32_t(y) * 19349663U ^ uint32_t(z) * 83492791U ^ hash32(seed));
-}
-
-float vnoise3(float x, float y, float z, uint32_t seed) {
-    int x0 = int(std::floor(x)), y0 = int(std::floor(y)), z0 = int(std::floor(z));
-    float fx = x - x0, fy = y - y0, fz = z - z0;
-    auto f = [](float t) { return t * t * t * (t * (t * 6 - 15) + 10); };
-    fx = f(fx);
-    fy = f(fy);
-    fz = f(fz);
-    float v[2][2][2];
-    for (int k = 0; k < 2; k++)
-        for (int j = 0; j < 2; j++)
-            for (int i = 0; i < 2; i++) v[k][j][i] = lattice3(x0 + i, y0 + j, z0 + k, seed);
-    float a = lerpf(lerpf(v[0][0][0], v[0][0][1], fx), lerpf(v[0][1][0], v[0][1][1], fx), fy);
-    float b = lerpf(lerpf(v[1][0][0], v[1][0][1], fx), lerpf(v[1][1][0], v[1][1][1], fx), fy);
-    return lerpf(a, b, fz);
-}
-
-float fbm3(float x, float y, float z, int octaves, uint32_t seed, float gain) {
-    float sum = 0, amp = 1, norm = 0;
-    for (int o = 0; o < octaves; o++) {
-        sum += amp * vnoise3(x, y, z, seed + uint32_t(o) * 977U);
-        norm += amp;
-        amp *= gain;
-        x *= 2.03f;
-        y *= 2.03f;
-        z *= 2.03f;
-    }
-    return sum / norm;
-}
-
-void make_dirs(const std::string &path_of_file) {
-    std::filesystem::path p(path_of_file);
-    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
-}
-
 static uint8_t to8(float v) { return uint8_t(std::lround(clamp01(v) * 255.0f)); }
 
-static void put16(std::vector<uint8_t> &b, unsigned v) {
-    b.push_back(uint8_t(v & 255));
-    b.push_back(uint8_t(v >> 8));
-}
-static void put32(std::vector<uint8_t> &b, uint32_t v) {
-    put16(b, v & 0xffff);
-    put16(b, v >> 16);
+ByteImage to_bytes(const Image &img) {
+    ByteImage out(img.w, img.h);
+    for (size_t i = 0; i < img.px.size(); i++) {
+        const Col &p = img.px[i];
+        out.px[i] = {to8(p.r), to8(p.g), to8(p.b), to8(p.a)};
+    }
+    return out;
 }
 
-static void write_file(const std::string &path, const std::vector<uint8_t> &bytes) {
-    make_dirs(path);
-    FILE *f = std::fopen(path.c_str(), "wb");
-    if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
-        throw std::runtime_error("cannot write " + path);
-    std::fclose(f);
+Image from_bytes(const ByteImage &img) {
+    Image out(img.w, img.h);
+    for (size_t i = 0; i < img.px.size(); i++) {
+        const Rgba8 &p = img.px[i];
+        out.px[i] = {p.r / 255.0f, p.g / 255.0f, p.b / 255.0f, p.a / 255.0f};
+    }
+    return out;
+}
+
+static void check_written(bool ok, const std::string &path) {
+    if (!ok) throw std::runtime_error("cannot write " + path);
 }
 
 void write_bmp(const std::string &path, const Image &img) {
-    int stride = (img.w * 3 + 3) & ~3;
-    std::vector<uint8_t> b;
-    b.push_back('B');
-    b.push_back('M');
-    put32(b, uint32_t(54 + stride * img.h));
-    put32(b, 0);
-    put32(b, 54);
-    put32(b, 40);
-    put32(b, uint32_t(img.w));
-    put32(b, uint32_t(img.h)); // positive: bottom row first
-    put16(b, 1);
-    put16(b, 24);
-    put32(b, 0);
-    put32(b, uint32_t(stride * img.h));
-    put32(b, 2835);
-    put32(b, 2835);
-    put32(b, 0);
-    put32(b, 0);
-    for (int y = img.h - 1; y >= 0; y--) {
-        for (int x = 0; x < img.w; x++) {
-            const Col &p = img.at(x, y);
-            b.push_back(to8(p.b));
-            b.push_back(to8(p.g));
-            b.push_back(to8(p.r));
-        }
-        for (int k = img.w * 3; k < stride; k++) b.push_back(0);
-    }
-    write_file(path, b);
+    make_dirs(path);
+    check_written(write_bmp(path, to_bytes(img), BMP_72_DPI), path);
 }
 
 // Gives fully transparent pixels the colour of the nearest visible ones. The game filters and
@@ -329,70 +209,20 @@ static Image bleed_colour(const Image &src) {
 }
 
 void write_tga(const std::string &path, const Image &picture, bool alpha) {
-    Image img = alpha ? bleed_colour(picture) : picture;
-    std::vector<uint8_t> b = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    put16(b, unsigned(img.w));
-    put16(b, unsigned(img.h));
-    b.push_back(alpha ? 32 : 24);
-    b.push_back(alpha ? 8 : 0); // alpha bits; origin bottom-left
-    for (int y = img.h - 1; y >= 0; y--)
-        for (int x = 0; x < img.w; x++) {
-            const Col &p = img.at(x, y);
-            b.push_back(to8(p.b));
-            b.push_back(to8(p.g));
-            b.push_back(to8(p.r));
-            if (alpha) b.push_back(to8(p.a));
-        }
-    write_file(path, b);
+    make_dirs(path);
+    check_written(write_tga(path, to_bytes(alpha ? bleed_colour(picture) : picture), alpha), path);
 }
-
-static bool read_all(const std::string &path, std::vector<uint8_t> &b) {
-    FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    b.clear();
-    uint8_t buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) b.insert(b.end(), buf, buf + n);
-    std::fclose(f);
-    return true;
-}
-
-static uint32_t get16(const std::vector<uint8_t> &b, size_t o) { return b[o] | (b[o + 1] << 8); }
-static uint32_t get32(const std::vector<uint8_t> &b, size_t o) { return get16(b, o) | (get16(b, o + 2) << 16); }
 
 bool read_bmp(const std::string &path, Image &img) {
-    std::vector<uint8_t> b;
-    if (!read_all(path, b) || b.size() < 54 || b[0] != 'B' || b[1] != 'M') return false;
-    uint32_t off = get32(b, 10);
-    int w = int(get32(b, 18)), h = int(get32(b, 22));
-    if (get16(b, 28) != 24 || w <= 0 || h <= 0) return false;
-    size_t stride = size_t((w * 3 + 3) & ~3);
-    if (b.size() < off + stride * size_t(h)) return false;
-    img = Image(w, h);
-    for (int y = 0; y < h; y++) {
-        const uint8_t *row = &b[off + stride * size_t(h - 1 - y)];
-        for (int x = 0; x < w; x++)
-            img.at(x, y) = {row[x * 3 + 2] / 255.0f, row[x * 3 + 1] / 255.0f, row[x * 3] / 255.0f, 1};
-    }
+    ByteImage b;
+    if (!read_bmp(path, b)) return false;
+    img = from_bytes(b);
     return true;
 }
 
 bool read_tga(const std::string &path, Image &img, int *bits) {
-    std::vector<uint8_t> b;
-    if (!read_all(path, b) || b.size() < 18) return false;
-    static const uint8_t head[12] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    for (int i = 0; i < 12; i++)
-        if (b[i] != head[i]) return false;
-    int w = int(get16(b, 12)), h = int(get16(b, 14)), bpp = b[16];
-    if (w == 0 || h == 0 || (bpp != 24 && bpp != 32)) return false;
-    size_t n = size_t(bpp / 8);
-    if (b.size() < 18 + n * size_t(w) * size_t(h)) return false;
-    if (bits) *bits = bpp;
-    img = Image(w, h);
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++) {
-            const uint8_t *p = &b[18 + n * (size_t(h - 1 - y) * size_t(w) + size_t(x))];
-            img.at(x, y) = {p[2] / 255.0f, p[1] / 255.0f, p[0] / 255.0f, n == 4 ? p[3] / 255.0f : 1.0f};
-        }
+    ByteImage b;
+    if (!read_tga(path, b, bits)) return false;
+    img = from_bytes(b);
     return true;
 }

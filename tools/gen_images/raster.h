@@ -1,9 +1,13 @@
-// Float pictures, colour helpers, tileable noise and the BMP/TGA writers of the picture generator.
+// Float pictures, colour helpers and the BMP/TGA writers of the picture generator.
 #pragma once
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "common/files.h"
+#include "common/image.h"
+#include "common/noise.h"
 
 struct Col {
     float r = 0, g = 0, b = 0, a = 1; // 0..1 each
@@ -59,23 +63,15 @@ Image blur(const Image &img, float radius, bool wrap = false);
 Mask dilate(const Mask &m, float radius);                 // max over a disc
 Image resize(const Image &img, int w, int h);              // area-average / bilinear
 
-// Tileable (period in lattice cells) value noise and fractal sums in 0..1.
-float vnoise2(float x, float y, int period, uint32_t seed);
-float fbm2(float x, float y, int period, int octaves, uint32_t seed, float gain = 0.5f);
-// Tileable cellular noise: distances to nearest and second nearest feature point; id of nearest.
-void cells2(float x, float y, int period, uint32_t seed, float &f1, float &f2, uint32_t &id);
-// 3-D value noise and fractal sum (not periodic), 0..1.
-float vnoise3(float x, float y, float z, uint32_t seed);
-float fbm3(float x, float y, float z, int octaves, uint32_t seed, float gain = 0.5f);
-uint32_t hash32(uint32_t a);
-float hashf(uint32_t a); // 0..1
+// To file pixels, each channel clamped and rounded to the nearest of 0..255, and back.
+ByteImage to_bytes(const Image &img);
+Image from_bytes(const ByteImage &img);
 
-// Writers: 24-bit BMP (alpha dropped) and uncompressed type-2 TGA, bottom row first; the TGA
-// writer spreads colour into transparent pixels so filtering never shows a dark rim.
+// Writers: 24-bit BMP (alpha dropped) and uncompressed type-2 TGA, bottom row first, making the
+// directories they need and throwing when they cannot write; the TGA writer spreads colour into
+// transparent pixels so filtering never shows a dark rim.
 void write_bmp(const std::string &path, const Image &img);
 void write_tga(const std::string &path, const Image &img, bool alpha = true);
 // Readers for the generator's own files (enough for checking them).
 bool read_bmp(const std::string &path, Image &img);
 bool read_tga(const std::string &path, Image &img, int *bits = nullptr);
-// Creates the directories a file path needs.
-void make_dirs(const std::string &path_of_file);

@@ -5,8 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <stdexcept>
+
+#include "common/vec3.h"
 
 // Corners of each face quad as the game's skybox draws them (in the cube's own frame, before its
 // 90 degree turn about x); texture coordinates (1,1), (0,1), (1,0), (0,0) in corner order.
@@ -47,14 +48,12 @@ bool sky_face_coords(int face, const float p[3], float &s, float &t) {
 
 namespace {
 
-struct V3 {
-    float x, y, z;
-};
+// Divides by the length, where normalize multiplies by its reciprocal: the last bit of a
+// direction differs between the two, and the skies were drawn with this one.
 V3 norm(V3 a) {
     float l = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
     return {a.x / l, a.y / l, a.z / l};
 }
-float dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 V3 dir_from(float azimuth_deg, float elevation_deg) {
     float a = azimuth_deg * 3.14159265f / 180, e = elevation_deg * 3.14159265f / 180;
     return {std::cos(e) * std::sin(a), -std::cos(e) * std::cos(a), std::sin(e)};
@@ -274,9 +273,7 @@ void gen_skies(const std::string &dir) {
             }
             std::string path = dir + "/skyboxes/skybox" + std::to_string(sky + 1) + ".ini";
             make_dirs(path);
-            FILE *fp = std::fopen(path.c_str(), "w");
-            if (!fp || std::fputs(ini.c_str(), fp) < 0 || std::fclose(fp) != 0)
-                throw std::runtime_error("cannot write " + path);
+            if (!write_file(path, ini)) throw std::runtime_error("cannot write " + path);
         });
     run_parallel(jobs);
 }

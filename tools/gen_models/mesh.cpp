@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/files.h"
+#include "common/image.h"
+
 MATERIAL make_material(const std::string &name, V3 c, float ambient_share, float specular,
                        float shininess, const std::string &texture, V3 e)
 {
@@ -128,7 +131,7 @@ void MESH::bounds(V3 &lo, V3 &hi) const
 namespace {
 
 struct OUT {
-    std::vector<unsigned char> b;
+    std::vector<std::uint8_t> b;
     void u8(unsigned v) { b.push_back(static_cast<unsigned char>(v)); }
     void u16(unsigned v) { u8(v & 0xff); u8((v >> 8) & 0xff); }
     void u32(std::uint32_t v) { u16(v & 0xffff); u16(v >> 16); }
@@ -219,11 +222,7 @@ bool MESH::write(const std::string &file) const
     for (int i = 0; i < 3; i++)
         o.u32(0); // group, material and joint comments
     o.u32(0);     // model comment present
-    FILE *f = std::fopen(file.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(o.b.data(), 1, o.b.size(), f) == o.b.size();
-    return std::fclose(f) == 0 && ok;
+    return write_file(file, o.b);
 }
 
 SURFACE ellipsoid(V3 c, V3 r)
@@ -316,55 +315,10 @@ SURFACE cylinder(V3 a, V3 b, float radius)
 
 bool PICTURE::write_bmp(const std::string &file) const
 {
-    int row = (w * 3 + 3) & ~3;
-    std::vector<unsigned char> b(54 + std::size_t(row) * h, 0);
-    auto put32 = [&](int at, std::uint32_t v) {
-        for (int i = 0; i < 4; i++)
-            b[at + i] = (v >> (8 * i)) & 0xff;
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(2, std::uint32_t(b.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, std::uint32_t(w));
-    put32(22, std::uint32_t(h));
-    b[26] = 1;
-    b[28] = 24;
-    put32(34, std::uint32_t(row) * h);
-    for (int y = 0; y < h; y++) {
-        unsigned char *out = &b[54 + std::size_t(h - 1 - y) * row]; // bottom-up rows
-        for (int x = 0; x < w; x++) {
-            V3 c = px[std::size_t(y) * w + x];
-            auto q = [](float f) { return static_cast<unsigned char>(std::min(std::max(f, 0.0f), 1.0f) * 255.0f + 0.5f); };
-            out[x * 3 + 0] = q(c.z);
-            out[x * 3 + 1] = q(c.y);
-            out[x * 3 + 2] = q(c.x);
-        }
-    }
-    FILE *f = std::fopen(file.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
-    return std::fclose(f) == 0 && ok;
-}
-
-static float hash(int x, int y, int seed)
-{
-    std::uint32_t h = std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u + std::uint32_t(seed) * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return float((h ^ (h >> 16)) & 0xffff) / 65535.0f;
-}
-
-float noise2(float x, float y, int seed, int period)
-{
-    int xi = int(std::floor(x)), yi = int(std::floor(y));
-    float fx = x - xi, fy = y - yi;
-    fx = fx * fx * (3 - 2 * fx);
-    fy = fy * fy * (3 - 2 * fy);
-    auto wrap = [=](int i) { return period > 0 ? ((i % period) + period) % period : i; };
-    int x0 = wrap(xi), x1 = wrap(xi + 1);
-    float a = hash(x0, yi, seed), b = hash(x1, yi, seed), c = hash(x0, yi + 1, seed),
-          d = hash(x1, yi + 1, seed);
-    return a + (b - a) * fx + (c - a) * fy + (a - b - c + d) * fx * fy;
+    // Rounds half up after clamping, as the textures were first written.
+    auto q = [](float f) { return static_cast<std::uint8_t>(std::min(std::max(f, 0.0f), 1.0f) * 255.0f + 0.5f); };
+    ByteImage img(w, h);
+    for (std::size_t i = 0; i < px.size(); i++)
+        img.px[i] = {q(px[i].x), q(px[i].y), q(px[i].z), 255};
+    return ::write_bmp(file, img);
 }

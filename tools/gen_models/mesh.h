@@ -6,22 +6,8 @@
 #include <string>
 #include <vector>
 
-struct V3 {
-    float x, y, z;
-};
-inline V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline V3 operator*(V3 a, float s) { return {a.x * s, a.y * s, a.z * s}; }
-inline V3 operator*(float s, V3 a) { return a * s; }
-inline float dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline V3 cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-inline float length(V3 a) { return std::sqrt(dot(a, a)); }
-inline V3 normalize(V3 a)
-{
-    float l = length(a);
-    return l > 1e-12f ? a * (1.0f / l) : V3{0, 1, 0};
-}
-inline V3 mul(V3 a, V3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+#include "common/noise.h"
+#include "common/vec3.h"
 
 const float PI = 3.14159265358979f;
 
@@ -91,6 +77,3 @@ struct PICTURE {
     V3 &at(int x, int y) { return px[std::size_t(((y % h) + h) % h) * w + ((x % w) + w) % w]; }
     bool write_bmp(const std::string &file) const;
 };
-
-// Smooth value noise 0..1; with a period, x wraps so pictures around a shape have no seam.
-float noise2(float x, float y, int seed, int period = 0);
