@@ -6,6 +6,7 @@
 #include "editor/panels.h"
 #include "lumenta/lum_math.h"
 #include "lumenta/lum_platform.h"
+#include "lumenta/lum_quit.h"
 #include "lumenta/game_state.h"
 #include "menus/screens.h"
 #include "play/screenshot.h"
@@ -93,7 +94,7 @@ void run_editor()
             draw_editor_frame();
         if (key[KEY_F12])
             save_screenshot();
-        if (exit_requested)
+        if (exit_requested || lum_leaving())
             return;
     }
 }
@@ -233,7 +234,8 @@ static void editing_keys()
 bool editor_step()
 {
     // Esc is tested before the console, so the menu opens even over an open console.
-    if (key[KEY_ESC]) {
+    // The window's close button opens the menu too.
+    if (key[KEY_ESC] || lum_take_close_button()) {
         menu_cycle();
         int mx, my;
         get_mouse_mickeys(&mx, &my); // drop what the mouse did in the menus

@@ -3,6 +3,7 @@
 #pragma once
 #include <atomic>
 #include "lumenta/lum_console.h"
+#include "lumenta/lum_keys.h"
 
 #define GAME_NAME "Vorlan"
 #define GAME_VERSION "v1.5"
@@ -27,9 +28,12 @@ void count_frame();
 
 // The one fixed-step runner: every logic step the tick timer has asked for since the last
 // call, one per tick, stopping when the timer is paused. The level run, the editor and the menu
-// screens all use it.
+// screens all use it. The keys are polled once for the burst, so a tap since the last burst is
+// seen by its steps.
 template <class STEP> void run_logic_steps(STEP step)
 {
+    if (game_ticks > 0 && !timer_paused)
+        lum_poll_keys();
     while (game_ticks > 0 && !timer_paused) {
         step();
         --game_ticks;

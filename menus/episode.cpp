@@ -10,6 +10,7 @@
 #include "world/player.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_platform.h"
+#include "lumenta/lum_quit.h"
 #include "menus/screens.h"
 #include "play/play_level.h"
 #include "world/assets.h"
@@ -56,12 +57,17 @@ bool episode_level_path(int n, char *out, int size)
     const char *value = get_config_string("levels", key, "");
     if (!value || value[0] == '\0')
         return false;
-    if (!lum_copy(out, value, static_cast<size_t>(size))) {
+    if (std::strlen(value) >= static_cast<size_t>(size)) {
         lum_print("Episode level %s is too long a path, the episode ends here.", key);
         return false;
     }
-    // Only a real file is a level: a directory or a missing file ends the episode.
-    return regular_file(out);
+    // Episode files may write paths with '\\' and in any letter case. Only a real file is a
+    // level: a directory or a missing file ends the episode, and the log says which.
+    if (!lum_find_path(value, out, static_cast<size_t>(size)) || !regular_file(out)) {
+        lum_print("Episode level %d \"%s\" not found, the episode ends here.", n, value);
+        return false;
+    }
+    return true;
 }
 
 void play_episode(const char *path)
@@ -86,7 +92,7 @@ void play_episode(const char *path)
         if (!last)
             episode_play_level(level_path);
         int kept = player.lives;
-        if (game_over || user_quit)
+        if (game_over || user_quit || lum_leaving())
             last = true;
         prepare_player(kept); // a fresh player for the next level, with the lives it earned
         lum_clear_keyboard();
@@ -95,6 +101,6 @@ void play_episode(const char *path)
     }
     pop_config_state();
 
-    if (!user_quit && !game_over)
+    if (!user_quit && !game_over && !lum_leaving())
         episode_end_hook();
 }

@@ -9,6 +9,7 @@
 #include "menus/widgets.h"
 #include "lumenta/lum_font.h"
 #include "lumenta/lum_platform.h"
+#include "lumenta/lum_quit.h"
 #include "menus/menu_assets.h"
 #include "lumenta/game_state.h"
 
@@ -74,7 +75,7 @@ void menu_logic_step(const MENU_SCREEN *screen)
     update_menu_items();
     if (screen->update_widgets)
         screen->update_widgets();
-    if (mouse_b == 0)
+    if (!lum_mouse_left())
         click_latch = 0;
 }
 
@@ -90,6 +91,13 @@ void run_menu_screen(const MENU_SCREEN *screen)
         lum_clear_keyboard();
 
     while (!*screen->done) {
+        // The close button in a menu leaves the game (through the exit screen).
+        if (lum_take_close_button())
+            lum_leave_game();
+        if (lum_leaving()) {
+            menu_result = 0; // no choice of this screen is acted on
+            return;
+        }
         run_logic_steps([screen] { menu_logic_step(screen); });
         draw_menu_frame(screen);
     }
@@ -101,7 +109,12 @@ void run_panel_screen(void (*draw_frame)())
     timer_paused = false;
     game_ticks = 0;
     lum_clear_keyboard();
-    while (!menu_done) {
+    while (!menu_done && !lum_leaving()) {
+        // The close button ends the screen; on the way out the game ends with it.
+        if (lum_take_close_button()) {
+            lum_leave_game();
+            break;
+        }
         run_logic_steps([] {
             if (key[KEY_ESC] || key[KEY_SPACE] || key[KEY_ENTER])
                 menu_done = true;

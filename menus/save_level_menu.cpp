@@ -10,6 +10,7 @@
 #include "menus/menu_loop.h"
 #include "menus/screens.h"
 #include "menus/widgets.h"
+#include "lumenta/lum_keys.h"
 #include "lumenta/lum_platform.h"
 #include "lumenta/game_state.h"
 #include "world/level.h"
@@ -25,7 +26,7 @@ void copy_selected_name()
 {
     const FILE_LIST &l = picker_files;
     if (!(mouse_x >= l.x && mouse_x <= l.x + l.w - 33 && mouse_y >= l.y &&
-          mouse_y <= l.y + l.h - 1 && (mouse_b & 1)))
+          mouse_y <= l.y + l.h - 1 && lum_mouse_left()))
         return;
     const char *name = lum_file_name_part(l.entries[l.selected]);
     int n = static_cast<int>(std::strlen(name));

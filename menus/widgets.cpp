@@ -1,9 +1,6 @@
 // Menu widgets: clickable pictures, file lists, the text field, the check box and the pointer.
 #include <allegro.h>
 #include <alleggl.h>
-#include <dirent.h>
-#include <fnmatch.h>
-#include <sys/stat.h>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,6 +8,7 @@
 #include "play/float_panel.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_font.h"
+#include "lumenta/lum_keys.h"
 #include "lumenta/lum_platform.h"
 #include "menus/menu_assets.h"
 #include "lumenta/game_state.h"
@@ -28,9 +26,10 @@ int file_list_left_out = 0;
 
 namespace {
 
+// Through the key filter, so a click between two logic steps is not lost.
 bool left_button()
 {
-    return (mouse_b & 1) != 0;
+    return lum_mouse_left();
 }
 
 bool mouse_in(int x1, int y1, int x2, int y2)
@@ -190,44 +189,39 @@ void add_file_list_entry(FILE_LIST *list, const char *name)
     list->count++;
 }
 
+namespace {
+
+struct FILL {
+    FILE_LIST *list;
+    int too_long;
+};
+
+void add_found_file(const char *path, void *data)
+{
+    FILL *fill = static_cast<FILL *>(data);
+    if (std::strlen(path) >= FILE_LIST_NAME) {
+        fill->too_long++; // a cut name would point at a file that is not there
+        return;
+    }
+    add_file_list_entry(fill->list, path);
+}
+
+} // namespace
+
 void fill_file_list(const char *pattern, FILE_LIST *list)
 {
-    // The directory is read here rather than through Allegro's scan, which on this system
-    // compares names with their case: "*.lvl" must also find the editor's "NAME.LVL" files.
+    // Listed case-blind ("*.lvl" also finds the editor's "NAME.LVL") and in name order, so the
+    // entries kept when there are too many are the first by name, not a random few.
     file_list_left_out = 0;
-    char dir[FILE_LIST_NAME];
-    const char *wildcard = lum_file_name_part(pattern);
-    size_t dir_len = static_cast<size_t>(wildcard - pattern);
-    if (dir_len >= sizeof dir)
+    if (std::strlen(pattern) >= FILE_LIST_NAME)
         return;
-    std::memcpy(dir, pattern, dir_len);
-    dir[dir_len] = '\0';
-
-    DIR *d = opendir(dir_len ? dir : ".");
-    if (!d)
-        return;
-    int too_long = 0;
-    while (dirent *e = readdir(d)) {
-        // Names starting with a dot are listed too: saving an empty name writes ".LVL".
-        if (fnmatch(wildcard, e->d_name, FNM_CASEFOLD) != 0)
-            continue;
-        char path[FILE_LIST_NAME];
-        if (!lum_copy(path, dir, sizeof path) ||
-            !lum_copy(path + dir_len, e->d_name, sizeof path - dir_len)) {
-            too_long++; // a cut name would point at a file that is not there
-            continue;
-        }
-        struct stat st;
-        if (stat(path, &st) != 0 || !S_ISREG(st.st_mode))
-            continue;
-        add_file_list_entry(list, path);
-    }
-    closedir(d);
+    FILL fill{list, 0};
+    lum_for_each_file(pattern, add_found_file, &fill);
     if (file_list_left_out > 0)
         lum_print("Only %d files of \"%s\" fit in the list, %d left out.", FILE_LIST_USABLE,
                   pattern, file_list_left_out);
-    if (too_long > 0)
-        lum_print("%d files of \"%s\" have names too long for the list.", too_long, pattern);
+    if (fill.too_long > 0)
+        lum_print("%d files of \"%s\" have names too long for the list.", fill.too_long, pattern);
 }
 
 void update_file_list(FILE_LIST *list)

@@ -12,6 +12,7 @@
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_math.h"
 #include "lumenta/lum_platform.h"
+#include "lumenta/lum_quit.h"
 #include "world/assets.h"
 #include "world/effects.h"
 #include "world/enemies.h"
@@ -68,11 +69,12 @@ void quit_prompt_answers()
     }
 }
 
-void chase_camera()
+// W, A, S, D, Q and Z shift the view; not while they type initials.
+void chase_camera(bool keys)
 {
-    float a = key[KEY_A] ? 2.0f : key[KEY_D] ? -2.0f : 0.0f;
-    float b = key[KEY_W] ? -2.0f : key[KEY_S] ? 2.0f : 0.0f;
-    float k = key[KEY_Q] ? -7.0f : key[KEY_Z] ? -3.0f : -5.0f;
+    float a = !keys ? 0.0f : key[KEY_A] ? 2.0f : key[KEY_D] ? -2.0f : 0.0f;
+    float b = !keys ? 0.0f : key[KEY_W] ? -2.0f : key[KEY_S] ? 2.0f : 0.0f;
+    float k = !keys ? -5.0f : key[KEY_Q] ? -7.0f : key[KEY_Z] ? -3.0f : -5.0f;
     camera_offset.x = a - player.x;
     camera_offset.y = b - player.y;
     camera_offset.z = k - player.z;
@@ -192,6 +194,9 @@ void start_level_run(const char *path)
     player_start[3] = player.heading;
 
     camera_fov = 60.0f;
+    // Every run starts behind the player, whatever camera the editor or the last run left.
+    camera_mode = CAMERA_CHASE;
+    camera_follow = false;
     get_ready = true;
     quit_prompt = false;
     skip_available = false;
@@ -217,19 +222,26 @@ bool play_step()
         quit_prompt = !quit_prompt;
         lum_clear_keyboard();
     }
+    // The window's close button asks the quit question (after the initials, if they are due).
+    if (!record_entry && lum_take_close_button()) {
+        quit_prompt = true;
+        lum_clear_keyboard();
+    }
     if (lum_latch_fires(&tilde_latch, key[KEY_TILDE]) && console)
         console->toggle();
 
     if (!console_open()) {
         quit_prompt_answers();
 
+        // While initials are typed, letters and digits only type.
+        const bool camera_keys_on = !record_entry;
         if (camera_mode == CAMERA_CHASE)
-            chase_camera();
-        if (camera_mode == CAMERA_FREE)
+            chase_camera(camera_keys_on);
+        if (camera_mode == CAMERA_FREE && camera_keys_on)
             free_camera();
-        if (lum_latch_fires(&c_latch, key[KEY_C]))
+        if (lum_latch_fires(&c_latch, camera_keys_on && key[KEY_C]))
             camera_mode = camera_mode == CAMERA_CHASE ? CAMERA_FREE : CAMERA_CHASE;
-        if (lum_latch_fires(&l_latch, key[KEY_L]))
+        if (lum_latch_fires(&l_latch, camera_keys_on && key[KEY_L]))
             camera_follow = !camera_follow;
         if (lum_latch_fires(&f1_latch, key[KEY_F1]))
             play_random_music();
@@ -243,7 +255,8 @@ bool play_step()
             lum_clear_keyboard();
         }
 
-        camera_keys();
+        if (camera_keys_on)
+            camera_keys();
 
         if (!level_finished && !get_ready && !quit_prompt)
             play_world();
@@ -261,6 +274,14 @@ bool play_step()
 bool play_logic_pass()
 {
     run_logic_steps([] { play_step(); });
+    // No steps run while paused, so the keys are polled here for P to be seen again.
+    if (timer_paused)
+        lum_poll_keys();
+    // A signal ends the run as a quit, so an episode ends with it.
+    if (lum_leaving()) {
+        run_exit = true;
+        user_quit = true;
+    }
     // P works even while paused: it is read here, outside the logic steps.
     if (key[KEY_P] && !console_open() && !record_entry) {
         if (lum_latch_fires(&p_latch, true))

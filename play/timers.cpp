@@ -14,14 +14,17 @@ END_OF_FUNCTION(tick_handler)
 
 void clock_handler()
 {
-    fps_value = frame_counter.load();
-    frame_counter = 0;
+    // One exchange: a frame counted between a read and a reset would be lost.
+    fps_value = frame_counter.exchange(0);
     if (level_finished || get_ready || timer_paused)
         return;
-    if (++clock_seconds >= 60) {
-        clock_seconds = 0;
+    // The new time is worked out first and stored once, so the HUD never reads 60 seconds.
+    int seconds = clock_seconds + 1;
+    if (seconds >= 60) {
         clock_minutes++;
+        seconds = 0;
     }
+    clock_seconds = seconds;
 }
 END_OF_FUNCTION(clock_handler)
 

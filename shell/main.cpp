@@ -2,6 +2,7 @@
 #include <allegro.h>
 #include "shell/startup.h"
 #include "lumenta/game_state.h"
+#include "lumenta/lum_quit.h"
 #include "editor/editor.h"
 #include "world/jukebox.h"
 #include "menus/screens.h"
@@ -19,7 +20,8 @@ int main(int argc, char **argv)
     camera_mode = CAMERA_CHASE;
     camera_follow = false;
 
-    for (;;) {
+    // A signal or the close button in a menu ends every loop on the way up to here.
+    while (!lum_leaving()) {
         int choice = main_menu();
         if (choice == MENU_PLAY)
             play_menu();
@@ -31,7 +33,12 @@ int main(int argc, char **argv)
             break;
     }
 
-    exit_screen();
+    // The close button leaves through the exit screen, as the exit item does; a signal does not
+    // wait for a key.
+    if (!lum_quit_signal()) {
+        lum_stop_leaving();
+        exit_screen();
+    }
     deinit_game();
     return 0;
 }

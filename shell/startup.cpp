@@ -11,10 +11,14 @@
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_font.h"
 #include "lumenta/lum_gl.h"
+#include "lumenta/lum_keys.h"
 #include "lumenta/lum_math.h"
+#include "lumenta/lum_quit.h"
 #include "lumenta/lum_texture.h"
+#include "lumenta/lum_window.h"
 #include "menus/menu_assets.h"
 #include "shell/console_commands.h"
+#include "shell/please_wait.h"
 #include "play/timers.h"
 #include "world/asset_manifest.h"
 #include "world/draw/assets_load.h"
@@ -57,35 +61,20 @@ void open_screen(int driver, int width, int height, int depth)
     lum_critical("Unable to set screenmode !\n%s", allegro_error);
 }
 
-void please_wait_screen()
-{
-    char font_name[] = "Arial";
-    FONT *font = allegro_gl_load_system_font(font_name, 0, 10, 10);
-    if (!font)
-        return;
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glColor3f(0.0f, 0.2f, 0.2f);
-    allegro_gl_printf(font, -3.2f, 0.1f, -5.0f, makecol(0, 50, 50), "PLEASE WAIT...");
-    glColor3f(0.0f, 1.0f, 1.0f);
-    allegro_gl_printf(font, -3.3f, 0.0f, -5.0f, makecol(0, 255, 255), "PLEASE WAIT...");
-    glFlush();
-    allegro_gl_flip();
-    allegro_gl_destroy_font(font);
-}
-
 void install_sound_card()
 {
     lum_print("Installing sound card...");
     set_config_file("vorlan.ini");
     int sounds = get_config_int("sound", "sounds", 1);
     int music = get_config_int("sound", "music", 1);
-    if (sounds) {
+    // The MIDI synth plays through the digital driver, so music alone still needs it; the
+    // effects are then never played.
+    sound_effects_on = sounds != 0;
+    if (sounds || music) {
         reserve_voices(32, -1);
         set_volume_per_voice(1);
     }
-    int digi = sounds ? DIGI_AUTODETECT : DIGI_NONE;
+    int digi = sounds || music ? DIGI_AUTODETECT : DIGI_NONE;
     int midi = music ? MIDI_AUTODETECT : MIDI_NONE;
     if (install_sound(digi, midi, nullptr) == 0)
         return;
@@ -100,6 +89,15 @@ void install_sound_card()
                  "sounds or the musics, edit 'vorlan.ini'.", allegro_error);
 }
 
+// A signal during start-up ends the program here, through the normal shutdown.
+void leave_on_signal()
+{
+    if (!lum_quit_signal())
+        return;
+    deinit_game();
+    std::exit(0);
+}
+
 } // namespace
 
 void init_game(int argc, char **argv)
@@ -111,6 +109,8 @@ void init_game(int argc, char **argv)
         allegro_message("Unable to initialise Allegro!\n%s\n", allegro_error);
         std::exit(-1);
     }
+    lum_install_quit_signals();
+    set_close_button_callback(lum_press_close_button);
 
     set_config_file("lumenta.ini");
     int width = get_config_int(nullptr, "lum_screen_w", 640);
@@ -150,10 +150,13 @@ void init_game(int argc, char **argv)
     allegro_gl_set(AGL_SUGGEST, AGL_Z_DEPTH | AGL_DOUBLEBUFFER | AGL_RENDERMETHOD);
     allegro_gl_set(AGL_REQUIRE, AGL_COLOR_DEPTH);
 
-    set_window_title("Vorlan -> Loading...");
+    lum_set_window_title("Vorlan -> Loading...");
 
     lum_print("Setting up OpenGL screen mode...");
     open_screen(driver, width, height, colordepth);
+    // The visible window is AllegroGL's, made by the mode set.
+    lum_set_window_title("Vorlan -> Loading...");
+    leave_on_signal();
 
     allegro_gl_use_mipmapping(TRUE);
 
@@ -171,6 +174,8 @@ void init_game(int argc, char **argv)
     lum_print("Installing input devices...");
     install_keyboard();
     install_mouse();
+    lum_install_key_filter();
+    lum_detect_key_repeat();
 
     lum_print("Installing timer...");
     install_timer();
@@ -187,28 +192,34 @@ void init_game(int argc, char **argv)
     glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
     glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
 
-    please_wait_screen();
+    int font_count = 0;
+    const ASSET_FILE *fonts = asset_group(ASSET_FONTS, &font_count);
+    if (!fonts || font_count != 3)
+        lum_critical("The asset list holds %d font files where 3 are needed!", font_count);
+    please_wait_screen(fonts[1].file);
+    leave_on_signal();
 
     lum_init_math();
 
     install_sound_card();
     lum_print("--- systems ready ---");
+    leave_on_signal();
 
     lum_print("Searching music...");
     find_music();
     lum_print("Loading textures...");
     load_textures();
+    leave_on_signal();
     load_menu_pictures();
+    leave_on_signal();
     lum_print("Loading models...");
     load_models();
+    leave_on_signal();
     lum_print("Loading sounds...");
     load_sounds();
+    leave_on_signal();
 
     lum_print("Building fonts...");
-    int font_count = 0;
-    const ASSET_FILE *fonts = asset_group(ASSET_FONTS, &font_count);
-    if (!fonts || font_count != 3)
-        lum_critical("The asset list holds %d font files where 3 are needed!", font_count);
     lum_build_font(console_font, lum_load_texture(fonts[0].file), 16);
     normal_font = new (std::nothrow) lum_font{};
     if (!normal_font)
@@ -223,7 +234,8 @@ void init_game(int argc, char **argv)
 
     char title[64];
     uszprintf(title, sizeof title, "%s %s", GAME_NAME, GAME_VERSION);
-    set_window_title(title);
+    lum_set_window_title(title);
+    leave_on_signal();
 }
 
 void deinit_game()

@@ -28,14 +28,24 @@ int add_music_file(const char *name, int, void *)
     return music_file_count >= MAX_MUSIC_FILES ? 1 : 0;
 }
 
+namespace {
+
+void add_found_tune(const char *path, void *)
+{
+    add_music_file(path, 0, nullptr);
+}
+
+} // namespace
+
 void find_music()
 {
     for (auto &name : music_files)
         name[0] = '\0';
     music_file_count = 0;
     told_no_music = false;
-    // Plain files only: directories, hidden, read-only, system and label entries are left out.
-    for_each_file_ex("music/*.mid", 0, FA_ALL & ~FA_ARCH, add_music_file, nullptr);
+    // Every regular file, whatever the case of ".mid" and whoever may write to it (a shared
+    // music directory is read-only), in name order.
+    lum_for_each_file("music/*.mid", add_found_tune, nullptr);
     if (debug_log)
         lum_print("Found total of %d midi files.", music_file_count);
 }

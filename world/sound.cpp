@@ -9,6 +9,7 @@
 #include "lumenta/lum_console.h"
 
 DATAFILE *sound_effects = nullptr;
+bool sound_effects_on = true;
 
 namespace {
 
@@ -17,7 +18,7 @@ const float HEARING_RANGE = 25.0f; // units; farther sounds are not played
 // The sample of entry n, or none when the datafile is not loaded or n is out of range.
 SAMPLE *sample_of(int n)
 {
-    if (!sound_effects || n < 0 || n >= SOUND_SAMPLE_COUNT)
+    if (!sound_effects_on || !sound_effects || n < 0 || n >= SOUND_SAMPLE_COUNT)
         return nullptr;
     return static_cast<SAMPLE *>(sound_effects[n].dat);
 }

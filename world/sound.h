@@ -19,6 +19,8 @@ enum SOUND_SAMPLE {
 #define SAMPLE_CLICK SAMPLE_LONGJUMP
 
 extern DATAFILE *sound_effects;
+// Off when the player turned the effects off but kept the music (sound itself is installed).
+extern bool sound_effects_on;
 
 void load_sounds();
 void unload_sounds();

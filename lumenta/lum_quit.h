@@ -1,0 +1,23 @@
+// Leaving the program from outside: the signals that end it and the window's close button, kept
+// as flags that the loops poll, so the program always leaves through its normal shutdown.
+#pragma once
+
+// SIGTERM, SIGINT and SIGHUP only set a flag (in place of Allegro's handlers, which shut the
+// library down inside the signal).
+void lum_install_quit_signals();
+// The signal that asked the program to end; 0 when none did.
+int lum_quit_signal();
+
+// The window's close button: Allegro's callback presses it; the screen that acts on it takes it.
+void lum_press_close_button();
+bool lum_take_close_button();
+
+// The close button pressed in a menu: every loop ends, up to the top, which shows the exit
+// screen; lum_stop_leaving lets that screen run.
+void lum_leave_game();
+void lum_stop_leaving();
+// True while a signal or lum_leave_game asks every loop to end.
+bool lum_leaving();
+
+// Clears every flag (tests).
+void lum_reset_quit();
