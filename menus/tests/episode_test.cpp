@@ -146,6 +146,26 @@ TEST_F(Episodes, AnUnplayableLevelEndsTheEpisodeAsComplete)
     }
 }
 
+TEST_F(Episodes, LevelPathsTakeBackslashesAndAnyCaseAndAMissingOneIsLogged)
+{
+    lum_console log_console(640, 480, 0, nullptr);
+    lum_register_console(&log_console);
+    std::string path = dir + "/episode.ini";
+    FILE *f = std::fopen(path.c_str(), "w");
+    // The separator of the original episode files, and names in other letter cases.
+    std::fprintf(f, "[levels]\nlevel_1 = %s\\ONE.LVL\nlevel_2 = %s/Two.Lvl\n"
+                    "level_3 = %s\\nowhere.lvl\nlevel_4 = %s/four.lvl\n",
+                 dir.c_str(), dir.c_str(), dir.c_str(), dir.c_str());
+    std::fclose(f);
+    play_episode(path.c_str());
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_EQ(played[0].path, dir + "/one.lvl");
+    EXPECT_EQ(played[1].path, dir + "/two.lvl");
+    std::string logged = lum_the_log && lum_the_log->tail ? lum_the_log->tail->text : "";
+    EXPECT_EQ(logged, "Episode level 3 \"" + dir + "\\nowhere.lvl\" not found, the episode ends here.");
+    lum_registered = nullptr;
+}
+
 TEST_F(Episodes, LosingOrQuittingEndsWithoutTheEndScreen)
 {
     struct { OUTCOME outcome; } cases[] = {{{2, -1, true, false}}, {{2, -1, false, true}}};

@@ -264,6 +264,36 @@ TEST_F(FileLists, HundredsOfFilesFillTheListAndTheRestIsLeftOut)
     EXPECT_EQ(list.first, FILE_LIST_ENTRIES - 1 - list.rows);
 }
 
+TEST_F(FileLists, EntriesAreInCaseBlindNameOrderBeforeTheCut)
+{
+    TempDir dir;
+    // Created in a scrambled order, in mixed case; the directory gives them in its own order.
+    std::vector<int> order;
+    for (int i = 0; i < 130; i++)
+        order.push_back((i * 47) % 130);
+    for (int i : order) {
+        char name[32];
+        std::snprintf(name, sizeof name, i % 2 ? "Level%03d.LVL" : "level%03d.lvl", i);
+        dir.touch(name);
+    }
+    fill_file_list((dir.path + "/*.lvl").c_str(), &list);
+    ASSERT_EQ(list.count, FILE_LIST_ENTRIES - 1);
+    for (int i = 0; i < list.count; i++) {
+        char name[32];
+        std::snprintf(name, sizeof name, i % 2 ? "Level%03d.LVL" : "level%03d.lvl", i);
+        EXPECT_EQ(list.entries[i], dir.path + "/" + name) << "row " << i;
+    }
+
+    TempDir few;
+    for (const char *n : {"b.lvl", "C.LVL", "A.lvl", "a.LVL"})
+        few.touch(n);
+    clear_file_list(&list);
+    fill_file_list((few.path + "/*.lvl").c_str(), &list);
+    std::vector<std::string> got(list.entries, list.entries + list.count);
+    EXPECT_EQ(got, (std::vector<std::string>{few.path + "/A.lvl", few.path + "/a.LVL",
+                                             few.path + "/b.lvl", few.path + "/C.LVL"}));
+}
+
 TEST_F(FileLists, PathsTooLongForAnEntryAreNotListed)
 {
     TempDir dir;

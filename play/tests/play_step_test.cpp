@@ -3,6 +3,9 @@
 #include "play/tests/play_fixture.h"
 #include "world/effects.h"
 #include "world/enemies.h"
+#include "lumenta/lum_quit.h"
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -327,6 +330,120 @@ TEST_F(PlayStep, LastFruitFinishesTheRunThroughRecordEntry)
     EXPECT_EQ(current_record.seconds, 12);
     EXPECT_STREQ(current_record.initials, "ABC");
     EXPECT_TRUE(skip_available);
+}
+
+TEST_F(PlayStep, TypingInitialsLeavesTheCameraAlone)
+{
+    start();
+    begin_play();
+    goodies[0].alive = 0;
+    fruit_left = 1;
+    player.x = goodies[1].x;
+    player.y = goodies[1].y;
+    step_with({});
+    ASSERT_TRUE(record_entry);
+    const CAMERA_OFFSET before = camera_offset;
+    // Camera keys and the free camera's keys, each typed as the first of the initials.
+    for (int k : {KEY_C, KEY_L, KEY_W, KEY_2, KEY_1, KEY_5, KEY_A, KEY_S, KEY_D, KEY_Q, KEY_Z}) {
+        record_entry = true;
+        initials_pos = 0;
+        step_with({k});
+        if (k >= KEY_A && k <= KEY_Z) {
+            EXPECT_EQ(current_record.initials[0], 'A' + (k - KEY_A));
+        }
+    }
+    EXPECT_EQ(camera_mode, CAMERA_CHASE);
+    EXPECT_FALSE(camera_follow);
+    EXPECT_FLOAT_EQ(camera_offset.x, before.x);
+    EXPECT_FLOAT_EQ(camera_offset.y, before.y);
+    EXPECT_FLOAT_EQ(camera_offset.z, before.z);
+}
+
+TEST_F(PlayStep, EveryRunStartsInTheChaseCamera)
+{
+    camera_mode = CAMERA_FREE; // as the editor's C leaves it
+    camera_follow = true;
+    start();
+    EXPECT_EQ(camera_mode, CAMERA_CHASE);
+    EXPECT_FALSE(camera_follow);
+}
+
+TEST_F(PlayStep, CloseButtonAsksTheQuitQuestionButWaitsForTheInitials)
+{
+    lum_reset_quit();
+    start();
+    lum_press_close_button();
+    step_with({});
+    EXPECT_TRUE(quit_prompt) << "even while waiting for Enter";
+    step_with({KEY_N});
+    EXPECT_FALSE(quit_prompt);
+
+    begin_play();
+    record_entry = true;
+    lum_press_close_button();
+    step_with({});
+    EXPECT_FALSE(quit_prompt) << "no question over the initials";
+    record_entry = false;
+    step_with({});
+    EXPECT_TRUE(quit_prompt) << "asked once the initials are in";
+    EXPECT_FALSE(lum_take_close_button());
+    lum_reset_quit();
+}
+
+TEST_F(PlayStep, LeavingTheGameEndsTheRunAsAQuit)
+{
+    lum_reset_quit();
+    start();
+    begin_play();
+    EXPECT_FALSE(play_logic_pass());
+    lum_leave_game(); // what a signal or a close button in a menu leaves set
+
+    EXPECT_TRUE(play_logic_pass());
+    EXPECT_TRUE(user_quit);
+    lum_reset_quit();
+}
+
+TEST(Clock, SecondsNeverReadSixtyAndNoFrameIsLost)
+{
+    timer_paused = false;
+    get_ready = false;
+    level_finished = false;
+    std::atomic<bool> stop{false};
+    std::atomic<int> sixty{0};
+    std::thread reader([&] {
+        while (!stop)
+            sixty += clock_seconds.load() >= 60;
+    });
+    clock_minutes = 0;
+    for (int i = 0; i < 20000; i++) {
+        clock_seconds = 59;
+        clock_handler();
+    }
+    stop = true;
+    reader.join();
+    EXPECT_EQ(sixty, 0);
+    EXPECT_EQ(clock_seconds, 0);
+    EXPECT_EQ(clock_minutes, 20000);
+
+    // Frames counted while the second turns over are all in this second or the next.
+    frame_counter = 0;
+    std::atomic<bool> counting{true};
+    std::thread frames([&] {
+        for (int i = 0; i < 200000; i++)
+            count_frame();
+        counting = false;
+    });
+    long seen = 0;
+    while (counting) {
+        clock_handler();
+        seen += fps_value;
+    }
+    frames.join();
+    clock_handler();
+    seen += fps_value;
+    EXPECT_EQ(seen, 200000);
+    clock_minutes = 0;
+    clock_seconds = 0;
 }
 
 } // namespace

@@ -193,8 +193,9 @@ class Game:
         return r.stdout.strip()
 
     def wait_window(self, timeout=40):
+        # The window the player sees: Allegro keeps a hidden window of its own with a title too.
         def found():
-            r = self.xdo("search", "--name", "Vorlan", check=False)
+            r = self.xdo("search", "--onlyvisible", "--name", "Vorlan", check=False)
             ids = r.stdout.split()
             if ids:
                 self.window = ids[0]
@@ -204,6 +205,13 @@ class Game:
 
     def wait_title(self, title, timeout=60):
         self.wait_for(lambda: self.window_title() == title, timeout, "title %r" % title)
+
+    def close_button(self):
+        """What a window manager sends when the player clicks the window's close button."""
+        send_delete_window(self.display, int(self.window))
+
+    def signal(self, number):
+        self.proc.send_signal(number)
 
     # --- input ------------------------------------------------------------
     def xdo(self, *args, check=True):
@@ -261,6 +269,42 @@ class Game:
         return out
 
 
+def send_delete_window(display, window):
+    """Sends WM_PROTOCOLS / WM_DELETE_WINDOW to a window, as a window manager does (Xlib by ctypes)."""
+    import ctypes
+    x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong),
+                    ("send_event", ctypes.c_int), ("display", ctypes.c_void_p),
+                    ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+    class Event(ctypes.Union):
+        _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+
+    dpy = x11.XOpenDisplay(display.encode())
+    assert dpy, "cannot open " + display
+    ev = Event()
+    ev.xclient.type = 33  # ClientMessage
+    ev.xclient.window = window
+    ev.xclient.message_type = x11.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+    ev.xclient.format = 32
+    ev.xclient.data[0] = x11.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+    ev.xclient.data[1] = 0  # CurrentTime
+    x11.XSendEvent(dpy, window, 0, 0, ctypes.byref(ev))
+    x11.XFlush(dpy)
+    x11.XCloseDisplay(dpy)
+
+
 def pixel(png, x, y):
     """RGB of one pixel of a PNG (ImageMagick does the decoding)."""
     fmt = "%[fx:int(255*p{X,Y}.r)],%[fx:int(255*p{X,Y}.g)],%[fx:int(255*p{X,Y}.b)]".replace("X", str(x)).replace("Y", str(y))
@@ -276,6 +320,43 @@ def mean_brightness(png, geometry=None):
     args += ["-colorspace", "gray", "-format", "%[fx:mean]", "info:"]
     r = subprocess.run(args, capture_output=True, text=True, check=True)
     return float(r.stdout)
+
+
+def unpack_packfile(data):
+    """The content of an Allegro packfile: "slh!" and LZSS, or "slh." and plain bytes."""
+    assert data[:4] in (b"slh!", b"slh."), data[:4]
+    if data[:4] == b"slh.":
+        return data[4:]
+    n, f = 4096, 18
+    ring = bytearray(n)
+    r = n - f
+    out = bytearray()
+    pos, flags = 4, 0
+    while True:
+        flags >>= 1
+        if not flags & 256:
+            if pos >= len(data):
+                break
+            flags = data[pos] | 0xFF00
+            pos += 1
+        if flags & 1:
+            if pos >= len(data):
+                break
+            out.append(data[pos])
+            ring[r] = data[pos]
+            r = (r + 1) & (n - 1)
+            pos += 1
+        else:
+            if pos + 1 >= len(data):
+                break
+            i, j = data[pos] | (data[pos + 1] & 0xF0) << 4, (data[pos + 1] & 0x0F) + 2
+            pos += 2
+            for k in range(j + 1):
+                c = ring[(i + k) & (n - 1)]
+                out.append(c)
+                ring[r] = c
+                r = (r + 1) & (n - 1)
+    return bytes(out)
 
 
 def log_lines(game):

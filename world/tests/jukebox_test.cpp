@@ -7,6 +7,9 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 #include "lumenta/lum_console.h"
 #include "lumenta/tests/lum_test_support.h"
@@ -55,6 +58,22 @@ TEST_F(Jukebox, ListsMidiFilesWithTheirDirectory)
     std::set<std::string> names(music_files, music_files + 2);
     EXPECT_EQ(names, (std::set<std::string>{"music/a.mid", "music/b.mid"}));
     EXPECT_EQ(music_files[2][0], '\0');
+}
+
+TEST_F(Jukebox, TunesAreFoundInAnyCaseReadOnlyOrNotOursAndInNameOrder)
+{
+    for (const char *f : {"music/UPPER.MID", "music/Mixed.Mid", "music/shared.mid",
+                          "music/theirs.mid", "music/almost.midi"})
+        std::ofstream(f) << "x";
+    // A tune the player may not write to is still a tune.
+    ASSERT_EQ(chmod("music/shared.mid", 0444), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown("music/theirs.mid", 65534, 65534), 0);
+    }
+    find_music();
+    std::vector<std::string> names(music_files, music_files + music_file_count);
+    EXPECT_EQ(names, (std::vector<std::string>{"music/Mixed.Mid", "music/shared.mid",
+                                               "music/theirs.mid", "music/UPPER.MID"}));
 }
 
 TEST_F(Jukebox, MoreThanThirtyFilesFillTheTableAndStop)
