@@ -9,7 +9,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Game, unpack_packfile  # noqa: E402
+from harness import Game, mean_brightness, unpack_packfile  # noqa: E402
 
 W, H = 640, 480
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
@@ -96,6 +96,27 @@ class HeldKeys(unittest.TestCase):
             g.key("y")
             self.assertEqual(g.wait_exit(30), 0)
 
+    def test_held_key_types_once_on_the_console_line(self):
+        with Game(name="desk-console", args=[LEVEL], prepare=prepare_level, asoundrc=NULL_SOUND,
+                  width=W, height=H) as g:
+            start_level(g)
+            g.key("grave")
+            time.sleep(1.0)
+            g.hold("x", 1.5)
+            g.key("Return")  # not a command: the line is printed as typed
+            g.type("save_log")
+            g.key("Return")
+            g.wait_for(lambda: g.exists("lum_console.log"), 60, "the saved log")
+            lines = g.read("lum_console.log").split("\n")
+            self.assertIn("x", lines)
+            self.assertFalse([l for l in lines if l.startswith("xx")])
+            g.key("grave")
+            time.sleep(0.5)
+            g.key("Escape")
+            time.sleep(0.3)
+            g.key("y")
+            self.assertEqual(g.wait_exit(30), 0)
+
 
 class CloseButton(unittest.TestCase):
     def test_close_in_a_menu_leaves_through_the_exit_screen(self):
@@ -108,10 +129,28 @@ class CloseButton(unittest.TestCase):
             time.sleep(1.0)
             self.assertTrue(g.running(), "the exit screen waits for a key")
             credits = g.capture("desktop_close_menu_exit_screen")
-            # The exit screen is a different picture from the menu.
-            diff = subprocess.run(["compare", "-metric", "AE", "-fuzz", "10%", menu, credits,
-                                   "null:"], capture_output=True, text=True).stderr
-            self.assertGreater(float(diff.split()[0]), W * H / 4)
+            # The closing picture is a night sky in a black frame; the menu is a bright day.
+            self.assertLess(mean_brightness(credits), mean_brightness(menu) - 0.15)
+            g.key("space")
+            self.assertEqual(g.wait_exit(30), 0)
+
+    def test_close_in_the_editor_opens_its_menu(self):
+        with Game(name="desk-close-editor", asoundrc=NULL_SOUND, width=W, height=H) as g:
+            g.start()
+            g.wait_title("Vorlan v1.5")
+            time.sleep(0.5)
+            g.click(320, 240 + 32)  # create levels
+            time.sleep(1.5)
+            editing = g.capture("desktop_close_editor_before")
+            g.close_button()
+            time.sleep(1.0)
+            menu = g.capture("desktop_close_editor_menu")
+            # The menu on its picture in place of the bright sky over the editing grid.
+            self.assertLess(mean_brightness(menu), mean_brightness(editing) - 0.15)
+            g.click(320, 240 + 74 + 32)  # the editor menu's last item leaves the editor
+            time.sleep(1.0)
+            g.click(320, 240 + 74 + 32)  # the main menu's exit item
+            time.sleep(1.0)
             g.key("space")
             self.assertEqual(g.wait_exit(30), 0)
 
