@@ -29,6 +29,8 @@ bool light_panel_open = false;
 
 // State of one editor visit, reset by the set-up.
 static bool exit_requested = false;
+// F12 is read in the step, before the step's keyboard clear, and acted on after the frame.
+static bool screenshot_due = false;
 static lum_latch console_latch, help_latch, camera_latch;
 
 static const int SKYBOX_LAST = 4;
@@ -76,6 +78,7 @@ static void editor_setup(bool with_music)
     clock_minutes = 0;
     clock_seconds = 0;
     exit_requested = false;
+    screenshot_due = false;
     console_latch = help_latch = camera_latch = lum_latch{};
     current_level_path[0] = '\0';
 }
@@ -92,8 +95,10 @@ void run_editor()
         run_logic_steps([] { editor_step(); });
         if (!exit_requested)
             draw_editor_frame();
-        if (key[KEY_F12])
+        if (screenshot_due) {
+            screenshot_due = false;
             save_screenshot();
+        }
         if (exit_requested || lum_leaving())
             return;
     }
@@ -233,6 +238,8 @@ static void editing_keys()
 
 bool editor_step()
 {
+    if (key[KEY_F12])
+        screenshot_due = true;
     // Esc is tested before the console, so the menu opens even over an open console.
     // The window's close button opens the menu too.
     if (key[KEY_ESC] || lum_take_close_button()) {

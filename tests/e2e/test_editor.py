@@ -203,9 +203,10 @@ class EditorRoundTrip(unittest.TestCase):
             if os.path.exists(LEVELC):
                 self.check_saved_level(saved)
 
-            # The single-level menu lists files in directory order: find the new one's row.
-            listed = [f for f in os.listdir(game.path("levels"))
-                      if f.lower().endswith(".lvl") and os.path.isfile(game.path("levels", f))]
+            # The single-level menu lists files in case-blind name order: find the new one's row.
+            listed = sorted((f for f in os.listdir(game.path("levels"))
+                             if f.lower().endswith(".lvl") and os.path.isfile(game.path("levels", f))),
+                            key=lambda f: (f.lower(), f))
             row = listed.index(NAME + ".LVL")
             game.click(*MAIN_SINGLE)
             time.sleep(1.5)

@@ -117,9 +117,10 @@ class MenuRounds(unittest.TestCase):
             g.click(*MAIN_SINGLE)
             settle()
             self.shot(g, "single_level")
-            with os.scandir(g.path("levels")) as entries:
-                first = next(e.name for e in entries
-                             if e.is_file() and e.name.lower().endswith(".lvl"))
+            # The list is in case-blind name order.
+            first = min((n for n in os.listdir(g.path("levels"))
+                         if os.path.isfile(g.path("levels", n)) and n.lower().endswith(".lvl")),
+                        key=lambda n: (n.lower(), n))
             record = g.path("recs", first[:-4] + ".rec")
             if os.path.exists(record):
                 os.remove(record)
