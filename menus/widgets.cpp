@@ -13,6 +13,7 @@
 #include "lumenta/lum_font.h"
 #include "lumenta/lum_platform.h"
 #include "menus/menu_assets.h"
+#include "play/controls.h"
 #include "lumenta/game_state.h"
 #include "world/sound.h"
 
@@ -30,7 +31,7 @@ namespace {
 
 bool left_button()
 {
-    return (mouse_b & 1) != 0;
+    return (mouse_b & 1) != 0 || pad_click_held();
 }
 
 bool mouse_in(int x1, int y1, int x2, int y2)
@@ -76,6 +77,11 @@ void draw_box(int x, int y, int w, int h)
 
 
 } // namespace
+
+bool menu_button_down()
+{
+    return left_button();
+}
 
 // --- menu items -----------------------------------------------------------
 

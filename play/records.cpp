@@ -3,6 +3,7 @@
 #include <cstring>
 #include <allegro.h>
 #include "play/records.h"
+#include "play/controls.h"
 #include "play/play_level.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_platform.h"
@@ -151,7 +152,7 @@ void enter_initials()
         record_entry = false;
     }
     // Cleared every step: a held key types once, and keys held together type only the first.
-    lum_clear_keyboard();
+    clear_play_input();
 }
 
 void offer_record()
@@ -167,5 +168,5 @@ void offer_record()
     save_record(&current_record);
     initials_pos = 0;
     record_entry = true;
-    lum_clear_keyboard();
+    clear_play_input();
 }

@@ -27,6 +27,8 @@ int main(int argc, char **argv)
             single_level_menu();
         else if (choice == MENU_EDITOR)
             run_editor();
+        else if (choice == MENU_OPTIONS)
+            options_screen();
         else if (choice == MENU_EXIT_GAME)
             break;
     }

@@ -12,9 +12,13 @@
 #include "lumenta/lum_font.h"
 #include "lumenta/lum_gl.h"
 #include "lumenta/lum_math.h"
+#include "lumenta/lum_swap.h"
 #include "lumenta/lum_texture.h"
 #include "menus/menu_assets.h"
 #include "shell/console_commands.h"
+#include "play/controls.h"
+#include "play/focus_pause.h"
+#include "play/options.h"
 #include "play/timers.h"
 #include "world/asset_manifest.h"
 #include "world/draw/assets_load.h"
@@ -116,6 +120,12 @@ void init_game(int argc, char **argv)
     int width = get_config_int(nullptr, "lum_screen_w", 640);
     int height = get_config_int(nullptr, "lum_screen_h", 480);
     smooth_skybox = get_config_int(nullptr, "lum_smooth_skybox", 1) != 0;
+    // The window chosen in the options screen, when there is one, overrides the engine's.
+    load_options();
+    if (game_options.window_set) {
+        width = game_options.width;
+        height = game_options.height;
+    }
 
     console_font = new (std::nothrow) lum_font{};
     if (!console_font)
@@ -129,6 +139,8 @@ void init_game(int argc, char **argv)
 
     if (is_debug_switch(argc, argv))
         debug_log = true;
+    // Read again now that the console hears what was wrong in the file.
+    load_options();
 
     lum_print("%s %s", LUM_NAME, LUM_VERSION);
     lum_print("built %s %s", __DATE__, __TIME__);
@@ -139,6 +151,8 @@ void init_game(int argc, char **argv)
     int rendermethod = get_config_int(nullptr, "lum_rendermethod", 1);
     int colordepth = get_config_int(nullptr, "lum_colordepth", 16);
     int driver = choose_driver(get_config_int(nullptr, "lum_driver", 0));
+    if (game_options.window_set)
+        driver = game_options.fullscreen ? GFX_OPENGL_FULLSCREEN : GFX_OPENGL_WINDOWED;
     int dither = get_config_int(nullptr, "lum_dither", 1);
 
     install_allegro_gl();
@@ -154,6 +168,11 @@ void init_game(int argc, char **argv)
 
     lum_print("Setting up OpenGL screen mode...");
     open_screen(driver, width, height, colordepth);
+    start_focus_pause();
+    if (game_options.frame_cap == FRAME_CAP_SWAP && !lum_set_swap_interval(1)) {
+        lum_print("The display offers no swap interval: frames are not capped");
+        game_options.frame_cap = 0;
+    }
 
     allegro_gl_use_mipmapping(TRUE);
 
@@ -177,6 +196,7 @@ void init_game(int argc, char **argv)
     set_color_conversion(COLORCONV_TOTAL);
     install_tick_timer(35);
     install_clock_timer();
+    start_gamepad();
 
     lum_init_gl(width, height);
 
@@ -192,6 +212,8 @@ void init_game(int argc, char **argv)
     lum_init_math();
 
     install_sound_card();
+    if (game_options.effects_volume < VOLUME_STEPS || game_options.music_volume < VOLUME_STEPS)
+        apply_volumes();
     lum_print("--- systems ready ---");
 
     lum_print("Searching music...");
