@@ -38,8 +38,8 @@ int volume_level(int steps);
 void apply_volumes();
 // The frames per second the loops keep to, the one place that decides it. The level run and
 // the editor draw as fast as they can without a cap; the menus, which show nothing new at a
-// higher rate, keep to 60 then.
-#define MENU_FRAME_CAP 60
+// higher rate than their 35 logic steps a second, keep to that then.
+#define MENU_FRAME_CAP 35
 int play_frame_cap();
 int menu_frame_cap();
 // The frame caps the options offer, in order; the swap interval only where the driver has one.
