@@ -89,12 +89,14 @@ void run_editor()
     editor_setup(true);
     for (;;) {
         run_logic_steps([] { editor_step(); });
+        if (key[KEY_F12])
+            request_screenshot();
         if (!exit_requested)
             draw_editor_frame();
-        if (key[KEY_F12])
-            save_screenshot();
-        if (exit_requested)
+        if (exit_requested) {
+            cancel_screenshot();
             return;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "play/float_panel.h"
 #include "play/play_level.h"
 #include "play/records.h"
+#include "play/screenshot.h"
 #include "lumenta/game_state.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_font.h"
@@ -84,7 +85,7 @@ void draw_overlays()
 
 } // namespace
 
-void draw_frame()
+void compose_frame()
 {
     glClear(GL_DEPTH_BUFFER_BIT);
     set_camera_projection(player.x, player.y, player.z, camera_follow);
@@ -95,8 +96,12 @@ void draw_frame()
     draw_overlays();
     if (console)
         console->draw();
-    glFlush();
-    allegro_gl_flip();
+}
+
+void draw_frame()
+{
+    compose_frame();
+    present_frame();
     count_frame();
 }
 

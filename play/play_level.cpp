@@ -276,11 +276,14 @@ void play_level(const char *path)
     start_level_run(path);
     for (;;) {
         bool leaving = play_logic_pass();
+        // F12 shoots the frame drawn next, while its pixels are still defined.
+        if (key[KEY_F12])
+            request_screenshot();
         if (!leaving)
             draw_frame();
-        if (key[KEY_F12])
-            save_screenshot();
-        if (leaving)
+        if (leaving) {
+            cancel_screenshot();
             return;
+        }
     }
 }
