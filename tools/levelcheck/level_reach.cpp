@@ -11,6 +11,7 @@
 #include "world/effects.h"
 #include "world/enemies.h"
 #include "world/goodies.h"
+#include "world/kinds.h"
 #include "world/level.h"
 #include "world/player.h"
 #include "world/tile_map.h"
@@ -302,7 +303,7 @@ bool touches(int x, int y, int t, int lj, float gx, float gy, float gz)
 bool pad_touched(int x, int y, int t)
 {
     for (const GOODIE &g : goodies)
-        if (g.alive && g.kind == 4 && touches(x, y, t, 0, g.x, g.y, g.z))
+        if (g.alive && g.kind == GOODIE_LONGJUMP && touches(x, y, t, 0, g.x, g.y, g.z))
             return true;
     return false;
 }
@@ -388,9 +389,6 @@ bool inside_world_or_above(float x, float y, float z)
     return x >= 0.0f && x < 10.0f && y >= 0.0f && y < 10.0f && z >= 0.0f && z < 11.0f;
 }
 
-const char *const goodie_words[6] = {"apple", "banana", "donut", "extra life", "long-jump pad",
-                                     "hourglass"};
-const char *const enemy_words[3] = {"walker", "poison dropper", "hopper"};
 
 void add_problem(std::vector<LEVEL_PROBLEM> *out, const std::string &what, float x, float y,
                  float z)
@@ -422,7 +420,7 @@ void check_enemies(std::vector<LEVEL_PROBLEM> *out)
         const ENEMY &e = enemies[i];
         if (!e.alive)
             continue;
-        std::string kind = enemy_words[e.kind >= 0 && e.kind <= 2 ? e.kind : 2];
+        std::string kind = enemy_kinds[enemy_kind_of(e.kind)].words;
         float ex = start_x[i], ey = start_y[i], ez = e.base_z;
         if (inside_world(ex, ey, ez) && solid(cell_of(ex), cell_of(ey), cell_of(ez)))
             add_problem(out, kind + " stands inside a block", ex, ey, ez);
@@ -499,13 +497,13 @@ std::vector<LEVEL_PROBLEM> check_level()
     for (const GOODIE &g : goodies) {
         if (!g.alive)
             continue;
-        std::string kind = goodie_words[g.kind >= 0 && g.kind <= 5 ? g.kind : 0];
+        std::string kind = (goodie_kind_info(g.kind) ? goodie_kind_info(g.kind)->words : goodie_kinds[0].words);
         if (!inside_world_or_above(g.x, g.y, g.z))
             add_problem(&out, kind + " lies outside the world", std::max(g.x, 0.0f),
                         std::max(g.y, 0.0f), std::max(g.z, 0.0f));
         else if (solid(cell_of(g.x), cell_of(g.y), cell_of(g.z)))
             add_problem(&out, kind + " sits inside a block", g.x, g.y, g.z);
-        if (g.kind >= 0 && g.kind <= 2)
+        if (is_fruit(g.kind))
             fruit++;
     }
     if (fruit == 0)
@@ -527,10 +525,10 @@ std::vector<LEVEL_PROBLEM> check_level()
             return false;
         };
         for (const GOODIE &g : goodies)
-            if (g.alive && g.kind >= 0 && g.kind <= 2 && inside_world_or_above(g.x, g.y, g.z) &&
+            if (g.alive && is_fruit(g.kind) && inside_world_or_above(g.x, g.y, g.z) &&
                 !fruit_reached(seen, g))
                 add_problem(&out,
-                            std::string(goodie_words[g.kind]) +
+                            std::string(goodie_kinds[g.kind].words) +
                                 " cannot be reached from the start by driving, falling and "
                                 "jumping",
                             g.x, g.y, g.z);
@@ -559,7 +557,7 @@ std::vector<LEVEL_PROBLEM> check_level()
                 continue;
             std::vector<bool> inside = reach_from(graph, s);
             for (const GOODIE &g : goodies)
-                if (g.alive && g.kind >= 0 && g.kind <= 2 && inside_world_or_above(g.x, g.y, g.z) &&
+                if (g.alive && is_fruit(g.kind) && inside_world_or_above(g.x, g.y, g.z) &&
                     !fruit_reached(inside, g)) {
                     reported[x][y][t] = true;
                     out.push_back({"a trap: the player can get here but never back to the start "
