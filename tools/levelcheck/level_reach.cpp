@@ -13,6 +13,7 @@
 #include "world/goodies.h"
 #include "world/kinds.h"
 #include "world/level.h"
+#include "world/level_file.h"
 #include "world/player.h"
 #include "world/tile_map.h"
 
@@ -23,36 +24,31 @@ namespace {
 
 const int TOWER_TOP = 9; // take-off height of the measured jumps (room for eight layers of drop)
 
-// The world state a measurement or a check disturbs, put back as it was.
-struct SAVED_WORLD {
-    MAP_CELL map[11][11][11];
-    PLAYER player_copy;
-    ENEMY enemy_copy[MAX_ENEMIES];
-    int hourglass;
-    bool free_play_flag, game_over_flag;
-
-    void save()
-    {
-        std::memcpy(map, level_map, sizeof map);
-        player_copy = player;
-        std::memcpy(enemy_copy, enemies, sizeof enemy_copy);
-        hourglass = hourglass_timer;
-        free_play_flag = free_play;
-        game_over_flag = game_over;
-    }
-    void restore() const
-    {
-        std::memcpy(level_map, map, sizeof map);
-        player = player_copy;
-        std::memcpy(enemies, enemy_copy, sizeof enemy_copy);
-        hourglass_timer = hourglass;
-        free_play = free_play_flag;
-        game_over = game_over_flag;
-        clear_poison();
-        clear_particles();
-        clear_explosions();
-    }
+// The play settings a measurement or a check changes while it plays, put back afterwards; the
+// world's tables are loaded again rather than copied.
+struct PLAY_FLAGS {
+    bool free_play, game_over, editor_mode;
 };
+
+PLAY_FLAGS keep_flags()
+{
+    return PLAY_FLAGS{free_play, game_over, editor_mode};
+}
+
+void put_back(const PLAY_FLAGS &flags)
+{
+    free_play = flags.free_play;
+    game_over = flags.game_over;
+    editor_mode = flags.editor_mode;
+}
+
+// The level in the world tables as the editor holds it: every goodie of the file placed.
+void load_into_world(const LEVEL_DATA &level)
+{
+    editor_mode = true;
+    apply_level_data(&level);
+    editor_mode = false;
+}
 
 void play_player(PLAYER *p)
 {
@@ -436,13 +432,12 @@ const JUMP_FIGURES &jump_figures(int longjump)
     static JUMP_FIGURES figures[2];
     static bool measured = false;
     if (!measured) {
-        SAVED_WORLD *saved = new SAVED_WORLD;
-        saved->save();
+        PLAY_FLAGS flags = keep_flags();
         free_play = true; // a measured flight that ends below the world costs no life
         figures[0] = measure(0);
         figures[1] = measure(1);
-        saved->restore();
-        delete saved;
+        reset_world();
+        put_back(flags);
         measured = true;
     }
     return figures[longjump ? 1 : 0];
@@ -456,12 +451,12 @@ float jump_reach(const JUMP_FIGURES &f, int dz, bool run_up)
     return (run_up ? f.reach_run : f.reach_stand)[dz + REACH_MAX_DROP];
 }
 
-std::vector<LEVEL_PROBLEM> check_level()
+std::vector<LEVEL_PROBLEM> check_level(const LEVEL_DATA &level)
 {
-    jump_figures(0); // measured before the level's tables are borrowed
+    jump_figures(0); // measured on a scratch map before the level is loaded
     std::vector<LEVEL_PROBLEM> out;
-    SAVED_WORLD *saved = new SAVED_WORLD;
-    saved->save();
+    PLAY_FLAGS flags = keep_flags();
+    load_into_world(level);
     free_play = true;
 
     // The start: inside the world, not inside a block, and standing still on a block top.
@@ -568,8 +563,8 @@ std::vector<LEVEL_PROBLEM> check_level()
         }
     }
 
-    saved->restore();
-    delete saved;
+    load_into_world(level);
+    put_back(flags);
     return out;
 }
 
