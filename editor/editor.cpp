@@ -88,9 +88,10 @@ void run_editor()
 {
     editor_setup(true);
     for (;;) {
-        run_logic_steps([] { editor_step(); });
+        // F12 is read before the steps: each editing step empties the key array.
         if (key[KEY_F12])
             request_screenshot();
+        run_logic_steps([] { editor_step(); });
         if (!exit_requested)
             draw_editor_frame();
         if (exit_requested) {
