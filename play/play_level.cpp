@@ -289,13 +289,16 @@ void play_level(const char *path)
     for (;;) {
         allow_focus_pause(game_options.pause_unfocused && !record_entry);
         settle_focus_pause();
+        // The screenshot key shoots the frame drawn next, while its pixels are still defined; it
+        // is read before the steps, which may empty the key array.
+        if (action_down_now(ACTION_SCREENSHOT, false))
+            request_screenshot();
         bool leaving = play_logic_pass();
         if (!leaving)
             draw_frame();
-        if (action_down_now(ACTION_SCREENSHOT, false))
-            save_screenshot();
         if (leaving) {
             allow_focus_pause(false);
+            cancel_screenshot();
             return;
         }
         lum_pace_frame(play_frame_cap());
