@@ -232,9 +232,13 @@ class Options(unittest.TestCase):
                 figures[cap] = (cpu, fps)
         print("frame cap 30: %.2f cores, fps %s; no cap: %.2f cores, fps %s"
               % (figures["30"][0], figures["30"][1], figures["off"][0], figures["off"][1]))
-        self.assertEqual(len(figures["30"][1]), 3)
-        for v in figures["30"][1]:
-            self.assertTrue(27 <= v <= 32, figures["30"][1])
+        capped, free = figures["30"][1], figures["off"][1]
+        self.assertEqual(len(capped), 3)
+        self.assertEqual(len(free), 3)
+        # Never above the cap; near it, unless the machine (two busy cores, a software
+        # renderer) cannot even draw that fast without one.
+        self.assertLessEqual(max(capped), 32, figures)
+        self.assertGreaterEqual(sum(capped) / 3, min(27, 0.85 * sum(free) / 3), figures)
         self.assertLess(figures["30"][0], 0.75 * figures["off"][0], figures)
 
     def test_focus_loss_pauses(self):
