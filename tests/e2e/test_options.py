@@ -71,13 +71,39 @@ def mean_amplitude(data):
     return total / n
 
 
+def steady_tune():
+    """A MIDI file of one note struck every quarter second for a minute: as loud in any two
+    seconds as in any other, so two stretches of it compare by volume alone."""
+    def var(n):
+        out = [n & 0x7F]
+        n >>= 7
+        while n:
+            out.insert(0, 0x80 | (n & 0x7F))
+            n >>= 7
+        return bytes(out)
+    events = b"\x00\xc0\x00"  # piano
+    for _ in range(240):
+        events += b"\x00\x90\x3c\x64" + var(40) + b"\x80\x3c\x00" + var(8)
+    events += b"\x00\xff\x2f\x00"
+    header = b"MThd" + (6).to_bytes(4, "big") + (0).to_bytes(2, "big") + (1).to_bytes(2, "big") \
+        + (96).to_bytes(2, "big")
+    return header + b"MTrk" + len(events).to_bytes(4, "big") + events
+
+
 def with_ini(extra, music=False):
-    """A game directory with the test level and these lines added to vorlan.ini."""
+    """A game directory with the test level and these lines added to vorlan.ini; with music,
+    the steady tune is the only one."""
     def prepare(d):
         test_sound.prepare_level(d)
         test_sound.set_music(d, music)
         with open(os.path.join(d, "vorlan.ini"), "a") as f:
             f.write(extra)
+        if music:
+            tunes = os.path.join(d, "music")
+            for f in os.listdir(tunes):
+                os.remove(os.path.join(tunes, f))
+            with open(os.path.join(tunes, "steady.mid"), "wb") as f:
+                f.write(steady_tune())
     return prepare
 
 
@@ -213,7 +239,7 @@ class Options(unittest.TestCase):
         loud, soft = mean_amplitude(full), mean_amplitude(lower)
         print("music at 10: %.0f, at 2: %.0f" % (loud, soft))
         self.assertGreater(loud, 200, "the music is heard at all")
-        self.assertLess(soft, 0.6 * loud, "volume 2 is heard lower than 10")
+        self.assertLess(soft, 0.5 * loud, "volume 2 is heard lower than 10")
         self.assertGreater(soft, 0.05 * loud, "and still heard")
 
     def test_frame_cap(self):
