@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <allegro.h>
 
@@ -18,15 +19,18 @@
 
 namespace {
 
+const char usage_text[] =
+    "usage: levelc LEVEL.txt LEVEL.lvl      compile text into a level file\n"
+    "       levelc -d LEVEL.lvl [LEVEL.txt] decompile (to standard output without a "
+    "second name)\n"
+    "       levelc --roundtrip LEVEL.txt    compile, decompile and compare\n"
+    "       levelc --check LEVEL.txt [LEVEL.lvl]\n"
+    "                                       check that it is playable, then compile\n"
+    "       levelc --help                   this text\n";
+
 void usage()
 {
-    std::fprintf(stderr,
-                 "usage: levelc LEVEL.txt LEVEL.lvl      compile text into a level file\n"
-                 "       levelc -d LEVEL.lvl [LEVEL.txt] decompile (to standard output without a "
-                 "second name)\n"
-                 "       levelc --roundtrip LEVEL.txt    compile, decompile and compare\n"
-                 "       levelc --check LEVEL.txt [LEVEL.lvl]\n"
-                 "                                       check that it is playable, then compile\n");
+    std::fputs(usage_text, stderr);
     std::exit(2);
 }
 
@@ -92,6 +96,11 @@ void compile_level(const LEVEL_DATA &level, const char *out)
 
 bool read_level_file(const char *path, LEVEL_DATA *level)
 {
+    struct stat st;
+    if (stat(path, &st) != 0) {
+        std::fprintf(stderr, "levelc: %s does not exist\n", path);
+        return false;
+    }
     PACKFILE *f = pack_fopen(path, "rp");
     if (!f) {
         std::fprintf(stderr, "levelc: %s is not a level file\n", path);
@@ -131,6 +140,10 @@ bool write_text(const char *path, const std::string &text)
 
 int main(int argc, char **argv)
 {
+    if (argc == 2 && !std::strcmp(argv[1], "--help")) {
+        std::fputs(usage_text, stdout);
+        return 0;
+    }
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
         std::fprintf(stderr, "levelc: cannot start Allegro\n");
         return 1;
