@@ -25,6 +25,7 @@ MAIN_START = (320, 240 - 150 + 32)
 PLAY_EPISODE_1 = (320, 240 - 150 + 32)
 MAIN_EXIT = (320, 240 + 74 + 32)
 FIRST_LEVEL = "e1_01_drive"  # the first episode's first level: holding Up finishes it
+FIRST_RECORD = FIRST_LEVEL + ".rec"
 
 # As root the game runs as this user, so that the installed files belong to someone else.
 PLAYER = pwd.getpwnam("nobody") if os.geteuid() == 0 else None
@@ -165,7 +166,8 @@ class Installed(unittest.TestCase):
                 with open(os.path.join(g.config_dir(), ini), "rb") as a, open(os.path.join(self.data, ini), "rb") as b:
                     self.assertEqual(a.read(), b.read(), ini)
 
-            record = os.path.join(g.data_dir(), "recs", FIRST_LEVEL + ".rec")
+            time.sleep(1.0)
+            record = os.path.join(g.data_dir(), "recs", FIRST_RECORD)
             marker = os.path.join(g.data_dir(), "skip_data", FIRST_LEVEL + ".lvl.skip")
             g.click(*MAIN_START)
             time.sleep(0.6)
@@ -197,10 +199,12 @@ class Installed(unittest.TestCase):
             first_record = read(record)
 
             # A second player (XDG variables set this time) sees none of the first one's files.
-            with InstalledGame(self.stage, args=["-debugmode"], name="installed-2", xdg=True) as g2:
+            with InstalledGame(self.stage, args=["-debugmode"], name="installed-2", xdg=True,
+                               width=640, height=480) as g2:
                 g2.start()
                 g2.wait_title(TITLE, 90)
-                record2 = os.path.join(g2.data_dir(), "recs", FIRST_LEVEL + ".rec")
+                time.sleep(1.0)
+                record2 = os.path.join(g2.data_dir(), "recs", FIRST_RECORD)
                 g2.click(*MAIN_START)
                 time.sleep(0.6)
                 g2.click(*PLAY_EPISODE_1)
