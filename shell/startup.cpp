@@ -53,7 +53,8 @@ void choose_data_places()
     const char *chosen = game_options.data_dir;
     if (!chosen || !chosen[0])
         chosen = std::getenv("VORLAN_DATA");
-    const LUM_PATH_SETUP setup{"vorlan", "graphics", chosen, beside_binary[0] ? candidates : candidates + 1};
+    const LUM_PATH_SETUP setup{"vorlan", "graphics", chosen,
+                               beside_binary[0] ? candidates : candidates + 1};
     if (!lum_paths_init(&setup))
         std::fprintf(stderr, "vorlan: no game data in \"%s\" (give its place with --data-dir DIR)\n",
                      lum_shared_dir());
@@ -146,11 +147,11 @@ void install_sound_card()
 
 void init_game(int argc, char **argv)
 {
-    // The GL window needs the X system: on any other system Allegro could fall back to (the
-    // Linux console, for root) opening it would crash instead of saying why.
     choose_data_places();
     // The window's class, which desktops match with vorlan.desktop.
     xwin_set_window_name("vorlan", "Vorlan");
+    // The GL window needs the X system: on any other system Allegro could fall back to (the
+    // Linux console, for root) opening it would crash instead of saying why.
     if (install_allegro(SYSTEM_XWINDOWS, &errno, atexit) != 0) {
         // Without a system driver there is no window and no message box: say why and stop.
         const char *display = std::getenv("DISPLAY");

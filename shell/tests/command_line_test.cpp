@@ -49,7 +49,8 @@ TEST(CommandLine, OptionsSetThisRun)
 
     // Each parse starts from nothing; the last screen choice wins; "-debugmode" first is left
     // to start-up.
-    EXPECT_STREQ(parse({"--data-dir=/srv/v"}).status == -1 ? game_options.data_dir : "", "/srv/v");
+    EXPECT_EQ(parse({"--data-dir=/srv/v"}).status, -1);
+    EXPECT_STREQ(game_options.data_dir, "/srv/v");
     p = parse({"-debugmode", "--windowed", "--fullscreen"});
     EXPECT_EQ(p.status, -1);
     EXPECT_EQ(game_options.screen, SCREEN_FULL);

@@ -42,6 +42,11 @@ def listing(root):
     return sorted(out)
 
 
+def shown_window(game):
+    """The window on the screen (Allegro keeps a second, unmapped one of the same name)."""
+    return game.xdo("search", "--onlyvisible", "--name", "Vorlan").stdout.split()[0]
+
+
 def make_read_only(root, writable):
     for d, dirs, files in os.walk(root):
         for n in dirs + files:
@@ -154,12 +159,13 @@ class Installed(unittest.TestCase):
             time.sleep(3.0)
             self.assertGreater(loud_samples(read(out)), 10000, "the menu music is silent")
 
-            wm_class = subprocess.run(["xprop", "-id", g.window, "WM_CLASS"], env=g.env,
+            shown = shown_window(g)
+            wm_class = subprocess.run(["xprop", "-id", shown, "WM_CLASS"], env=g.env,
                                       capture_output=True, text=True).stdout
             self.assertIn('"vorlan", "Vorlan"', wm_class)
-            hints = subprocess.run(["xprop", "-id", g.window, "WM_HINTS"], env=g.env,
+            hints = subprocess.run(["xprop", "-id", shown, "WM_HINTS"], env=g.env,
                                    capture_output=True, text=True).stdout
-            self.assertIn("icon", hints)
+            self.assertIn("bitmap id # to use for icon", hints)
 
             # The settings were seeded from the shipped defaults.
             for ini in ("lumenta.ini", "vorlan.ini"):
@@ -263,12 +269,14 @@ class Installed(unittest.TestCase):
 
             for how in ("switch", "variable"):
                 if how == "switch":
-                    g.args = ["--data-dir", self.data]
+                    g.args = ["--data-dir", self.data, "--size", "800x600", "--windowed"]
                 else:
                     g.args = []
                     g.env["VORLAN_DATA"] = self.data
                 g.start(binary=binary)
                 g.wait_title(TITLE, 90)
+                geometry = g.xdo("getwindowgeometry", shown_window(g)).stdout
+                self.assertIn("Geometry: %s" % ("800x600" if how == "switch" else "640x480"), geometry)
                 g.proc.kill()
                 g.wait_exit(30)
 
