@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 #include "lumenta/lum_console.h"
+#include "lumenta/lum_paths.h"
 #include "play/controls.h"
 
 GAME_OPTIONS game_options = default_options();
@@ -246,6 +247,8 @@ std::string number(int v)
 
 void load_options(const char *path)
 {
+    char real[LUM_PATH_SIZE];
+    path = lum_config_path(path, real, sizeof real);
     file_label = path;
     push_config_state();
     set_config_file(path);
@@ -273,6 +276,8 @@ void load_options(const char *path)
 
 bool save_options(const char *path)
 {
+    char real[LUM_PATH_SIZE];
+    path = lum_config_path(path, real, sizeof real);
     INI_TEXT ini = read_ini_text(path);
     for (int a = 0; a < PLAY_ACTION_COUNT; ++a) {
         const char *name = key_name(key_bindings[a]);

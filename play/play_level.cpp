@@ -15,6 +15,7 @@
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_math.h"
 #include "lumenta/lum_pace.h"
+#include "lumenta/lum_paths.h"
 #include "lumenta/lum_platform.h"
 #include "world/assets.h"
 #include "world/effects.h"
@@ -166,7 +167,8 @@ bool skip_marker_exists()
     level[n] = '\0';
     char marker[sizeof level + 32];
     std::snprintf(marker, sizeof marker, "skip_data/%s.skip", get_filename(level));
-    return exists(marker) != 0;
+    char real[LUM_PATH_SIZE];
+    return exists(lum_read_path(marker, real, sizeof real)) != 0;
 }
 
 } // namespace
