@@ -5,10 +5,12 @@
 #include "editor/editor.h"
 #include "editor/panels.h"
 #include "lumenta/lum_math.h"
+#include "lumenta/lum_pace.h"
 #include "lumenta/lum_platform.h"
 #include "lumenta/lum_quit.h"
 #include "lumenta/game_state.h"
 #include "menus/screens.h"
+#include "play/options.h"
 #include "play/screenshot.h"
 #include "world/assets.h"
 #include "world/camera.h"
@@ -29,8 +31,6 @@ bool light_panel_open = false;
 
 // State of one editor visit, reset by the set-up.
 static bool exit_requested = false;
-// F12 is read in the step, before the step's keyboard clear, and acted on after the frame.
-static bool screenshot_due = false;
 static lum_latch console_latch, help_latch, camera_latch;
 
 static const int SKYBOX_LAST = 4;
@@ -78,7 +78,6 @@ static void editor_setup(bool with_music)
     clock_minutes = 0;
     clock_seconds = 0;
     exit_requested = false;
-    screenshot_due = false;
     console_latch = help_latch = camera_latch = lum_latch{};
     current_level_path[0] = '\0';
 }
@@ -95,12 +94,11 @@ void run_editor()
         run_logic_steps([] { editor_step(); });
         if (!exit_requested)
             draw_editor_frame();
-        if (screenshot_due) {
-            screenshot_due = false;
-            save_screenshot();
-        }
-        if (exit_requested || lum_leaving())
+        if (exit_requested || lum_leaving()) {
+            cancel_screenshot();
             return;
+        }
+        lum_pace_frame(play_frame_cap());
     }
 }
 
@@ -238,8 +236,9 @@ static void editing_keys()
 
 bool editor_step()
 {
+    // F12 is read here, before this step empties the key array; the next frame is shot.
     if (key[KEY_F12])
-        screenshot_due = true;
+        request_screenshot();
     // Esc is tested before the console, so the menu opens even over an open console.
     // The window's close button opens the menu too.
     if (key[KEY_ESC] || lum_take_close_button()) {

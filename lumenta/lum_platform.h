@@ -24,6 +24,9 @@ const char *lum_file_name_part(const char *path);
 // pattern's directory followed by the name. Returns how many names were found.
 int lum_for_each_file(const char *pattern, void (*found)(const char *path, void *data), void *data);
 
+// The order of listed names: case-blind, and names equal but for case in a fixed order.
+bool lum_name_before(const char *a, const char *b);
+
 // Finds path on the disk with '\' read as '/' and each part of it matched case-blind when
 // the exact name is not there; writes the path as found to out. False when nothing matches or
 // the result does not fit.

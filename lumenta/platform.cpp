@@ -78,6 +78,12 @@ bool lum_latch_fires(lum_latch *latch, bool down)
     return true;
 }
 
+bool lum_name_before(const char *a, const char *b)
+{
+    int c = strcasecmp(a, b);
+    return c != 0 ? c < 0 : std::strcmp(a, b) < 0;
+}
+
 int lum_for_each_file(const char *pattern, void (*found)(const char *path, void *data), void *data)
 {
     const char *wildcard = lum_file_name_part(pattern);
@@ -96,10 +102,8 @@ int lum_for_each_file(const char *pattern, void (*found)(const char *path, void 
             paths.push_back(path);
     }
     closedir(d);
-    // Case-blind order; names equal but for case keep a fixed order between them.
     std::sort(paths.begin(), paths.end(), [](const std::string &a, const std::string &b) {
-        int c = strcasecmp(a.c_str(), b.c_str());
-        return c != 0 ? c < 0 : a < b;
+        return lum_name_before(a.c_str(), b.c_str());
     });
     for (const std::string &path : paths)
         found(path.c_str(), data);

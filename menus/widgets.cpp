@@ -1,6 +1,10 @@
 // Menu widgets: clickable pictures, file lists, the text field, the check box and the pointer.
 #include <allegro.h>
 #include <alleggl.h>
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
 #include <cstdlib>
 #include <cstring>
 
@@ -9,8 +13,10 @@
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_font.h"
 #include "lumenta/lum_keys.h"
+#include "lumenta/lum_paths.h"
 #include "lumenta/lum_platform.h"
 #include "menus/menu_assets.h"
+#include "play/controls.h"
 #include "lumenta/game_state.h"
 #include "world/sound.h"
 
@@ -29,7 +35,7 @@ namespace {
 // Through the key filter, so a click between two logic steps is not lost.
 bool left_button()
 {
-    return lum_mouse_left();
+    return lum_mouse_left() || pad_click_held();
 }
 
 bool mouse_in(int x1, int y1, int x2, int y2)
@@ -75,6 +81,11 @@ void draw_box(int x, int y, int w, int h)
 
 
 } // namespace
+
+bool menu_button_down()
+{
+    return left_button();
+}
 
 // --- menu items -----------------------------------------------------------
 
@@ -191,19 +202,9 @@ void add_file_list_entry(FILE_LIST *list, const char *name)
 
 namespace {
 
-struct FILL {
-    FILE_LIST *list;
-    int too_long;
-};
-
-void add_found_file(const char *path, void *data)
+void collect_name(const char *path, void *data)
 {
-    FILL *fill = static_cast<FILL *>(data);
-    if (std::strlen(path) >= FILE_LIST_NAME) {
-        fill->too_long++; // a cut name would point at a file that is not there
-        return;
-    }
-    add_file_list_entry(fill->list, path);
+    static_cast<std::vector<std::string> *>(data)->push_back(lum_file_name_part(path));
 }
 
 } // namespace
@@ -213,15 +214,46 @@ void fill_file_list(const char *pattern, FILE_LIST *list)
     // Listed case-blind ("*.lvl" also finds the editor's "NAME.LVL") and in name order, so the
     // entries kept when there are too many are the first by name, not a random few.
     file_list_left_out = 0;
-    if (std::strlen(pattern) >= FILE_LIST_NAME)
+    char dir[FILE_LIST_NAME];
+    const char *wildcard = lum_file_name_part(pattern);
+    size_t dir_len = static_cast<size_t>(wildcard - pattern);
+    if (dir_len >= sizeof dir)
         return;
-    FILL fill{list, 0};
-    lum_for_each_file(pattern, add_found_file, &fill);
+    std::memcpy(dir, pattern, dir_len);
+    dir[dir_len] = '\0';
+
+    // Installed, the player's directory is read before the shared one; a file of theirs hides
+    // the shipped one of the same name, which is what loading the name finds too.
+    char roots[2][LUM_PATH_SIZE];
+    int root_count = lum_list_dirs(dir_len ? dir : ".", roots, 2);
+    std::vector<std::string> names;
+    for (int r = 0; r < root_count; r++) {
+        std::vector<std::string> here;
+        lum_for_each_file((std::string(roots[r]) + "/" + wildcard).c_str(), collect_name, &here);
+        for (const std::string &name : here) {
+            bool hidden = false;
+            for (const std::string &kept : names)
+                hidden = hidden || kept == name;
+            if (!hidden)
+                names.push_back(name);
+        }
+    }
+    std::sort(names.begin(), names.end(), [](const std::string &a, const std::string &b) {
+        return lum_name_before(a.c_str(), b.c_str());
+    });
+    int too_long = 0;
+    for (const std::string &name : names) {
+        std::string path = dir + name;
+        if (path.size() >= FILE_LIST_NAME)
+            too_long++; // a cut name would point at a file that is not there
+        else
+            add_file_list_entry(list, path.c_str());
+    }
     if (file_list_left_out > 0)
         lum_print("Only %d files of \"%s\" fit in the list, %d left out.", FILE_LIST_USABLE,
                   pattern, file_list_left_out);
-    if (fill.too_long > 0)
-        lum_print("%d files of \"%s\" have names too long for the list.", fill.too_long, pattern);
+    if (too_long > 0)
+        lum_print("%d files of \"%s\" have names too long for the list.", too_long, pattern);
 }
 
 void update_file_list(FILE_LIST *list)

@@ -2,9 +2,12 @@
 #include "world/jukebox.h"
 
 #include <allegro.h>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "lumenta/lum_console.h"
+#include "lumenta/lum_paths.h"
 #include "lumenta/lum_platform.h"
 
 char music_files[MAX_MUSIC_FILES][512];
@@ -21,6 +24,10 @@ int add_music_file(const char *name, int, void *)
 {
     if (music_file_count >= MAX_MUSIC_FILES)
         return 1; // the table is full: stop the scan
+    // The player's music directory is scanned first: their tune hides a shipped one of its name.
+    for (int i = 0; i < music_file_count; i++)
+        if (std::strcmp(lum_file_name_part(music_files[i]), lum_file_name_part(name)) == 0)
+            return 0;
     if (debug_log)
         lum_print("-> %s", name);
     lum_copy(music_files[music_file_count], name, sizeof music_files[0]);
@@ -32,7 +39,8 @@ namespace {
 
 void add_found_tune(const char *path, void *)
 {
-    add_music_file(path, 0, nullptr);
+    if (lum_file_name_part(path)[0] != '.') // hidden files are not tunes
+        add_music_file(path, 0, nullptr);
 }
 
 } // namespace
@@ -43,16 +51,23 @@ void find_music()
         name[0] = '\0';
     music_file_count = 0;
     told_no_music = false;
-    // Every regular file, whatever the case of ".mid" and whoever may write to it (a shared
-    // music directory is read-only), in name order.
-    lum_for_each_file("music/*.mid", add_found_tune, nullptr);
+    // Every regular file, whatever the case of ".mid" and whoever may write to it (installed
+    // or shared tunes are read-only to the player), in name order within each directory.
+    char dirs[2][LUM_PATH_SIZE];
+    int dir_count = lum_list_dirs("music", dirs, 2);
+    for (int i = 0; i < dir_count; i++) {
+        char pattern[2 * LUM_PATH_SIZE + 8];
+        std::snprintf(pattern, sizeof pattern, "%s/*.mid", dirs[i]);
+        lum_for_each_file(pattern, add_found_tune, nullptr);
+    }
     if (debug_log)
         lum_print("Found total of %d midi files.", music_file_count);
 }
 
 void load_music(const char *file)
 {
-    MIDI *midi = load_midi(file);
+    char real[LUM_PATH_SIZE];
+    MIDI *midi = load_midi(lum_read_path(file, real, sizeof real));
     if (!midi)
         lum_critical("load_music():\nUnable to load music from \"%s\"!", file);
     if (current_music)

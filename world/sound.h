@@ -21,6 +21,9 @@ enum SOUND_SAMPLE {
 extern DATAFILE *sound_effects;
 // Off when the player turned the effects off but kept the music (sound itself is installed).
 extern bool sound_effects_on;
+// When set, told of every effect the game asks for (volume -1: too far to be played), with or
+// without a sound device; tests listen here.
+extern void (*sound_hook)(int sample, int volume, int frequency);
 
 void load_sounds();
 void unload_sounds();
