@@ -1,8 +1,10 @@
 // Episodes: the levels of an episode file played in order with the player's lives carried over.
 #include <allegro.h>
 #include <sys/stat.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "menus/episode.h"
 #include "menus/episode_hooks.h"
@@ -64,13 +66,23 @@ bool episode_level_path(int n, char *out, int size)
         lum_print("Episode level %s is too long a path, the episode ends here.", key);
         return false;
     }
-    // Episode files may write paths with '\\' and in any letter case. Only a real file is a
-    // level: a directory or a missing file ends the episode, and the log says which.
-    if (!lum_find_path(value, out, static_cast<size_t>(size)) || !regular_file(out)) {
-        lum_print("Episode level %d \"%s\" not found, the episode ends here.", n, value);
-        return false;
+    // Episode files may separate with '\\' and name files in any letter case. Only a real file
+    // is a level: a directory or a missing file ends the episode, and the log says which.
+    std::string path(value);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    lum_copy(out, path.c_str(), static_cast<size_t>(size));
+    if (regular_file(out))
+        return true;
+    // Case-blind, in each place a relative name is read from (the player's data first).
+    const std::string roots[] = {path[0] == '/' ? "" : lum_user_data_dir(),
+                                 path[0] == '/' ? "" : lum_shared_dir()};
+    for (const std::string &root : roots) {
+        std::string asked = root.empty() ? path : root + "/" + path;
+        if (lum_find_path(asked.c_str(), out, static_cast<size_t>(size)) && regular_file(out))
+            return true;
     }
-    return true;
+    lum_print("Episode level %d \"%s\" not found, the episode ends here.", n, value);
+    return false;
 }
 
 void play_episode(const char *path)

@@ -219,7 +219,12 @@ class Game:
                               capture_output=True, text=True, check=check)
 
     def focus(self):
-        if self.window:
+        # Under the server's default pointer-root focus (1) the window under the pointer, the
+        # game at the origin, has the keys; moving the focus would tell the game it lost it.
+        if not self.window:
+            return
+        current = self.xdo("getwindowfocus", "-f", check=False).stdout.strip()
+        if current not in ("1", str(self.window)):
             self.xdo("windowfocus", "--sync", self.window, check=False)
 
     def key(self, *names, hold=0.12):
