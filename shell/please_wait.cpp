@@ -49,7 +49,7 @@ void please_wait_screen(const char *glyph_sheet)
                     continue;
                 int px = i * ADVANCE * SCALE + x;
                 put(px + SHADOW, y, 50 * v / 255, 50 * v / 255);
-                put(px, y + SHADOW, 255 * v / 255, 255 * v / 255);
+                put(px, y + SHADOW, v, v);
             }
         }
     }

@@ -258,7 +258,10 @@ void init_game(int argc, char **argv)
     install_keyboard();
     install_mouse();
     lum_install_key_filter();
-    lum_detect_key_repeat();
+    bool repeats_reported = lum_detect_key_repeat();
+    if (debug_log)
+        lum_print(repeats_reported ? "Held keys come as repeated presses"
+                                   : "Held keys come as release and press pairs");
 
     lum_print("Installing timer...");
     install_timer();
@@ -280,7 +283,8 @@ void init_game(int argc, char **argv)
     const ASSET_FILE *fonts = asset_group(ASSET_FONTS, &font_count);
     if (!fonts || font_count != 3)
         lum_critical("The asset list holds %d font files where 3 are needed!", font_count);
-    please_wait_screen(fonts[1].file);
+    char sheet[LUM_PATH_SIZE];
+    please_wait_screen(lum_read_path(fonts[1].file, sheet, sizeof sheet));
     leave_on_signal();
 
     lum_init_math();
