@@ -19,5 +19,10 @@ void lum_stop_leaving();
 // True while a signal or lum_leave_game asks every loop to end.
 bool lum_leaving();
 
+// Long work that no loop polls (loading the game's files) calls lum_quit_point between its
+// pieces: with a signal pending it runs the hook set here, which leaves the program.
+void lum_set_quit_point(void (*leave)());
+void lum_quit_point();
+
 // Clears every flag (tests).
 void lum_reset_quit();

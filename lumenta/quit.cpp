@@ -10,6 +10,7 @@ namespace {
 volatile std::sig_atomic_t quit_signal = 0;
 std::atomic<bool> close_pressed{false};
 std::atomic<bool> leave_requested{false};
+void (*quit_point_hook)() = nullptr;
 
 static_assert(std::atomic<bool>::is_always_lock_free, "the flags are set from signal handlers");
 
@@ -58,6 +59,17 @@ void lum_stop_leaving()
 bool lum_leaving()
 {
     return quit_signal != 0 || leave_requested;
+}
+
+void lum_set_quit_point(void (*leave)())
+{
+    quit_point_hook = leave;
+}
+
+void lum_quit_point()
+{
+    if (quit_signal && quit_point_hook)
+        quit_point_hook();
 }
 
 void lum_reset_quit()

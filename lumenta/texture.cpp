@@ -1,5 +1,6 @@
 // Texture loaders: images through Allegro, softened skybox faces and uncompressed TGA with alpha.
 #include "lumenta/lum_texture.h"
+#include "lumenta/lum_quit.h"
 
 #include <allegro.h>
 #include <alleggl.h>
@@ -66,6 +67,7 @@ namespace {
 
 BITMAP *load_existing_bitmap(const char *file, const char *loader)
 {
+    lum_quit_point(); // start-up loads many pictures: a signal need not wait for them all
     char real[LUM_PATH_SIZE];
     file = lum_read_path(file, real, sizeof real);
     if (!exists(file))
@@ -200,6 +202,7 @@ bool lum_read_tga(const char *file, LUM_TGA_IMAGE *image)
 
 GLuint lum_load_alpha_texture(const char *file)
 {
+    lum_quit_point();
     LUM_TGA_IMAGE image{};
     if (!lum_read_tga(file, &image))
         lum_critical("lum_load_alpha_texture():\nUnable to load alpha texture from \"%s\"!", file);

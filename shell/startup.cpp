@@ -165,6 +165,7 @@ void init_game(int argc, char **argv)
         std::exit(-1);
     }
     lum_install_quit_signals();
+    lum_set_quit_point(leave_on_signal);
     set_close_button_callback(lum_press_close_button);
 
     char ini[LUM_PATH_SIZE];
@@ -326,6 +327,7 @@ void init_game(int argc, char **argv)
     uszprintf(title, sizeof title, "%s %s", GAME_NAME, GAME_VERSION);
     lum_set_window_title(title);
     leave_on_signal();
+    lum_set_quit_point(nullptr); // from here on the loops poll the flag
 }
 
 void deinit_game()

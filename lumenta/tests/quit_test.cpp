@@ -30,6 +30,25 @@ TEST(Quit, EachQuitSignalOnlySetsTheFlag)
     }
 }
 
+TEST(Quit, AQuitPointLeavesOnlyWithASignalPending)
+{
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        lum_reset_quit();
+        lum_install_quit_signals();
+        lum_set_quit_point([] { _exit(0); });
+        lum_quit_point(); // nothing pending: carries on
+        raise(SIGTERM);
+        lum_quit_point();
+        _exit(12);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
 TEST(Quit, CloseButtonIsTakenOnceAndLeavingCanBeStopped)
 {
     lum_reset_quit();
