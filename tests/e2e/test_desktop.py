@@ -50,6 +50,16 @@ def prompt_shown(png):
     return fraction(png, PROMPT_LINE, YELLOW) > 0.03
 
 
+def leave_with(game, key):
+    """Presses the key that ends the game and returns its exit status; the key is let go after
+    the window has gone."""
+    game.keydown(key)
+    try:
+        return game.wait_exit(30)
+    finally:
+        game.xdo("keyup", key, check=False)
+
+
 def start_level(game):
     game.start(binary=HARNESS)
     game.wait_title("Vorlan v1.5")
@@ -93,8 +103,7 @@ class HeldKeys(unittest.TestCase):
                 self.assertTrue(prompt_shown(png), png)
             time.sleep(0.3)
             self.assertTrue(prompt_shown(g.capture("desktop_esc_released")))
-            g.key("y")
-            self.assertEqual(g.wait_exit(30), 0)
+            self.assertEqual(leave_with(g, "y"), 0)
 
     def test_held_key_types_once_on_the_console_line(self):
         with Game(name="desk-console", args=[LEVEL], prepare=prepare_level, asoundrc=NULL_SOUND,
@@ -114,8 +123,7 @@ class HeldKeys(unittest.TestCase):
             time.sleep(0.5)
             g.key("Escape")
             time.sleep(0.3)
-            g.key("y")
-            self.assertEqual(g.wait_exit(30), 0)
+            self.assertEqual(leave_with(g, "y"), 0)
 
 
 class CloseButton(unittest.TestCase):
@@ -131,8 +139,7 @@ class CloseButton(unittest.TestCase):
             credits = g.capture("desktop_close_menu_exit_screen")
             # The closing picture is a night sky in a black frame; the menu is a bright day.
             self.assertLess(mean_brightness(credits), mean_brightness(menu) - 0.15)
-            g.key("space")
-            self.assertEqual(g.wait_exit(30), 0)
+            self.assertEqual(leave_with(g, "space"), 0)
 
     def test_close_in_the_editor_opens_its_menu(self):
         with Game(name="desk-close-editor", asoundrc=NULL_SOUND, width=W, height=H) as g:
@@ -151,8 +158,7 @@ class CloseButton(unittest.TestCase):
             time.sleep(1.0)
             g.click(320, 240 + 74 + 32)  # the main menu's exit item
             time.sleep(1.0)
-            g.key("space")
-            self.assertEqual(g.wait_exit(30), 0)
+            self.assertEqual(leave_with(g, "space"), 0)
 
     def test_close_in_a_level_asks_the_quit_question(self):
         with Game(name="desk-close-level", args=[LEVEL], prepare=prepare_level,
@@ -166,8 +172,7 @@ class CloseButton(unittest.TestCase):
             self.assertFalse(prompt_shown(g.capture("desktop_close_level_no")))
             g.close_button()
             time.sleep(0.6)
-            g.key("y")
-            self.assertEqual(g.wait_exit(30), 0)
+            self.assertEqual(leave_with(g, "y"), 0)
 
 
 class Signals(unittest.TestCase):
@@ -221,8 +226,7 @@ class Window(unittest.TestCase):
             self.assertEqual(fraction(notice[0], "640x200+0+0", "r+g+b>0.1"), 0.0)
             g.close_button()
             time.sleep(0.5)
-            g.key("space")
-            self.assertEqual(g.wait_exit(30), 0)
+            self.assertEqual(leave_with(g, "space"), 0)
             log = g.read("lum_console.log")
             self.assertNotIn("Sound card not available", log)
 
@@ -254,8 +258,7 @@ class Music(unittest.TestCase):
             g.key("Escape")
             g.close_button()
             time.sleep(0.5)
-            g.key("space")
-            self.assertEqual(g.wait_exit(30), 0)
+            self.assertEqual(leave_with(g, "space"), 0)
             log = g.read("lum_console.log")
         silent = int.from_bytes(data[0:2], "little")
         loud = sum(1 for i in range(0, len(data) - 1, 2)
