@@ -1,6 +1,7 @@
 // Playing one level: set-up, the fixed-step loop and one logic step.
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include "world/camera.h"
 #include "world/player.h"
 
@@ -9,6 +10,12 @@ extern bool quit_prompt;
 extern bool user_quit;
 extern bool skip_available;
 extern bool record_entry;
+
+// What the logic step reads of the player's keys, once per step. Playing a level fills it from
+// the keyboard; watching a replay fills it from the recording.
+struct PLAY_INPUT {
+    bool up, down, left, right, jump;
+};
 
 void play_level(const char *path);
 // Set-up steps of a run up to the loop (no music when no tune is listed).
@@ -20,3 +27,12 @@ bool play_step();
 bool play_logic_pass();
 // Press latches of one run, cleared by start_level_run.
 void reset_play_latches();
+// The keys of this step as the logic step reads them.
+PLAY_INPUT read_play_input();
+// The world's part of one logic step, driven by the given keys (the jump fires as it is pressed).
+void play_world(const PLAY_INPUT &in);
+// The world's half of the set-up: the level loaded with the game's generator seeded, the player's
+// start, latches and the finished and game-over flags. Needs no window.
+void start_level_world(const char *path, std::uint32_t seed);
+// Sets the run's exit flag: the loop leaves after this step.
+void leave_level_run();

@@ -1,4 +1,5 @@
 // The program entry: start-up, the main menu loop, the exit screen and shutdown.
+#include <cstring>
 #include <allegro.h>
 #include "shell/startup.h"
 #include "lumenta/game_state.h"
@@ -6,10 +7,21 @@
 #include "world/jukebox.h"
 #include "menus/screens.h"
 #include "play/play_level.h"
+#include "play/replay_run.h"
 #include "world/level.h"
 
 int main(int argc, char **argv)
 {
+    // Replays: checked without a window, or watched in one, then the program ends.
+    if (argc == 3 && std::strcmp(argv[1], "--verify-replay") == 0)
+        return verify_replay_file(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--replay") == 0) {
+        init_game(argc, argv);
+        int status = play_replay_file(argv[2]);
+        deinit_game();
+        return status;
+    }
+
     init_game(argc, argv);
     play_random_music();
 
