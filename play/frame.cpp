@@ -102,9 +102,15 @@ void draw_overlays()
         glColor4f(0.0f, 1.0f, 0.0f, 1.0f);
         lum_font_print_scaled(normal_font, w2 - 60, h2 + 25, 0, 2.0f, 3.0f, "[%s]",
                               current_record.initials);
-        if (author_beaten())
-            lum_font_print_scaled(normal_font, w2 - 140, h2 + 57, 0, 1.0f, 1.0f, "%s",
+        if (author_beaten()) {
+            glColor4f(0.0f, 0.0f, 0.0f, 0.7f);
+            alpha_blending();
+            lum_draw_rect(w2 - 150, h2 + 75, w2 + 150, h2 + 110);
+            lum_font_blend();
+            glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
+            lum_font_print_scaled(normal_font, w2 - 130, h2 + 80, 0, 1.0f, 1.5f, "%s",
                                   "Author time beaten!");
+        }
     }
     if (quit_prompt) {
         draw_dark_box(w2 - 155, h2 - 50, w2 + 155, h2 + 75, "ARE YOU SURE TO QUIT?",
