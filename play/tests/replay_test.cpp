@@ -376,6 +376,41 @@ TEST_F(Replays, ARunIsRecordedAroundThePlayStepAndGhostsAndSplitsTheNextOne)
     EXPECT_EQ(last.steps, steps + 14);
 }
 
+TEST_F(Replays, ROnTheGetReadyBannerWatchesTheBestRunThenOffersAFreshOne)
+{
+    corridor_level("levels/corridor.lvl");
+    std::filesystem::create_directories("replays");
+    reset_player_for_play(&player);
+    start("levels/corridor.lvl");
+    step_with({KEY_R});
+    EXPECT_FALSE(replay_watching()) << "no best run to watch yet";
+    begin_play();
+    while (!level_finished)
+        step_with({KEY_UP});
+    for (int i = 0; i < 3; ++i)
+        step_with({KEY_A});
+    EXPECT_FALSE(record_entry);
+
+    reset_player_for_play(&player);
+    start("levels/corridor.lvl");
+    ASSERT_TRUE(get_ready);
+    EXPECT_FALSE(step_with({KEY_R}));
+    EXPECT_TRUE(replay_watching());
+    EXPECT_FALSE(get_ready);
+    int steps = 0;
+    while (!level_finished && steps < 200) {
+        step_with({});
+        ++steps;
+    }
+    EXPECT_TRUE(level_finished) << "the recorded keys drove it, none were pressed";
+    EXPECT_FALSE(record_entry);
+    EXPECT_FALSE(step_with({KEY_ENTER})) << "the run goes on";
+    EXPECT_FALSE(replay_watching());
+    EXPECT_TRUE(get_ready) << "a fresh run waits on its banner";
+    EXPECT_FALSE(level_finished);
+    EXPECT_EQ(player.y, 8.5f);
+}
+
 TEST_F(Replays, AWatchedReplayDrivesTheRealLogicAndEarnsNothing)
 {
     corridor_level("levels/corridor.lvl");
