@@ -55,7 +55,8 @@ void add_explosion(float x, float y, float z, float size, float life, float r, f
     if (next_explosion > MAX_EXPLOSIONS - 2)
         next_explosion = 0;
 
-    // The green goodie puff has its own sound; everything else picks one of five blasts.
+    // The green goodie puff has its own sound; everything else picks one of five blasts. The
+    // pick is sound, not world, so it comes from the runtime's generator, not the game's.
     int sample = (r == 0.0f && g == 1.0f && b == 0.0f) ? SAMPLE_GOODIE
                                                        : SAMPLE_BLAST + std::rand() % SAMPLE_BLAST_COUNT;
     play_sound_at(x, y, z, sample);
