@@ -219,9 +219,12 @@ bool replay_keys()
 {
     if (split_timer > 0)
         split_timer--;
-    if (lum_latch_fires(&g_latch, key[KEY_G] != 0))
+    // Letters typed as initials or into the console are not commands.
+    bool typing = record_entry || (console && console->open);
+    if (lum_latch_fires(&g_latch, key[KEY_G] != 0 && !typing))
         ghost_on = !ghost_on;
-    if (get_ready && have_best && !watching && lum_latch_fires(&r_latch, key[KEY_R] != 0)) {
+    if (get_ready && have_best && !watching && !typing &&
+        lum_latch_fires(&r_latch, key[KEY_R] != 0)) {
         char level[sizeof current_level_path + 1];
         std::size_t n = strnlen(current_level_path, sizeof current_level_path);
         std::memcpy(level, current_level_path, n);

@@ -338,10 +338,14 @@ TEST_F(Replays, ARunIsRecordedAroundThePlayStepAndGhostsAndSplitsTheNextOne)
     EXPECT_NE(std::string(line).find("2 fruit, no life lost"), std::string::npos) << line;
     EXPECT_FALSE(std::filesystem::exists("skip_data/corridor.lvl.skip.tmp"));
 
+    // G typed as an initial is a letter, not the ghost key.
+    step_with({KEY_G});
+    step_with({KEY_A});
+    step_with({KEY_A});
+    EXPECT_STREQ(current_record.initials, "GAA");
+
     // Second run: the ghost drives the best path while the player waits ten steps, then the
-    // first fruit comes 10 steps (0.29 s) behind.
-    for (int i = 0; i < 3; ++i)
-        step_with({KEY_A}); // initials
+    // first fruit comes 13 steps behind.
     reset_player_for_play(&player);
     start("levels/corridor.lvl");
     begin_play();
