@@ -2,6 +2,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include "play/controls.h"
 #include "world/camera.h"
 #include "world/player.h"
 
@@ -10,12 +11,6 @@ extern bool quit_prompt;
 extern bool user_quit;
 extern bool skip_available;
 extern bool record_entry;
-
-// What the logic step reads of the player's keys, once per step. Playing a level fills it from
-// the keyboard; watching a replay fills it from the recording.
-struct PLAY_INPUT {
-    bool up, down, left, right, jump;
-};
 
 void play_level(const char *path);
 // Set-up steps of a run up to the loop (no music when no tune is listed).
@@ -27,9 +22,10 @@ bool play_step();
 bool play_logic_pass();
 // Press latches of one run, cleared by start_level_run.
 void reset_play_latches();
-// The keys of this step as the logic step reads them.
-PLAY_INPUT read_play_input();
-// The world's part of one logic step, driven by the given keys (the jump fires as it is pressed).
+// Whether the step's actions hold one.
+bool input_has(const PLAY_INPUT &in, PLAY_ACTION action);
+// The world's part of one logic step, driven by the given actions (the jump fires as it is
+// pressed): the step's own when playing, a recording's when a replay is watched.
 void play_world(const PLAY_INPUT &in);
 // The world's half of the set-up: the level loaded with the game's generator seeded, the player's
 // start, latches and the finished and game-over flags. Needs no window.

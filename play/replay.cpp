@@ -54,21 +54,35 @@ void name_in(char *out, int size, const char *folder, const char *level_path)
 
 } // namespace
 
+namespace {
+
+// The file's key bits and the actions they stand for; the file keeps its own numbering, so a
+// change of the action list never changes what a replay means.
+const struct {
+    unsigned char bit;
+    PLAY_ACTION action;
+} key_actions[] = {
+    {REPLAY_UP, ACTION_FORWARD}, {REPLAY_DOWN, ACTION_BACK}, {REPLAY_LEFT, ACTION_LEFT},
+    {REPLAY_RIGHT, ACTION_RIGHT}, {REPLAY_JUMP, ACTION_JUMP},
+};
+
+} // namespace
+
 unsigned char replay_key_bits(const PLAY_INPUT &in)
 {
-    return static_cast<unsigned char>((in.up ? REPLAY_UP : 0) | (in.down ? REPLAY_DOWN : 0) |
-                                      (in.left ? REPLAY_LEFT : 0) |
-                                      (in.right ? REPLAY_RIGHT : 0) | (in.jump ? REPLAY_JUMP : 0));
+    unsigned char bits = 0;
+    for (const auto &k : key_actions)
+        if (input_has(in, k.action))
+            bits = static_cast<unsigned char>(bits | k.bit);
+    return bits;
 }
 
 PLAY_INPUT replay_input(unsigned char bits)
 {
     PLAY_INPUT in{};
-    in.up = (bits & REPLAY_UP) != 0;
-    in.down = (bits & REPLAY_DOWN) != 0;
-    in.left = (bits & REPLAY_LEFT) != 0;
-    in.right = (bits & REPLAY_RIGHT) != 0;
-    in.jump = (bits & REPLAY_JUMP) != 0;
+    for (const auto &k : key_actions)
+        if (bits & k.bit)
+            in.held |= 1u << k.action;
     return in;
 }
 

@@ -3,16 +3,18 @@
 #include "play/replay_run.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <sys/stat.h>
 #include <allegro.h>
+#include "play/controls.h"
 #include "play/records.h"
 #include "lumenta/game_state.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_math.h"
+#include "lumenta/lum_paths.h"
 #include "lumenta/lum_platform.h"
 #include "world/goodies.h"
 #include "world/level.h"
@@ -88,17 +90,18 @@ void show_split(int steps, int best_steps)
     split_timer = SPLIT_STEPS;
 }
 
-void make_replays_folder()
+// A file the game names relatively, where it is read from: the player's copy or the shipped one.
+const char *read_place(const char *name, char *out, std::size_t size)
 {
-    if (::mkdir("replays", 0755) != 0 && errno != EEXIST)
-        lum_print("Unable to create the folder \"replays\"");
+    return lum_read_path(name, out, size);
 }
 
 void save_run(bool as_best)
 {
-    char name[1024];
-    replay_file_name(name, sizeof name, recording.level);
-    make_replays_folder();
+    char file[1024], name[LUM_PATH_SIZE];
+    replay_file_name(file, sizeof file, recording.level);
+    // The player's own folder, made on the way.
+    lum_write_path(file, name, sizeof name);
     if (!store_replay(name, "last", recording))
         lum_print("Unable to save the replay to \"%s\"", name);
     if (as_best && !store_replay(name, "best", recording))
@@ -125,7 +128,8 @@ const char *check_level_of(const REPLAY &r)
     if (!replay_level_name_ok(r.level))
         return "names no plain level path";
     std::uint32_t crc = 0;
-    if (!file_crc32(r.level, &crc))
+    char real[LUM_PATH_SIZE];
+    if (!file_crc32(read_place(r.level, real, sizeof real), &crc))
         return "names a level that cannot be read";
     if (crc != r.level_crc)
         return "was recorded on another version of the level";
@@ -177,7 +181,8 @@ void start_run_replay()
 
     lum_copy(recording.level, current_level_path, sizeof recording.level);
     recording.level_crc = 0;
-    file_crc32(current_level_path, &recording.level_crc);
+    char real[LUM_PATH_SIZE];
+    file_crc32(read_place(recording.level, real, sizeof real), &recording.level_crc);
     recording.outcome = REPLAY_UNFINISHED;
     recording.start_lives = player.lives;
     recording.free_play = free_play;
@@ -189,10 +194,10 @@ void start_run_replay()
 
     char name[1024];
     replay_file_name(name, sizeof name, current_level_path);
-    have_best = read_replay_file(name, "best", &best) == nullptr &&
+    have_best = read_replay_file(read_place(name, real, sizeof real), "best", &best) == nullptr &&
                 best.level_crc == recording.level_crc && best.outcome == REPLAY_FINISHED;
     author_file_name(name, sizeof name, current_level_path);
-    have_author = read_replay_file(name, nullptr, &author) == nullptr &&
+    have_author = read_replay_file(read_place(name, real, sizeof real), nullptr, &author) == nullptr &&
                   author.level_crc == recording.level_crc && author.outcome == REPLAY_FINISHED;
 }
 
@@ -232,7 +237,7 @@ bool replay_keys()
         watch_replay(best);
         watching_from_banner = true;
         start_level_run(level);
-        lum_clear_keyboard();
+        clear_play_input();
         return true;
     }
     if (!key[KEY_R])
@@ -240,8 +245,8 @@ bool replay_keys()
     if (!watching)
         return false;
     bool ended = level_finished || game_over || watch_pos >= watched.steps + 2 * 35;
-    if (key[KEY_ESC] || (ended && key[KEY_ENTER])) {
-        lum_clear_keyboard();
+    if (action_held(ACTION_QUIT) || (ended && action_held(ACTION_START))) {
+        clear_play_input();
         if (watching_from_banner) {
             restart_fresh_run();
         } else {
@@ -283,7 +288,8 @@ void simulate_run(const char *level, std::uint32_t seed, int lives, bool free,
     *sim = REPLAY{};
     lum_copy(sim->level, level, sizeof sim->level);
     sim->seed = seed;
-    file_crc32(level, &sim->level_crc);
+    char real[LUM_PATH_SIZE];
+    file_crc32(read_place(level, real, sizeof real), &sim->level_crc);
     sim->start_lives = lives;
     sim->free_play = free;
     reset_player_for_play(&player);
