@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <sys/stat.h>
 #include <allegro.h>
 #include "play/controls.h"
 #include "play/records.h"
@@ -100,8 +101,10 @@ void save_run(bool as_best)
 {
     char file[1024], name[LUM_PATH_SIZE];
     replay_file_name(file, sizeof file, recording.level);
-    // The player's own folder, made on the way.
+    // The player's own folder: made on the way when installed; beside recs/ when portable.
     lum_write_path(file, name, sizeof name);
+    if (!lum_paths_installed() && ::mkdir("replays", 0755) != 0 && errno != EEXIST)
+        lum_print("Unable to create the folder \"replays\"");
     if (!store_replay(name, "last", recording))
         lum_print("Unable to save the replay to \"%s\"", name);
     if (as_best && !store_replay(name, "best", recording))

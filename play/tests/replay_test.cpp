@@ -305,8 +305,7 @@ void corridor_level(const char *path)
 TEST_F(Replays, ARunIsRecordedAroundThePlayStepAndGhostsAndSplitsTheNextOne)
 {
     corridor_level("levels/corridor.lvl");
-    std::filesystem::create_directories("replays");
-    reset_player_for_play(&player);
+    reset_player_for_play(&player); // no replays/ folder yet: the first save makes it
     start("levels/corridor.lvl");
     begin_play();
     float gx, gy, gz, gh;
