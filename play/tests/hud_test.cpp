@@ -24,6 +24,9 @@ protected:
         ScratchDir::SetUp();
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "no DISPLAY for a GL window";
+        lum_test_allegro();
+        if (!lum_test_on_x())
+            GTEST_SKIP() << "Allegro was started without X by an earlier test of this process";
         ASSERT_TRUE(lum_test_gl()) << "could not open a GL window: " << allegro_error;
         if (SCREEN_W != 640 || SCREEN_H != 480)
             GTEST_SKIP() << "another test of this process opened a window of another size";
