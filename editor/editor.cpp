@@ -88,13 +88,16 @@ void run_editor()
 {
     editor_setup(true);
     for (;;) {
+        // F12 is read before the steps: each editing step empties the key array.
+        if (key[KEY_F12])
+            request_screenshot();
         run_logic_steps([] { editor_step(); });
         if (!exit_requested)
             draw_editor_frame();
-        if (key[KEY_F12])
-            save_screenshot();
-        if (exit_requested)
+        if (exit_requested) {
+            cancel_screenshot();
             return;
+        }
     }
 }
 

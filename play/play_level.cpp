@@ -275,12 +275,16 @@ void play_level(const char *path)
 {
     start_level_run(path);
     for (;;) {
+        // F12 shoots the frame drawn next, while its pixels are still defined; it is read before
+        // the steps, which may empty the key array.
+        if (key[KEY_F12])
+            request_screenshot();
         bool leaving = play_logic_pass();
         if (!leaving)
             draw_frame();
-        if (key[KEY_F12])
-            save_screenshot();
-        if (leaving)
+        if (leaving) {
+            cancel_screenshot();
             return;
+        }
     }
 }

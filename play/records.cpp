@@ -4,6 +4,7 @@
 #include <allegro.h>
 #include "play/records.h"
 #include "play/play_level.h"
+#include "lumenta/lum_bytes.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_platform.h"
 #include "lumenta/game_state.h"
@@ -22,20 +23,6 @@ const int NAME_SIZE = 1024;
 void set_no_initials(RECORD *rec)
 {
     std::memcpy(rec->initials, "---", 4);
-}
-
-int get_le32(const unsigned char *p)
-{
-    unsigned v = unsigned(p[0]) | unsigned(p[1]) << 8 | unsigned(p[2]) << 16 |
-                 unsigned(p[3]) << 24;
-    return static_cast<int>(v);
-}
-
-void put_le32(unsigned char *p, int value)
-{
-    unsigned v = static_cast<unsigned>(value);
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
 // The packfile writer buffers and does not report a write that failed on the disk, so the new
@@ -89,9 +76,9 @@ void load_record(RECORD *rec)
     pack_fclose(f);
     // A short file leaves every field it does not fully reach as it was.
     if (got >= 4)
-        rec->seconds = get_le32(data);
+        rec->seconds = static_cast<int>(lum_get_le32(data));
     if (got >= 8)
-        rec->minutes = get_le32(data + 4);
+        rec->minutes = static_cast<int>(lum_get_le32(data + 4));
     if (got >= RECORD_BYTES)
         std::memcpy(rec->initials, data + 8, 3);
     rec->initials[3] = '\0';
@@ -105,8 +92,8 @@ void save_record(const RECORD *rec)
         lum_print("Saving a record to \"%s\"...", get_filename(name));
 
     unsigned char data[RECORD_BYTES];
-    put_le32(data, rec->seconds);
-    put_le32(data + 4, rec->minutes);
+    lum_put_le32(data, static_cast<std::uint32_t>(rec->seconds));
+    lum_put_le32(data + 4, static_cast<std::uint32_t>(rec->minutes));
     std::memcpy(data + 8, rec->initials, 3);
 
     // Written beside the old file and moved over it only once complete, so a failed write

@@ -1,4 +1,4 @@
-// Numbered screenshots of the presented frame, written as BMP files in the working directory.
+// Numbered screenshots of the finished frame, written as BMP files in the working directory.
 #include <cstdio>
 #include <vector>
 #include <allegro.h>
@@ -11,7 +11,9 @@ int screenshot_number = 0;
 
 namespace {
 
-// Reads the presented picture into a new bitmap, top row first.
+bool screenshot_requested = false;
+
+// Reads the finished picture in the back buffer into a new bitmap, top row first.
 BITMAP *read_frame()
 {
     const int w = SCREEN_W, h = SCREEN_H;
@@ -22,8 +24,6 @@ BITMAP *read_frame()
         return nullptr;
     std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * h * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    // The back buffer: presenting copies it to the screen and keeps it, while a read of the
-    // front buffer of a double-buffered window comes back black on some drivers.
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     // OpenGL's first row is the bottom of the picture.
@@ -36,6 +36,26 @@ BITMAP *read_frame()
 }
 
 } // namespace
+
+void request_screenshot()
+{
+    screenshot_requested = true;
+}
+
+void cancel_screenshot()
+{
+    screenshot_requested = false;
+}
+
+void present_frame()
+{
+    glFlush();
+    if (screenshot_requested) {
+        screenshot_requested = false;
+        save_screenshot();
+    }
+    allegro_gl_flip();
+}
 
 void save_screenshot()
 {

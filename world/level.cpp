@@ -271,19 +271,16 @@ void apply_level_data(const LEVEL_DATA *level)
                              level->cells[x][y][z].solid);
 }
 
-void load_level(const char *path)
-{
-    const char *name = get_filename(path);
-    if (debug_log)
-        lum_print("Loading level from \"%s\"", name);
+const char LEVEL_UNOPENED[] = "cannot be opened";
 
+const char *read_level_file(const char *path, LEVEL_DATA *out)
+{
     PACKFILE *f = pack_fopen(path, "rp");
     if (!f)
-        lum_critical("Unable to load level from a file \"%s\"!", name);
+        return LEVEL_UNOPENED;
 
-    // The whole stream is read and checked before anything in the world changes, so a damaged
-    // file never leaves a half-loaded level behind. One byte more than the largest level tells
-    // a file with trailing data from a full one.
+    // The whole stream is read and checked before anything uses it. One byte more than the
+    // largest level tells a file with trailing data from a full one.
     static unsigned char buffer[LEVEL_MAX_STREAM + 1];
     long size = 0;
     for (;;) {
@@ -296,9 +293,21 @@ void load_level(const char *path)
     }
     bool read_error = pack_ferror(f) != 0;
     pack_fclose(f);
+    return read_error ? "cannot be read" : parse_level_stream(buffer, size, out);
+}
 
+void load_level(const char *path)
+{
+    const char *name = get_filename(path);
+    if (debug_log)
+        lum_print("Loading level from \"%s\"", name);
+
+    // Nothing in the world changes until the whole file has been read and checked, so a damaged
+    // file never leaves a half-loaded level behind.
     static LEVEL_DATA level;
-    const char *problem = read_error ? "cannot be read" : parse_level_stream(buffer, size, &level);
+    const char *problem = read_level_file(path, &level);
+    if (problem == LEVEL_UNOPENED)
+        lum_critical("Unable to load level from a file \"%s\"!", name);
     if (problem)
         lum_critical("load_level():\nLevel file \"%s\" %s!", name, problem);
 

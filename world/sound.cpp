@@ -9,6 +9,7 @@
 #include "lumenta/lum_console.h"
 
 DATAFILE *sound_effects = nullptr;
+void (*sound_hook)(int sample, int volume, int frequency) = nullptr;
 
 namespace {
 
@@ -51,6 +52,8 @@ void unload_sounds()
 
 void play_sound(int sample, int frequency)
 {
+    if (sound_hook)
+        sound_hook(sample, 255, frequency);
     SAMPLE *s = sample_of(sample);
     if (s)
         play_sample(s, 255, 128, frequency, 0);
@@ -79,9 +82,14 @@ float sound_distance(float x, float y, float z)
 void play_sound_at(float x, float y, float z, int sample)
 {
     int volume = sound_volume_at(sound_distance(x, y, z));
-    if (volume < 0)
+    if (volume < 0) {
+        if (sound_hook)
+            sound_hook(sample, -1, 0);
         return;
+    }
     int frequency = 500 + std::rand() % 1001;
+    if (sound_hook)
+        sound_hook(sample, volume, frequency);
     SAMPLE *s = sample_of(sample);
     if (s)
         play_sample(s, volume, 128, frequency, 0);

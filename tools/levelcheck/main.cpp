@@ -10,6 +10,7 @@
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_math.h"
 #include "world/level.h"
+#include "world/level_file.h"
 
 namespace {
 
@@ -53,8 +54,13 @@ int main(int argc, char **argv)
             print_figures();
             continue;
         }
-        load_level(argv[i]);
-        for (const LEVEL_PROBLEM &p : check_level()) {
+        static LEVEL_DATA level;
+        if (const char *problem = read_level_file(argv[i], &level)) {
+            std::fprintf(stderr, "%s: the level file %s\n", argv[i], problem);
+            bad++;
+            continue;
+        }
+        for (const LEVEL_PROBLEM &p : check_level(level)) {
             std::fprintf(stderr, "%s: %s\n", argv[i], problem_text(p).c_str());
             bad++;
         }
