@@ -30,18 +30,22 @@ protected:
         ASSERT_TRUE(lum_test_gl()) << "could not open a GL window: " << allegro_error;
         if (SCREEN_W != 640 || SCREEN_H != 480)
             GTEST_SKIP() << "another test of this process opened a window of another size";
-        static bool loaded = false;
-        if (!loaded) {
+        // The game's own pictures and font, loaded once; set again for each test, since other
+        // tests of this program put stand-ins into the same handles.
+        static GLuint lifes = 0, fruits = 0, hourglass = 0;
+        static lum_font font{};
+        if (!lifes) {
             std::string game = VORLAN_GAME_DIR;
             allegro_gl_use_mipmapping(TRUE); // as start-up sets it: the filters want mipmaps
-            lifes_tex = lum_load_alpha_texture((game + "/graphics/lifes.tga").c_str());
-            fruits_tex = lum_load_alpha_texture((game + "/graphics/fruits.tga").c_str());
-            hourglass_tex = lum_load_alpha_texture((game + "/graphics/hourglass.tga").c_str());
-            static lum_font font{};
+            lifes = lum_load_alpha_texture((game + "/graphics/lifes.tga").c_str());
+            fruits = lum_load_alpha_texture((game + "/graphics/fruits.tga").c_str());
+            hourglass = lum_load_alpha_texture((game + "/graphics/hourglass.tga").c_str());
             lum_build_font(&font, lum_load_texture((game + "/fonts/normal_font.bmp").c_str()), 16);
-            normal_font = &font;
-            loaded = true;
         }
+        lifes_tex = lifes;
+        fruits_tex = fruits;
+        hourglass_tex = hourglass;
+        normal_font = &font;
         ASSERT_NE(lifes_tex, 0u);
         ASSERT_NE(hourglass_tex, 0u);
         free_play = false;
