@@ -5,9 +5,11 @@
 #include "editor/editor.h"
 #include "editor/panels.h"
 #include "lumenta/lum_math.h"
+#include "lumenta/lum_pace.h"
 #include "lumenta/lum_platform.h"
 #include "lumenta/game_state.h"
 #include "menus/screens.h"
+#include "play/options.h"
 #include "play/screenshot.h"
 #include "world/assets.h"
 #include "world/camera.h"
@@ -98,6 +100,7 @@ void run_editor()
             cancel_screenshot();
             return;
         }
+        lum_pace_frame(play_frame_cap());
     }
 }
 

@@ -3,10 +3,12 @@
 #include <cstring>
 #include <allegro.h>
 #include "play/records.h"
+#include "play/controls.h"
 #include "play/play_level.h"
 #include "lumenta/lum_bytes.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_platform.h"
+#include "lumenta/lum_paths.h"
 #include "lumenta/game_state.h"
 #include "world/level.h"
 
@@ -62,7 +64,8 @@ void load_record(RECORD *rec)
     if (debug_log)
         lum_print("Loading a record from \"%s\"...", get_filename(name));
 
-    PACKFILE *f = pack_fopen(name, "rp");
+    char real[LUM_PATH_SIZE];
+    PACKFILE *f = pack_fopen(lum_read_path(name, real, sizeof real), "rp");
     if (!f) {
         // Missing, or not a packfile at all: start the level afresh.
         rec->seconds = 99;
@@ -98,15 +101,17 @@ void save_record(const RECORD *rec)
 
     // Written beside the old file and moved over it only once complete, so a failed write
     // never costs the record that was there.
-    char temp[NAME_SIZE + 8];
-    std::snprintf(temp, sizeof temp, "%s.tmp", name);
+    char real[LUM_PATH_SIZE];
+    lum_write_path(name, real, sizeof real);
+    char temp[LUM_PATH_SIZE + 8];
+    std::snprintf(temp, sizeof temp, "%s.tmp", real);
     PACKFILE *f = pack_fopen(temp, "wp");
     if (!f)
         lum_critical("save_record:\nUnable to save a record to %s!", name);
     long written = pack_fwrite(data, RECORD_BYTES, f);
     int closed = pack_fclose(f);
     if (written != RECORD_BYTES || closed != 0 || !holds_record(temp, data) ||
-        std::rename(temp, name) != 0) {
+        std::rename(temp, real) != 0) {
         std::remove(temp);
         lum_critical("save_record:\nUnable to save a record to %s!", name);
     }
@@ -138,7 +143,7 @@ void enter_initials()
         record_entry = false;
     }
     // Cleared every step: a held key types once, and keys held together type only the first.
-    lum_clear_keyboard();
+    clear_play_input();
 }
 
 void offer_record()
@@ -154,5 +159,5 @@ void offer_record()
     save_record(&current_record);
     initials_pos = 0;
     record_entry = true;
-    lum_clear_keyboard();
+    clear_play_input();
 }

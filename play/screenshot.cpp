@@ -6,6 +6,7 @@
 #include "play/screenshot.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/game_state.h"
+#include "lumenta/lum_paths.h"
 
 int screenshot_number = 0;
 
@@ -63,14 +64,15 @@ void save_screenshot()
     timer_paused = true;
 
     char name[64];
+    char real[LUM_PATH_SIZE];
     std::snprintf(name, sizeof name, "shot%03d.bmp", screenshot_number);
-    while (exists(name)) {
+    while (exists(lum_read_path(name, real, sizeof real))) {
         ++screenshot_number;
         std::snprintf(name, sizeof name, "shot%03d.bmp", screenshot_number);
     }
 
     BITMAP *bmp = read_frame();
-    bool saved = bmp && save_bitmap(name, bmp, nullptr) == 0;
+    bool saved = bmp && save_bitmap(lum_write_path(name, real, sizeof real), bmp, nullptr) == 0;
     if (bmp)
         destroy_bitmap(bmp);
     ++screenshot_number;

@@ -11,6 +11,7 @@
 #include "world/tile_map.h"
 #include "world/kinds.h"
 #include "lumenta/lum_math.h"
+#include "lumenta/lum_paths.h"
 
 static int next_goodie = 0;
 
@@ -71,7 +72,8 @@ static void finish_level()
                           get_filename(current_level_path));
     if (n > 0 && n < static_cast<int>(sizeof marker)) {
         // Only the marker's existence matters; a missing directory just means no marker.
-        if (FILE *f = std::fopen(marker, "wt")) {
+        char real[LUM_PATH_SIZE];
+        if (FILE *f = std::fopen(lum_write_path(marker, real, sizeof real), "wt")) {
             std::fputc('!', f);
             std::fclose(f);
         }

@@ -18,6 +18,7 @@
 #include "lumenta/lum_bytes.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_platform.h"
+#include "lumenta/lum_paths.h"
 
 MAP_CELL level_map[11][11][11];
 int tiles[MAX_TILES];
@@ -275,7 +276,8 @@ const char LEVEL_UNOPENED[] = "cannot be opened";
 
 const char *read_level_file(const char *path, LEVEL_DATA *out)
 {
-    PACKFILE *f = pack_fopen(path, "rp");
+    char real[LUM_PATH_SIZE];
+    PACKFILE *f = pack_fopen(lum_read_path(path, real, sizeof real), "rp");
     if (!f)
         return LEVEL_UNOPENED;
 
@@ -340,11 +342,13 @@ void save_level(const char *path)
 
     // Written beside the old file first and moved over it only when complete, so a full disk
     // or a broken write never costs the level that was there.
-    char temp[300];
-    int temp_length = std::snprintf(temp, sizeof temp, "%s.tmp", path);
+    char real[LUM_PATH_SIZE];
+    lum_write_path(path, real, sizeof real);
+    char temp[LUM_PATH_SIZE + 8];
+    int temp_length = std::snprintf(temp, sizeof temp, "%s.tmp", real);
     bool ok = temp_length > 0 && temp_length < static_cast<int>(sizeof temp) &&
               size <= static_cast<long>(sizeof buffer) &&
-              write_packed_file(temp, buffer, size) && std::rename(temp, path) == 0;
+              write_packed_file(temp, buffer, size) && std::rename(temp, real) == 0;
     if (!ok) {
         if (temp_length > 0 && temp_length < static_cast<int>(sizeof temp))
             std::remove(temp);

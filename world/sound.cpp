@@ -7,6 +7,7 @@
 #include "world/camera.h"
 #include "world/level.h"
 #include "lumenta/lum_console.h"
+#include "lumenta/lum_paths.h"
 
 DATAFILE *sound_effects = nullptr;
 void (*sound_hook)(int sample, int volume, int frequency) = nullptr;
@@ -27,7 +28,8 @@ SAMPLE *sample_of(int n)
 
 void load_sounds()
 {
-    sound_effects = load_datafile(SOUNDS_FILE);
+    char real[LUM_PATH_SIZE];
+    sound_effects = load_datafile(lum_read_path(SOUNDS_FILE, real, sizeof real));
     if (!sound_effects)
         lum_critical("Unable to load sounds from SOUNDS\\SOUNDS.DAT!");
     // Every effect is addressed by number, so a short datafile would be read past its end later.

@@ -109,7 +109,7 @@ TEST_F(Episodes, TheSampleEpisodePlaysFourShippedLevelsWithThreeLives)
     char old[4096];
     ASSERT_NE(getcwd(old, sizeof old), nullptr);
     ASSERT_EQ(0, chdir(VORLAN_GAME_DIR));
-    play_episode("episodes/sample_episode.ini");
+    play_episode("episodes/sampler.ini");
     ASSERT_EQ(0, chdir(old));
     ASSERT_EQ(played.size(), 4u);
     EXPECT_EQ(played[0].path, "levels/meadow.lvl");

@@ -152,6 +152,7 @@ TEST_F(MenuScreens, NoWidgetReachesTheTitle)
         {"editor menu", [] { editor_menu(); }},
         {"save level", [] { save_level_menu(); }},
         {"load level", [] { load_level_menu(); }},
+        {"options", [] { options_screen(); }},
     };
     for (const Screen &s : screens) {
         SCOPED_TRACE(s.name);

@@ -14,12 +14,12 @@ LEVEL = "test_flat.lvl"
 
 
 def only_level(name):
-    """The game's levels give way to one of the tests' own (build/test-levels)."""
+    """The developers' test level as the one level of the list (test levels are not shipped)."""
     def prepare(d):
         levels = os.path.join(d, "levels")
         for f in os.listdir(levels):
             os.remove(os.path.join(levels, f))
-        shutil.copy(os.path.join(os.environ["VORLAN_BINARY_DIR"], "test-levels", name), levels)
+        shutil.copy(os.path.join(os.environ.get("VORLAN_BINARY_DIR", ""), "test_levels", name), levels)
     return prepare
 
 

@@ -77,8 +77,8 @@ class Looks(unittest.TestCase):
             g.move(*AWAY)
             settle()
             main = g.capture("looks_main_menu")
-            # The lettering sits in the top-right corner, and not under the item column.
-            self.assertGreater(count(main, "204x50+416+18", WARM), 400)
+            # The lettering sits in the bottom-right corner, and not under the item column.
+            self.assertGreater(count(main, "266x42+352+424", WARM), 400)
             self.assertLess(count(main, "256x290+192+90", WARM), 40)
 
             g.click(*MAIN_START)
@@ -90,7 +90,7 @@ class Looks(unittest.TestCase):
             self.assertGreater(count(play, "32x32+226+40", GREEN_TICK), 30, "free play ticked")
             # The box and its label stand on sky, not on the title.
             self.assertLess(count(play, "170x64+226+24", WARM), 40)
-            self.assertGreater(count(play, "204x50+416+18", WARM), 400)
+            self.assertGreater(count(play, "266x42+352+424", WARM), 400)
 
             g.key("Escape")
             settle()

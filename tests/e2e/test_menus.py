@@ -156,10 +156,9 @@ class MenuRounds(unittest.TestCase):
             ini.read(os.path.join(d, "episodes", "default_episodes", "default.ini"))
             path = ini.get("levels", "level_1")
             level.append(os.path.splitext(os.path.basename(path))[0])
+            os.remove(os.path.join(d, "episodes", "sampler.ini"))  # the list holds only this one
             with open(os.path.join(d, "episodes", "Short.INI"), "w") as f:
                 f.write("[global]\nlifes = 1\n[levels]\nlevel_1 = %s\n" % path)
-            # The shipped sample episode is set aside, so the list opens on this one.
-            os.remove(os.path.join(d, "episodes", "sample_episode.ini"))
         with Game(name="menus-external", prepare=prepare) as g:
             g.start()
             g.wait_title("Vorlan v1.5", 90)

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <allegro.h>
 
@@ -18,15 +19,18 @@
 
 namespace {
 
+const char usage_text[] =
+    "usage: levelc LEVEL.txt LEVEL.lvl      compile text into a level file\n"
+    "       levelc -d LEVEL.lvl [LEVEL.txt] decompile (to standard output without a "
+    "second name)\n"
+    "       levelc --roundtrip LEVEL.txt    compile, decompile and compare\n"
+    "       levelc --check LEVEL.txt [LEVEL.lvl]\n"
+    "                                       check that it is playable, then compile\n"
+    "       levelc --help                   this text\n";
+
 void usage()
 {
-    std::fprintf(stderr,
-                 "usage: levelc LEVEL.txt LEVEL.lvl      compile text into a level file\n"
-                 "       levelc -d LEVEL.lvl [LEVEL.txt] decompile (to standard output without a "
-                 "second name)\n"
-                 "       levelc --roundtrip LEVEL.txt    compile, decompile and compare\n"
-                 "       levelc --check LEVEL.txt [LEVEL.lvl]\n"
-                 "                                       check that it is playable, then compile\n");
+    std::fputs(usage_text, stderr);
     std::exit(2);
 }
 
@@ -93,6 +97,11 @@ void compile_level(const LEVEL_DATA &level, const char *out)
 // The game's own reader, with the tool's messages.
 bool read_level(const char *path, LEVEL_DATA *level)
 {
+    struct stat st;
+    if (stat(path, &st) != 0) {
+        std::fprintf(stderr, "levelc: %s does not exist\n", path);
+        return false;
+    }
     const char *problem = read_level_file(path, level);
     if (problem == LEVEL_UNOPENED)
         std::fprintf(stderr, "levelc: %s is not a level file\n", path);
@@ -121,6 +130,10 @@ bool write_text(const char *path, const std::string &text)
 
 int main(int argc, char **argv)
 {
+    if (argc == 2 && !std::strcmp(argv[1], "--help")) {
+        std::fputs(usage_text, stdout);
+        return 0;
+    }
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
         std::fprintf(stderr, "levelc: cannot start Allegro\n");
         return 1;

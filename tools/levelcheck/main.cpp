@@ -36,8 +36,14 @@ void print_figures()
 
 int main(int argc, char **argv)
 {
+    const char usage_text[] = "usage: levelcheck [--figures] LEVEL.lvl...\n"
+                              "  checks each level file; --figures prints the jump figures\n";
+    if (argc == 2 && !std::strcmp(argv[1], "--help")) {
+        std::fputs(usage_text, stdout);
+        return 0;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: levelcheck [--figures] LEVEL.lvl...\n");
+        std::fputs(usage_text, stderr);
         return 2;
     }
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {

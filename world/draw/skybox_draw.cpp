@@ -7,13 +7,15 @@
 #include "world/draw/level_draw.h"
 #include "lumenta/game_state.h"
 #include "lumenta/lum_texture.h"
+#include "lumenta/lum_paths.h"
 #include "world/camera.h"
 #include "world/level.h"
 #include "world/skybox.h"
 
 void load_skybox(SKYBOX *skybox, const char *path)
 {
-    set_config_file(path);
+    char real[LUM_PATH_SIZE];
+    set_config_file(lum_read_path(path, real, sizeof real));
     int *faces[6] = {&skybox->front, &skybox->back, &skybox->top,
                      &skybox->bottom, &skybox->left, &skybox->right};
     const char *keys[6] = {"front", "back", "top", "bottom", "left", "right"};

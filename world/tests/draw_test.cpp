@@ -175,7 +175,7 @@ TEST_F(Drawing, OneFrameOfATestLevel)
 
     setup_level_lights();
     glEnable(GL_NORMALIZE);
-    load_level((std::string(VORLAN_BINARY_DIR) + "/test-levels/test_enemy.lvl").c_str());
+    load_level(VORLAN_BINARY_DIR "/test_levels/test_enemy.lvl");
     for (int i = 0; i < 3; i++) { // a few ticks so the effects have something to show
         accelerate_enemies();
         move_enemies();

@@ -63,7 +63,7 @@ TEST_F(LevelTool, TheTestsLevelsStayOutOfTheGame)
 {
     std::string tests = std::string(VORLAN_SOURCE_DIR) + "/tests/data/levels/";
     std::string game = std::string(VORLAN_GAME_DIR) + "/levels/";
-    std::string built = std::string(VORLAN_BINARY_DIR) + "/test-levels/";
+    std::string built = std::string(VORLAN_BINARY_DIR) + "/test_levels/";
     int seen = 0;
     for (const std::string &src : shipped_levels()) {
         if (src.compare(0, tests.size(), tests) != 0)
