@@ -19,7 +19,7 @@ MAIN_START = (320, 240 - 150 + 32)
 MAIN_EDITOR = (320, 240 + 32)
 PLAY_FREE_PLAY_BOX = (320 - 94 + 16, 240 - 200 + 16)
 EDITOR_SAVE = (320 + 10 + 128, 240 - 138 + 32)
-AWAY = (600, 460)
+AWAY = (15, 300)  # empty ground on every screen here, far from the title
 
 # The storm sky (skybox 3) over a corridor: an hourglass first, then three fruit in a row.
 CORRIDOR = "\n".join(["layer 0"] + ["....." + "1" + "...." for _ in range(10)] +
@@ -58,6 +58,8 @@ def grey_spread(png, geometry):
     return float(r.stdout)
 
 
+# Where the floating title can be: its strip in the bottom-right corner, 20 pixels around.
+TITLE_REACH = "306x76+332+404"
 # The title's orange-to-yellow lettering; the sky behind it is blue to peach.
 WARM = "r>0.8 && g>0.3 && g<0.9 && b<0.35"
 WHITE = "r>0.9 && g>0.9 && b>0.9"
@@ -78,7 +80,7 @@ class Looks(unittest.TestCase):
             settle()
             main = g.capture("looks_main_menu")
             # The lettering sits in the bottom-right corner, and not under the item column.
-            self.assertGreater(count(main, "266x42+352+424", WARM), 400)
+            self.assertGreater(count(main, TITLE_REACH, WARM), 100)
             self.assertLess(count(main, "256x290+192+90", WARM), 40)
 
             g.click(*MAIN_START)
@@ -90,7 +92,7 @@ class Looks(unittest.TestCase):
             self.assertGreater(count(play, "32x32+226+40", GREEN_TICK), 30, "free play ticked")
             # The box and its label stand on sky, not on the title.
             self.assertLess(count(play, "170x64+226+24", WARM), 40)
-            self.assertGreater(count(play, "266x42+352+424", WARM), 400)
+            self.assertGreater(count(play, TITLE_REACH, WARM), 100)
 
             g.key("Escape")
             settle()

@@ -156,7 +156,7 @@ void gen_screens(const std::string &dir) {
         Image letters(1024, 768);
         TextStyle st = title_style(0.38f);
         st.glow_r = 6;
-        draw_text(letters, bold(), 56, "VORLAN", tx, ty, st, ax2 - ax1 - 16, 6);
+        draw_text(letters, bold(), 44, "VORLAN", tx, ty, st, ax2 - ax1 - 16, 8, 1.3f);
         for (int y = 0; y < img.h; y++)
             for (int x = 0; x < img.w; x++) {
                 const Col &c = letters.at(x, y);
