@@ -116,7 +116,7 @@ void cube_scene(Image &img, Col haze_col, float left_only = false) {
         {0.10f, 0.47f, 34, 0.45f, &crystal, &crystal}, {0.93f, 0.42f, 30, 0.5f, &lava, &lava},
         {0.20f, 0.60f, 44, 0.3f, &checker, &checker},  {0.84f, 0.50f, 50, 0.25f, &ice, &ice},
         {0.08f, 0.80f, 78, 0.0f, &grass, &earth},      {0.22f, 0.90f, 60, 0.05f, &brick, &brick},
-        {0.90f, 0.70f, 82, 0.0f, &grass, &earth},      {0.79f, 0.24f, 44, 0.3f, &wood, &wood},
+        {0.90f, 0.70f, 82, 0.0f, &grass, &earth},      {0.94f, 0.22f, 40, 0.3f, &wood, &wood},
     };
     for (auto &c : cubes) {
         if (left_only && c.x > 0.5f) continue;
