@@ -20,7 +20,7 @@ char config_dir[LUM_PATH_SIZE] = ".";
 char data_dir[LUM_PATH_SIZE] = ".";
 
 // The directories whose files belong to the player; anything else is shared data only.
-const char *const user_dirs[] = {"levels", "episodes", "music", "recs", "skip_data"};
+const char *const user_dirs[] = {"levels", "episodes", "music", "recs", "skip_data", "replays"};
 
 enum NAME_CLASS { SHARED_ONLY, USER_CONFIG, USER_DATA };
 

@@ -36,8 +36,6 @@ bool is_debug_switch(int argc, char **argv)
     return argc > 1 && argv[1] && std::strcmp(argv[1], "-debugmode") == 0;
 }
 
-namespace {
-
 // Finds the data and the player's directories before anything is read. Started where the data
 // is (graphics/ in the working directory), everything stays there; otherwise the data comes from
 // --data-dir, VORLAN_DATA, beside the binary as installed, or where the build put it.
@@ -66,6 +64,8 @@ void choose_data_places()
     if (lum_paths_installed())
         setenv("ALLEGRO", lum_shared_dir(), 1);
 }
+
+namespace {
 
 int choose_driver(int lum_driver)
 {
