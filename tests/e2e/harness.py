@@ -187,9 +187,13 @@ class Game:
         return self.proc.poll() is None
 
     def wait_for(self, predicate, timeout=PATIENCE, what="condition"):
-        end = time.time() + timeout
+        start = time.time()
+        end = start + timeout
         while time.time() < end:
             if predicate():
+                if time.time() - start > 10:
+                    # Slow, not failed: worth knowing when a loaded machine comes near the limit.
+                    print("waited %.1f s for %s" % (time.time() - start, what))
                 return True
             if self.proc and self.proc.poll() is not None and not predicate():
                 raise AssertionError("game exited (%s) while waiting for %s; its output ends:\n%s"
@@ -297,6 +301,14 @@ class Game:
         self.wait_frame(lambda f: f.diff(before, *box) > LIT, timeout,
                         "the menu pointer at (%d, %d)" % (x, y))
 
+    def park(self, timeout=PATIENCE):
+        """Takes the pointer off every menu item and lets a lit item go dim again. The fade
+        takes 20 logic steps, which the game's clock runs in 0.57 s; the new pictures after it
+        show that the game has drawn the end of the fade."""
+        self.move(*PARK)
+        time.sleep(0.8)
+        self.frames_pass(2, timeout)
+
     def hover(self, item, timeout=PATIENCE):
         """Moves the pointer to the centre of a menu item (x, y, w, h) and waits until the
         item lights up (it fades from 0.4 to full opacity and wobbles under the pointer)."""
@@ -305,11 +317,7 @@ class Game:
         # Its left half, which the arrow (drawn right of and below the pointer) never covers.
         box = (x + 4, y + 4, w // 2 - 12, h - 8)
         if self.pointer is None or (x <= self.pointer[0] < x + w and y <= self.pointer[1] < y + h):
-            # Maybe lit already: take the pointer away and let the item go dim again first. The
-            # fade takes 20 logic steps, which the game's clock runs in 0.57 s.
-            self.move(*PARK)
-            time.sleep(0.8)
-            self.frames_pass(2, timeout)
+            self.park(timeout)
         before = self.move(cx, cy)
         self.wait_frame(lambda f: f.diff(before, *box) > LIT, timeout,
                         "the item at (%d, %d) to light up" % (cx, cy))
@@ -330,12 +338,20 @@ class Game:
         self.xdo("mousedown", 1)
         try:
             if until:
-                self.wait_for(until, timeout, what or "the effect of the click at (%d, %d)" % (x, y))
+                try:
+                    self.wait_for(until, timeout,
+                                  what or "the effect of the click at (%d, %d)" % (x, y))
+                except AssertionError:
+                    print("screen kept as", self.grab().save("failed_click_%d_%d" % (x, y)))
+                    raise
             else:
-                self.frames_pass(4, timeout)
+                # A screen the click leaves for may stand still (the editor): one new picture
+                # is the least, up to four are taken when they come.
+                self.frames_pass(1, timeout)
+                self.frames_pass(3, 3, required=False)
         finally:
             self.xdo("mouseup", 1)
-        self.frames_pass(2, timeout, required=False)
+        self.frames_pass(2, 3, required=False)
 
     def click_item(self, cx, cy, until=None, what=None, timeout=PATIENCE):
         """Clicks the 256 x 64 menu item centred at (cx, cy)."""
