@@ -496,6 +496,17 @@ def file_list(f):
     return edge[1] - out[1] > 30 and out[0] - edge[0] > 15
 
 
+def hud(f):
+    """A level run: the HUD bar's bright green top line at y 405."""
+    r, g, b = f.mean(0, 405, 640, 1)
+    return g > r + 60 and g > b + 60
+
+
+def banner_text(f):
+    """White text of a level banner's instruction line at (20, 20), 32 pixels high."""
+    return f.count(20, 20, 360, 32, lambda p: min(p) > 250)
+
+
 def pixel(png, x, y):
     """RGB of one pixel of a PNG (ImageMagick does the decoding)."""
     fmt = "%[fx:int(255*p{X,Y}.r)],%[fx:int(255*p{X,Y}.g)],%[fx:int(255*p{X,Y}.b)]".replace("X", str(x)).replace("Y", str(y))

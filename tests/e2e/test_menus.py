@@ -7,7 +7,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import LIT, Game, black_margin, file_list, log_lines  # noqa: E402
+from harness import LIT, Game, banner_text, black_margin, file_list, hud, log_lines  # noqa: E402
 from test_play import LEVEL_TEXT as CORRIDOR_LEVEL, LEVELC  # noqa: E402
 
 W, H = 640, 480
@@ -63,17 +63,6 @@ def play_menu(f):
 
 def ticked(f):
     return play_menu(f) and box_pixels(f)[1] > 25
-
-
-def hud(f):
-    """A level run: the HUD bar's bright green top line at y H-75."""
-    r, g, b = f.mean(0, H - 75, W, 1)
-    return g > r + 60 and g > b + 60
-
-
-def banner_text(f):
-    """White text of a banner's instruction line at (20, 20), scaled to 32 pixels high."""
-    return f.count(20, 20, 360, 32, lambda p: min(p) > 250)
 
 
 def chosen_row(f, box):

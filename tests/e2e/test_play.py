@@ -11,7 +11,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Game, ARTIFACTS, mean_brightness  # noqa: E402
+from harness import Game, ARTIFACTS, banner_text, mean_brightness  # noqa: E402
 
 W, H = 640, 480
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
@@ -125,11 +125,6 @@ def prepare(game_dir):
                        text=True)
     assert r.returncode == 0, r.stderr
     os.remove(src)
-
-
-def banner_text(f):
-    """White text of a banner's instruction line at (20, 20), scaled to 32 pixels high."""
-    return f.count(20, 20, 360, 32, lambda p: min(p) > 250)
 
 
 def rose(p):
