@@ -319,8 +319,19 @@ class Game:
         if self.pointer is None or (x <= self.pointer[0] < x + w and y <= self.pointer[1] < y + h):
             self.park(timeout)
         before = self.move(cx, cy)
-        self.wait_frame(lambda f: f.diff(before, *box) > LIT, timeout,
-                        "the item at (%d, %d) to light up" % (cx, cy))
+        moved = [time.time()]
+
+        def lit(f):
+            if f.diff(before, *box) > LIT:
+                return True
+            # After the editor's free camera the game may have taken the move as a relative
+            # one; moving again lets it catch up with the server's pointer.
+            if time.time() - moved[0] > 2:
+                self.xdo("mousemove", "--window", self.window, cx + 1, cy)
+                self.xdo("mousemove", "--window", self.window, cx, cy)
+                moved[0] = time.time()
+            return False
+        self.wait_frame(lit, timeout, "the item at (%d, %d) to light up" % (cx, cy))
 
     def click(self, x, y, item=None, until=None, what=None, timeout=PATIENCE):
         """A left click the game cannot miss.
@@ -383,15 +394,21 @@ class Game:
 
     def wait_frame(self, predicate, timeout=PATIENCE, what="a picture"):
         """Grabs the game's picture until predicate(frame) holds; returns that frame."""
-        found = []
+        found, last = [], []
 
         def check():
             f = self.grab()
+            last[:] = [f]
             if predicate(f):
                 found.append(f)
                 return True
             return False
-        self.wait_for(check, timeout, what)
+        try:
+            self.wait_for(check, timeout, what)
+        except AssertionError:
+            if last:
+                print("last picture kept as", last[0].save("failed_wait"))
+            raise
         return found[0]
 
     def wait_file(self, *parts, timeout=PATIENCE):
@@ -494,6 +511,12 @@ def file_list(f):
     edge = max((f.mean(x, 60, 1, 360) for x in (39, 40, 41)), key=lambda m: m[1] - m[0])
     out = f.mean(34, 60, 3, 360)
     return edge[1] - out[1] > 30 and out[0] - edge[0] > 15
+
+
+def chosen_row(f, box):
+    """A file-list row tinted red by the choice (the others show the box's teal)."""
+    r, g, b = f.mean(*box)
+    return r - (g + b) / 2 > 25
 
 
 def hud(f):

@@ -7,7 +7,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import LIT, Game, banner_text, black_margin, file_list, hud, log_lines  # noqa: E402
+from harness import LIT, Game, banner_text, black_margin, chosen_row, file_list, hud, log_lines  # noqa: E402
 from test_play import LEVEL_TEXT as CORRIDOR_LEVEL, LEVELC  # noqa: E402
 
 W, H = 640, 480
@@ -63,12 +63,6 @@ def play_menu(f):
 
 def ticked(f):
     return play_menu(f) and box_pixels(f)[1] > 25
-
-
-def chosen_row(f, box):
-    """A list row tinted red by the choice (the others show the box's teal)."""
-    r, g, b = f.mean(*box)
-    return r - (g + b) / 2 > 25
 
 
 def wait_level(g, name):
