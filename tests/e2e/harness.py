@@ -34,6 +34,10 @@ exit 101
 """
 
 
+class GameGone(AssertionError):
+    """The game exited while a picture of it was wanted."""
+
+
 class Game:
     def __init__(self, args=(), name="game", asoundrc=None, prepare=None, width=1024, height=768):
         self.args = list(args)
@@ -377,7 +381,12 @@ class Game:
         the game ran its logic again. False (or a failure, if required) when the screen stood
         still for the whole time-out."""
         end = time.time() + timeout
-        last = self.grab()
+        try:
+            last = self.grab()
+        except GameGone:
+            if required:
+                raise
+            return False
         seen = 0
         while seen < n:
             if time.time() > end:
@@ -386,7 +395,13 @@ class Game:
                                          % (seen, n, timeout))
                 return False
             time.sleep(0.02)
-            f = self.grab()
+            try:
+                f = self.grab()
+            except GameGone:
+                # A key or click that ends the game: nothing more to draw.
+                if required:
+                    raise
+                return False
             if f.px != last.px:
                 seen += 1
                 last = f
@@ -422,9 +437,16 @@ class Game:
     # --- pictures ---------------------------------------------------------
     def grab(self):
         """The game's picture as it is on the screen now, in window coordinates."""
-        data = subprocess.run(["xwd", "-root", "-silent", "-display", self.display],
-                              capture_output=True, check=True).stdout
-        return Frame(data, self.window_origin())
+        for attempt in range(20):
+            r = subprocess.run(["xwd", "-root", "-silent", "-display", self.display],
+                               capture_output=True)
+            if r.returncode == 0:
+                return Frame(r.stdout, self.window_origin())
+            # The server starts afresh when its last client, the game, has gone.
+            if self.proc and self.proc.poll() is not None:
+                raise GameGone("the game has exited (%s)" % self.proc.returncode)
+            time.sleep(0.1)
+        raise AssertionError("xwd failed: %s" % r.stderr.decode(errors="replace"))
 
     def capture(self, name):
         """Saves the whole virtual screen as a PNG under the build's e2e-artifacts."""
