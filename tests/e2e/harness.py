@@ -267,7 +267,7 @@ class Game:
             left = hold - (time.time() - start)
             if left > 0:
                 time.sleep(left)
-            self.xdo("keyup", n)
+            self.release("keyup", n)
             # The next press must find this one seen as released.
             self.frames_pass(1, timeout=0.3, required=False)
 
@@ -276,7 +276,14 @@ class Game:
         self.xdo("keydown", name)
 
     def keyup(self, name):
-        self.xdo("keyup", name)
+        self.release("keyup", name)
+
+    def release(self, what, name):
+        """Lets a key or button go; a press that ended the game leaves nothing to let go of
+        (the server starts afresh when its last client has gone)."""
+        r = self.xdo(what, name, check=False)
+        if r.returncode != 0 and self.running():
+            raise AssertionError("xdotool %s %s failed: %s" % (what, name, r.stderr))
 
     def hold(self, name, seconds):
         """Holds a key for a stretch of game time (the game's clock runs in real time)."""
@@ -365,7 +372,7 @@ class Game:
                 self.frames_pass(1, timeout)
                 self.frames_pass(3, 3, required=False)
         finally:
-            self.xdo("mouseup", 1)
+            self.release("mouseup", 1)
         self.frames_pass(2, 3, required=False)
 
     def click_item(self, cx, cy, until=None, what=None, timeout=PATIENCE):
