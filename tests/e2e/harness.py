@@ -282,8 +282,12 @@ class Game:
         """Lets a key or button go; a press that ended the game leaves nothing to let go of
         (the server starts afresh when its last client has gone)."""
         r = self.xdo(what, name, check=False)
-        if r.returncode != 0 and self.running():
-            raise AssertionError("xdotool %s %s failed: %s" % (what, name, r.stderr))
+        if r.returncode != 0:
+            # The game may still be on its way out after closing its window.
+            try:
+                self.proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                raise AssertionError("xdotool %s %s failed: %s" % (what, name, r.stderr))
 
     def hold(self, name, seconds):
         """Holds a key for a stretch of game time (the game's clock runs in real time)."""
