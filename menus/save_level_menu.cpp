@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include <GL/gl.h>
+
+#include "lumenta/lum_font.h"
 #include "menus/file_picker.h"
 #include "menus/menu_loop.h"
 #include "menus/screens.h"
@@ -39,7 +42,15 @@ void copy_selected_name()
 }
 
 void update_field() { update_text_field(&name_field); }
-void draw_field() { draw_text_field(&name_field); }
+void draw_field()
+{
+    draw_text_field(&name_field);
+    if (normal_font) {
+        lum_font_blend();
+        glColor4f(1.0f, 1.0f, 1.0f, 0.9f);
+        lum_font_print(normal_font, name_field.x, name_field.y - 20, 0, "%s", "LEVEL NAME:");
+    }
+}
 
 void set_up_field()
 {
