@@ -200,6 +200,11 @@ class EditorRoundTrip(unittest.TestCase):
             row = listed.index(NAME + ".LVL")
             game.click_item(*MAIN_SINGLE, until=lambda: file_list(game.grab()),
                             what="the level list")
+            # 23 rows show above the version line; a later row is scrolled up to the last one.
+            scroll = max(0, row - 22)
+            for _ in range(scroll):
+                game.click(LIST_X + 270 - 16, LIST_Y + 32 + 16)  # the down button
+            row -= scroll
             row_box = (LIST_X + 150, LIST_Y + 18 * row, 80, 14)
             game.click(LIST_X + 60, LIST_Y + 18 * row + 8,
                        until=lambda: chosen_row(game.grab(), row_box), what="the level's row")
