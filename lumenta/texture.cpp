@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "lumenta/lum_console.h"
+#include "lumenta/safe_write.h"
 
 int text_filter = 3;
 
@@ -65,7 +66,7 @@ namespace {
 
 BITMAP *load_existing_bitmap(const char *file, const char *loader)
 {
-    if (!exists(file))
+    if (!lum_file_exists(file))
         lum_critical("%s:\nCan't find texture \"%s\"!", loader, file);
     BITMAP *bitmap = load_bitmap(file, nullptr);
     if (!bitmap)

@@ -12,6 +12,7 @@
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_math.h"
 #include "lumenta/lum_platform.h"
+#include "lumenta/safe_write.h"
 #include "world/assets.h"
 #include "world/effects.h"
 #include "world/enemies.h"
@@ -162,7 +163,7 @@ bool skip_marker_exists()
     level[n] = '\0';
     char marker[sizeof level + 32];
     std::snprintf(marker, sizeof marker, "skip_data/%s.skip", get_filename(level));
-    return exists(marker) != 0;
+    return lum_file_exists(marker);
 }
 
 } // namespace

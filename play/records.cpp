@@ -6,6 +6,7 @@
 #include "play/play_level.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_platform.h"
+#include "lumenta/safe_write.h"
 #include "lumenta/game_state.h"
 #include "world/level.h"
 
@@ -38,19 +39,6 @@ void put_le32(unsigned char *p, int value)
         p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
-// The packfile writer buffers and does not report a write that failed on the disk, so the new
-// file is read back before it may replace the old one.
-bool holds_record(const char *name, const unsigned char *data)
-{
-    PACKFILE *f = pack_fopen(name, "rp");
-    if (!f)
-        return false;
-    unsigned char back[RECORD_BYTES + 1] = {};
-    long got = pack_fread(back, RECORD_BYTES + 1, f);
-    pack_fclose(f);
-    return got == RECORD_BYTES && std::memcmp(back, data, RECORD_BYTES) == 0;
-}
-
 } // namespace
 
 void record_file_name(char *out, int size)
@@ -75,7 +63,8 @@ void load_record(RECORD *rec)
     if (debug_log)
         lum_print("Loading a record from \"%s\"...", get_filename(name));
 
-    PACKFILE *f = pack_fopen(name, "rp");
+    // Only a regular file is read: a pipe planted under the name would never give an end.
+    PACKFILE *f = lum_open_regular_packfile(name, true);
     if (!f) {
         // Missing, or not a packfile at all: start the level afresh.
         rec->seconds = 99;
@@ -109,20 +98,10 @@ void save_record(const RECORD *rec)
     put_le32(data + 4, rec->minutes);
     std::memcpy(data + 8, rec->initials, 3);
 
-    // Written beside the old file and moved over it only once complete, so a failed write
-    // never costs the record that was there.
-    char temp[NAME_SIZE + 8];
-    std::snprintf(temp, sizeof temp, "%s.tmp", name);
-    PACKFILE *f = pack_fopen(temp, "wp");
-    if (!f)
-        lum_critical("save_record:\nUnable to save a record to %s!", name);
-    long written = pack_fwrite(data, RECORD_BYTES, f);
-    int closed = pack_fclose(f);
-    if (written != RECORD_BYTES || closed != 0 || !holds_record(temp, data) ||
-        std::rename(temp, name) != 0) {
-        std::remove(temp);
-        lum_critical("save_record:\nUnable to save a record to %s!", name);
-    }
+    // A record that cannot be written is lost, not the game: the level goes on.
+    char why[128];
+    if (!lum_safe_write_packed(name, data, RECORD_BYTES, why, sizeof why))
+        lum_print("Unable to save a record to %s: %s", name, why);
 }
 
 bool is_new_record(const RECORD *rec, int seconds, int minutes)

@@ -8,6 +8,7 @@
 #include <GL/glu.h>
 #include "shell/startup.h"
 #include "lumenta/game_state.h"
+#include "lumenta/config_file.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_font.h"
 #include "lumenta/lum_gl.h"
@@ -24,6 +25,23 @@
 bool is_debug_switch(int argc, char **argv)
 {
     return argc > 1 && argv[1] && std::strcmp(argv[1], "-debugmode") == 0;
+}
+
+bool fit_screen_size(int *width, int *height, int max_w, int max_h)
+{
+    int w = *width, h = *height;
+    if (max_w > 0 && w > max_w)
+        w = max_w;
+    if (max_h > 0 && h > max_h)
+        h = max_h;
+    if (w < 320)
+        w = 320;
+    if (h < 240)
+        h = 240;
+    bool changed = w != *width || h != *height;
+    *width = w;
+    *height = h;
+    return changed;
 }
 
 namespace {
@@ -44,6 +62,17 @@ void open_screen(int driver, int width, int height, int depth)
     set_color_depth(depth);
     if (set_gfx_mode(driver, width, height, 0, 0) >= 0)
         return;
+    // A display that cannot switch modes still shows the game, in a window of its own size.
+    int desktop_w = 0, desktop_h = 0;
+    if (driver == GFX_OPENGL_FULLSCREEN && get_desktop_resolution(&desktop_w, &desktop_h) == 0) {
+        lum_print("Unable to switch to full screen (%s), using a %dx%d window", allegro_error,
+                  desktop_w, desktop_h);
+        driver = GFX_OPENGL_WINDOWED;
+        width = desktop_w;
+        height = desktop_h;
+        if (set_gfx_mode(driver, width, height, 0, 0) >= 0)
+            return;
+    }
     int desktop = desktop_color_depth();
     if (driver != GFX_OPENGL_FULLSCREEN && desktop > 0 && desktop != depth) {
         lum_print("Colour depth %d refused, trying the desktop's %d", depth, desktop);
@@ -75,10 +104,21 @@ void please_wait_screen()
     allegro_gl_destroy_font(font);
 }
 
+// A configuration file the game cannot read safely is refused with a log line: the defaults
+// are used, as for a missing file.
+void use_config_file(const char *name)
+{
+    char problem[64];
+    if (lum_set_config_file(name, problem, sizeof problem))
+        return;
+    lum_print("Configuration file \"%s\" refused (%s), using the defaults", name, problem);
+    set_config_data("", 0);
+}
+
 void install_sound_card()
 {
     lum_print("Installing sound card...");
-    set_config_file("vorlan.ini");
+    use_config_file("vorlan.ini");
     int sounds = get_config_int("sound", "sounds", 1);
     int music = get_config_int("sound", "music", 1);
     if (sounds) {
@@ -112,9 +152,15 @@ void init_game(int argc, char **argv)
         std::exit(-1);
     }
 
-    set_config_file("lumenta.ini");
+    char config_problem[64] = "";
+    if (!lum_set_config_file("lumenta.ini", config_problem, sizeof config_problem))
+        set_config_data("", 0);
     int width = get_config_int(nullptr, "lum_screen_w", 640);
     int height = get_config_int(nullptr, "lum_screen_h", 480);
+    // A size beyond the display crashes inside the GL driver, a tiny one is of no use.
+    int configured_w = width, configured_h = height, desktop_w = 0, desktop_h = 0;
+    get_desktop_resolution(&desktop_w, &desktop_h);
+    bool size_fitted = fit_screen_size(&width, &height, desktop_w, desktop_h);
     smooth_skybox = get_config_int(nullptr, "lum_smooth_skybox", 1) != 0;
 
     console_font = new (std::nothrow) lum_font{};
@@ -130,6 +176,12 @@ void init_game(int argc, char **argv)
     if (is_debug_switch(argc, argv))
         debug_log = true;
 
+    if (config_problem[0])
+        lum_print("Configuration file \"lumenta.ini\" refused (%s), using the defaults",
+                  config_problem);
+    if (size_fitted)
+        lum_print("lum_screen_w x lum_screen_h %dx%d cannot be shown, using %dx%d", configured_w,
+                  configured_h, width, height);
     lum_print("%s %s", LUM_NAME, LUM_VERSION);
     lum_print("built %s %s", __DATE__, __TIME__);
     lum_print("%s %s", GAME_NAME, GAME_VERSION);
@@ -154,6 +206,8 @@ void init_game(int argc, char **argv)
 
     lum_print("Setting up OpenGL screen mode...");
     open_screen(driver, width, height, colordepth);
+    width = SCREEN_W;
+    height = SCREEN_H;
 
     allegro_gl_use_mipmapping(TRUE);
 

@@ -11,6 +11,7 @@
 #include "world/tile_map.h"
 #include "world/kinds.h"
 #include "lumenta/lum_math.h"
+#include "lumenta/safe_write.h"
 
 static int next_goodie = 0;
 
@@ -71,10 +72,7 @@ static void finish_level()
                           get_filename(current_level_path));
     if (n > 0 && n < static_cast<int>(sizeof marker)) {
         // Only the marker's existence matters; a missing directory just means no marker.
-        if (FILE *f = std::fopen(marker, "wt")) {
-            std::fputc('!', f);
-            std::fclose(f);
-        }
+        lum_safe_write(marker, "!", 1);
     }
     if (level_finish_hook)
         level_finish_hook();

@@ -18,6 +18,7 @@
 #include "lumenta/lum_bytes.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_platform.h"
+#include "lumenta/safe_write.h"
 
 MAP_CELL level_map[11][11][11];
 int tiles[MAX_TILES];
@@ -277,7 +278,8 @@ void load_level(const char *path)
     if (debug_log)
         lum_print("Loading level from \"%s\"", name);
 
-    PACKFILE *f = pack_fopen(path, "rp");
+    // Only a regular file is opened: a pipe or a device would hang the start of the level.
+    PACKFILE *f = lum_open_regular_packfile(path, true);
     if (!f)
         lum_critical("Unable to load level from a file \"%s\"!", name);
 
@@ -309,39 +311,35 @@ void load_level(const char *path)
     lum_copy(current_level_path, path, sizeof current_level_path);
 }
 
-bool write_packed_file(const char *path, const unsigned char *data, long size)
-{
-    PACKFILE *f = pack_fopen(path, "wp");
-    if (!f)
-        return false;
-    bool ok = pack_fwrite(data, size, f) == size && pack_ferror(f) == 0;
-    if (pack_fclose(f) != 0)
-        ok = false;
-    return ok;
-}
-
-void save_level(const char *path)
+bool save_level_checked(const char *path, char *message, std::size_t size)
 {
     const char *name = get_filename(path);
     if (debug_log)
         lum_print("Saving level to \"%s\"", name);
 
     static unsigned char buffer[LEVEL_MAX_STREAM];
-    long size = build_level_stream(buffer, sizeof buffer);
+    long length = build_level_stream(buffer, sizeof buffer);
 
-    // Written beside the old file first and moved over it only when complete, so a full disk
-    // or a broken write never costs the level that was there.
-    char temp[300];
-    int temp_length = std::snprintf(temp, sizeof temp, "%s.tmp", path);
-    bool ok = temp_length > 0 && temp_length < static_cast<int>(sizeof temp) &&
-              size <= static_cast<long>(sizeof buffer) &&
-              write_packed_file(temp, buffer, size) && std::rename(temp, path) == 0;
-    if (!ok) {
-        if (temp_length > 0 && temp_length < static_cast<int>(sizeof temp))
-            std::remove(temp);
-        lum_critical("Unable to save level to file \"%s\"!", name);
+    // The safe write keeps the old file whole until the new one is on the disk and checked.
+    char why[128] = "the level does not fit its file";
+    if (length > static_cast<long>(sizeof buffer) ||
+        !lum_safe_write_packed(path, buffer, static_cast<std::size_t>(length), why, sizeof why)) {
+        char text[600];
+        std::snprintf(text, sizeof text, "Unable to save level to file \"%s\": %s", name, why);
+        lum_print("%s", text);
+        if (message && size > 0)
+            lum_copy(message, text, size);
+        return false;
     }
 
     if (debug_log)
         lum_print("Level \"%s\" saved successfully.", name);
+    return true;
+}
+
+void save_level(const char *path)
+{
+    char message[600];
+    if (!save_level_checked(path, message, sizeof message))
+        lum_critical("%s", message);
 }
