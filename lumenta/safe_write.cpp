@@ -106,6 +106,36 @@ bool reads_back(int fd, const unsigned char *data, std::size_t size)
     return true;
 }
 
+bool unpacks_to(int memory, const unsigned char *data, std::size_t size)
+{
+    errno = 0;
+    int fd = lseek(memory, 0, SEEK_SET) == 0 ? dup(memory) : -1;
+    PACKFILE *f = fd >= 0 ? _pack_fdopen(fd, F_READ_PACKED) : nullptr;
+    if (!f)
+        return false;
+    unsigned char block[4096];
+    std::size_t at = 0;
+    bool same = true;
+    for (;;) {
+        long n = pack_fread(block, sizeof block, f);
+        if (n <= 0)
+            break;
+        if (at + static_cast<std::size_t>(n) > size ||
+            std::memcmp(block, data + at, static_cast<std::size_t>(n)) != 0) {
+            same = false;
+            break;
+        }
+        at += static_cast<std::size_t>(n);
+    }
+    pack_fclose(f);
+    if (!same || at != size) {
+        if (!errno)
+            errno = EIO;
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool lum_safe_write(const char *path, const void *data, std::size_t size, char *why,
@@ -183,10 +213,21 @@ bool lum_safe_write_packed(const char *path, const void *data, std::size_t size,
     }
     bool packed = pack_fwrite(data, static_cast<long>(size), f) == static_cast<long>(size) &&
                   pack_ferror(f) == 0;
-    int error = errno;
-    if (pack_fclose(f) != 0 && packed) {
+    if (pack_fclose(f) != 0)
         packed = false;
-        error = errno;
+    // Allegro drops a failed write of its last buffer at the close, so the packed bytes are
+    // unpacked again and compared before they may replace anything.
+    if (packed && !unpacks_to(memory, static_cast<const unsigned char *>(data), size))
+        packed = false;
+    int error = 0;
+    if (!packed) {
+        // Allegro keeps no reliable reason; one more byte at the end meets what stopped it
+        // (a file-size limit, no memory left).
+        struct stat end;
+        const unsigned char probe = 0;
+        error = EIO;
+        if (fstat(memory, &end) == 0 && pwrite(memory, &probe, 1, end.st_size) < 0)
+            error = errno;
     }
     std::vector<unsigned char> bytes;
     struct stat st;
@@ -225,7 +266,7 @@ int lum_remove_stale_temporaries(const char *dir)
 bool lum_file_exists(const char *path)
 {
     struct stat st;
-    return path && stat(path, &st) == 0;
+    return path && stat(path, &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 int lum_open_regular(const char *path)

@@ -24,7 +24,8 @@ bool lum_safe_write_packed(const char *path, const void *data, std::size_t size,
 // Removes the temporaries a killed save left in dir; returns how many went.
 int lum_remove_stale_temporaries(const char *dir);
 
-// Whether path names something on the disk (stat: no pattern in the name is expanded).
+// Whether path names a file other than a directory, as Allegro's exists() tells, but with
+// stat: a '*' or '?' in the name is a character, not a pattern to expand.
 bool lum_file_exists(const char *path);
 
 // Opens path for reading only when it is a regular file (never waits on a pipe or device);

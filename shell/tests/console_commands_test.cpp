@@ -117,19 +117,15 @@ TEST_F(ConsoleCommands, PlayMusicWithoutArgumentOnlyPrintsUsage)
     EXPECT_EQ(last_line(), "Usage: play_music MIDIFILE.MID");
 }
 
-TEST_F(ConsoleCommands, PlayMusicOfAMissingOrBrokenFileIsFatal)
+TEST_F(ConsoleCommands, PlayMusicOfAMissingOrBrokenFileSaysSo)
 {
     FILE *f = std::fopen("notmidi.mid", "w");
     std::fputs("this is not a midi file", f);
     std::fclose(f);
-    for (const char *line : {"play_music missing.mid", "play_music notmidi.mid"}) {
-        try {
-            lum_execute_command(line);
-            ADD_FAILURE() << line << " did not end the program";
-        } catch (const critical_error &e) {
-            EXPECT_NE(std::string(e.what()).find("load_music():\nUnable to load music from"),
-                      std::string::npos) << e.what();
-        }
+    for (const char *name : {"missing.mid", "notmidi.mid"}) {
+        lum_execute_command((std::string("play_music ") + name).c_str());
+        EXPECT_EQ(lum_the_log->tail->text,
+                  std::string("Unable to load music from \"") + name + "\", skipped");
     }
 }
 

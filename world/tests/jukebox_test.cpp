@@ -7,6 +7,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 
 #include "lumenta/lum_console.h"
 #include "lumenta/tests/lum_test_support.h"
@@ -81,7 +82,7 @@ TEST_F(Jukebox, WithoutTunesNothingPlaysAndThatIsLoggedOnce)
     EXPECT_THROW(play_music(), std::runtime_error); // still no track
 }
 
-TEST_F(Jukebox, FatalMessagesForBadFilesAndNoTrack)
+TEST_F(Jukebox, NoTrackIsFatalButABadFileIsSkipped)
 {
     try {
         play_music();
@@ -90,12 +91,16 @@ TEST_F(Jukebox, FatalMessagesForBadFilesAndNoTrack)
         EXPECT_STREQ(e.what(), "No midi loaded for playing!");
     }
     std::ofstream("music/broken.mid") << "not a tune";
-    try {
-        load_music("music/broken.mid");
-        ADD_FAILURE() << "loaded a broken file";
-    } catch (const std::runtime_error &e) {
-        EXPECT_STREQ(e.what(), "load_music():\nUnable to load music from \"music/broken.mid\"!");
+    ASSERT_EQ(mkfifo("music/pipe.mid", 0644), 0);
+    for (const char *file : {"music/broken.mid", "music/pipe.mid", "music/missing.mid"}) {
+        EXPECT_FALSE(load_music(file));
+        EXPECT_EQ(log_count((std::string("Unable to load music from \"") + file + "\", skipped").c_str()), 1);
     }
+    // Drawing tunes skips the ones that do not load and leaves them out of the list.
+    find_music();
+    play_random_music();
+    EXPECT_EQ(music_file_count, 0);
+    EXPECT_EQ(log_count("No midi file in MUSIC could be loaded, no music is played."), 1);
 }
 
 TEST_F(Jukebox, RandomTuneLoadsAndPlays)
