@@ -50,7 +50,13 @@ void draw_field()
     int x = menu_screen_w() / 2 + 10, y = menu_screen_h() / 2 + 90;
     const char *reason = std::strstr(save_problem, "\": ");
     int first = reason ? static_cast<int>(reason - save_problem) + 2 : static_cast<int>(std::strlen(save_problem));
-    glColor4f(1.0f, 0.35f, 0.35f, 1.0f);
+    // A dark panel first, so the red text reads over any background.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.0f, 0.0f, 0.0f, 0.7f);
+    lum_draw_rect(x - 4, y - 4, menu_screen_w() - 4, y + 38);
+    lum_font_blend();
+    glColor4f(1.0f, 0.3f, 0.3f, 1.0f);
     lum_font_print_scaled(normal_font, x, y, 0, 0.6f, 0.9f, "%.*s", first, save_problem);
     if (reason)
         lum_font_print_scaled(normal_font, x, y + 18, 0, 0.6f, 0.9f, "%s", reason + 3);

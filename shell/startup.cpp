@@ -9,6 +9,7 @@
 #include "shell/startup.h"
 #include "lumenta/game_state.h"
 #include "lumenta/config_file.h"
+#include "lumenta/safe_write.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_font.h"
 #include "lumenta/lum_gl.h"
@@ -186,6 +187,10 @@ void init_game(int argc, char **argv)
     lum_print("built %s %s", __DATE__, __TIME__);
     lum_print("%s %s", GAME_NAME, GAME_VERSION);
     lum_print("--- initialising systems ---");
+    // A save killed half-way leaves its temporary file behind; the old file is whole.
+    for (const char *dir : {".", "levels", "recs", "skip_data"})
+        if (int removed = lum_remove_stale_temporaries(dir))
+            lum_print("Removed %d unfinished save%s from \"%s\"", removed, removed == 1 ? "" : "s", dir);
     lum_print("Installing AllegroGL...");
 
     int rendermethod = get_config_int(nullptr, "lum_rendermethod", 1);
