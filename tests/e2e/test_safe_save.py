@@ -88,13 +88,15 @@ class FullDiskGame(Game):
                            check=True)
 
     def _launch(self, exe):
-        # A write past a file-size limit fails with EFBIG instead of killing the game; an
-        # ignored signal stays ignored across exec.
-        old = signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
-        try:
-            super()._launch(exe)
-        finally:
-            signal.signal(signal.SIGXFSZ, old)
+        # A write past a file-size limit must fail with EFBIG instead of killing the game, so
+        # SIGXFSZ is ignored in the game (subprocess would put it back to its default).
+        def limits():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+        self.stdout = open(os.path.join(self.tmp, "stdout.txt"), "w")
+        self.proc = subprocess.Popen([exe] + self.args, cwd=self.dir, env=self.env,
+                                     stdout=self.stdout, stderr=subprocess.STDOUT,
+                                     preexec_fn=limits, restore_signals=False)
 
     def __exit__(self, *exc):
         result = super().__exit__(*exc)
