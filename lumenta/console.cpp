@@ -11,6 +11,7 @@
 #include "lumenta/lum_platform.h"
 #include "lumenta/safe_write.h"
 #include <string>
+#include "lumenta/lum_paths.h"
 
 bool debug_log = false;
 lum_log *lum_the_log = nullptr;
@@ -54,7 +55,8 @@ bool write_log_file(const lum_log *log, const char *file)
         text += '\n';
     }
     text += "\n--- end of log ---";
-    return lum_safe_write(file, text.data(), text.size());
+    char real[LUM_PATH_SIZE];
+    return lum_safe_write(lum_write_path(file, real, sizeof real), text.data(), text.size());
 }
 
 } // namespace
@@ -214,6 +216,8 @@ void lum_critical(const char *format, ...)
         std::exit(-1);
     }
 
+    // Also on the terminal: the message box may be hidden, or there may be none at all.
+    std::fprintf(stderr, "%s\n", message);
     if (system_driver)
         set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
     allegro_message("%s", message);

@@ -12,6 +12,7 @@
 
 #include "lumenta/lum_console.h"
 #include "lumenta/safe_write.h"
+#include "lumenta/lum_paths.h"
 
 int text_filter = 3;
 
@@ -138,6 +139,8 @@ bool picture_header_fits(const char *file)
 
 BITMAP *load_existing_bitmap(const char *file, const char *loader)
 {
+    char real[LUM_PATH_SIZE];
+    file = lum_read_path(file, real, sizeof real);
     if (!lum_file_exists(file))
         lum_critical("%s:\nCan't find texture \"%s\"!", loader, file);
     if (!picture_header_fits(file))
@@ -226,7 +229,8 @@ GLuint lum_load_sb_texture(const char *file)
 bool lum_read_tga(const char *file, LUM_TGA_IMAGE *image)
 {
     static const unsigned char expected[12] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    FILE *in = std::fopen(file, "rb");
+    char real[LUM_PATH_SIZE];
+    FILE *in = std::fopen(lum_read_path(file, real, sizeof real), "rb");
     if (!in)
         return false;
 

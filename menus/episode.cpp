@@ -10,6 +10,7 @@
 #include "world/player.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/config_file.h"
+#include "lumenta/lum_paths.h"
 #include "lumenta/lum_platform.h"
 #include "menus/screens.h"
 #include "play/play_level.h"
@@ -31,7 +32,9 @@ bool episode_known = false;
 bool regular_file(const char *path)
 {
     struct stat st;
-    return path[0] != '\0' && stat(path, &st) == 0 && S_ISREG(st.st_mode);
+    char real[LUM_PATH_SIZE];
+    return path[0] != '\0' && stat(lum_read_path(path, real, sizeof real), &st) == 0 &&
+           S_ISREG(st.st_mode);
 }
 
 void prepare_player(int lives)
@@ -67,7 +70,8 @@ bool episode_level_path(int n, char *out, int size)
     // Only a real file other than the episode itself is a level; anything else ends the
     // episode with a line in the log.
     struct stat st;
-    if (stat(out, &st) != 0 || !S_ISREG(st.st_mode)) {
+    char real[LUM_PATH_SIZE];
+    if (stat(lum_read_path(out, real, sizeof real), &st) != 0 || !S_ISREG(st.st_mode)) {
         lum_print("Episode level %s (%s) is not a level file, the episode ends here.", key,
                   lum_file_name_part(out));
         return false;
@@ -90,13 +94,15 @@ void play_episode(const char *path)
     // An episode file that is not plain text would hang Allegro's reader: it is refused and
     // the player is back in the menu.
     push_config_state();
+    char real[LUM_PATH_SIZE];
+    lum_read_path(path, real, sizeof real);
     char problem[64];
-    if (!lum_set_config_file(path, problem, sizeof problem)) {
+    if (!lum_set_config_file(real, problem, sizeof problem)) {
         pop_config_state();
         lum_print("Episode \"%s\" refused (%s).", lum_file_name_part(path), problem);
         return;
     }
-    episode_known = stat(path, &playing_episode) == 0;
+    episode_known = stat(real, &playing_episode) == 0;
     int lives = episode_start_lives(get_config_int("global", "lifes", EPISODE_DEFAULT_LIVES));
     prepare_player(lives);
     user_quit = false;

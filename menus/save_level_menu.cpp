@@ -12,6 +12,7 @@
 #include "menus/menu_loop.h"
 #include "menus/screens.h"
 #include "menus/widgets.h"
+#include "lumenta/lum_paths.h"
 #include "lumenta/lum_platform.h"
 #include "lumenta/game_state.h"
 #include "world/level.h"
@@ -96,7 +97,8 @@ void resolve_save_path(char *path, int size)
     // The saved name's extension is in capitals; when the level already exists under the
     // same name in another case ("forest.lvl"), that file is written again instead of a twin.
     struct stat st;
-    if (stat(path, &st) == 0)
+    char real[LUM_PATH_SIZE];
+    if (stat(lum_write_path(path, real, sizeof real), &st) == 0)
         return;
     const char *name = lum_file_name_part(path);
     size_t dir_len = static_cast<size_t>(name - path);
@@ -105,7 +107,8 @@ void resolve_save_path(char *path, int size)
         return;
     std::memcpy(dir, path, dir_len);
     dir[dir_len] = '\0';
-    DIR *d = opendir(dir);
+    char real_dir[LUM_PATH_SIZE];
+    DIR *d = opendir(lum_write_path(dir, real_dir, sizeof real_dir));
     if (!d)
         return;
     while (dirent *e = readdir(d)) {
@@ -113,7 +116,9 @@ void resolve_save_path(char *path, int size)
             continue;
         char found[1024];
         std::snprintf(found, sizeof found, "%s%s", dir, e->d_name);
-        if (stat(found, &st) == 0 && S_ISREG(st.st_mode) &&
+        char found_real[LUM_PATH_SIZE + 256];
+        std::snprintf(found_real, sizeof found_real, "%s%s", real_dir, e->d_name);
+        if (stat(found_real, &st) == 0 && S_ISREG(st.st_mode) &&
             std::strlen(found) < static_cast<size_t>(size)) {
             lum_copy(path, found, static_cast<size_t>(size));
             break;

@@ -75,3 +75,5 @@ void update_checkbox(CHECKBOX *box);
 void draw_checkbox(const CHECKBOX *box);
 
 void draw_menu_pointer();
+// The left mouse button or the pad's button 1, which clicks like it.
+bool menu_button_down();

@@ -5,6 +5,7 @@
 #include "play/float_panel.h"
 #include "play/play_level.h"
 #include "play/records.h"
+#include "play/screenshot.h"
 #include "lumenta/game_state.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_font.h"
@@ -84,7 +85,7 @@ void draw_overlays()
 
 } // namespace
 
-void draw_frame()
+void compose_frame()
 {
     glClear(GL_DEPTH_BUFFER_BIT);
     set_camera_projection(player.x, player.y, player.z, camera_follow);
@@ -95,8 +96,12 @@ void draw_frame()
     draw_overlays();
     if (console)
         console->draw();
-    glFlush();
-    allegro_gl_flip();
+}
+
+void draw_frame()
+{
+    compose_frame();
+    present_frame();
     count_frame();
 }
 
@@ -110,14 +115,12 @@ void draw_hud()
     lum_draw_line(0, H - 75, W, H - 75);
 
     // A finished level keeps showing the moment the last fruit was taken.
-    if (level_finished) {
-        clock_seconds = finish_seconds;
-        clock_minutes = finish_minutes;
-    }
+    const int minutes = level_finished ? finish_minutes : clock_minutes.load();
+    const int seconds = level_finished ? finish_seconds : clock_seconds.load();
     lum_font_blend();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    lum_font_print_scaled(normal_font, W / 2 - 135, H - 70, 0, 2.0f, 4.0f, "%02d:%02d",
-                          clock_minutes.load(), clock_seconds.load());
+    lum_font_print_scaled(normal_font, W / 2 - 135, H - 70, 0, 2.0f, 4.0f, "%02d:%02d", minutes,
+                          seconds);
     glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
     lum_font_print_scaled(normal_font, W / 2 + 5, H - 70, 0, 2.0f, 4.0f, "%02d:%02d %s",
                           current_record.minutes, current_record.seconds,

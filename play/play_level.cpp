@@ -4,6 +4,9 @@
 #include <cstring>
 #include <allegro.h>
 #include "play/play_level.h"
+#include "play/controls.h"
+#include "play/focus_pause.h"
+#include "play/options.h"
 #include "play/float_panel.h"
 #include "play/frame.h"
 #include "play/records.h"
@@ -11,6 +14,8 @@
 #include "lumenta/game_state.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_math.h"
+#include "lumenta/lum_pace.h"
+#include "lumenta/lum_paths.h"
 #include "lumenta/lum_platform.h"
 #include "lumenta/safe_write.h"
 #include "world/assets.h"
@@ -121,15 +126,15 @@ void enemy_knock_back()
 
 void play_world()
 {
-    if (key[KEY_UP])
+    if (action_held(ACTION_FORWARD))
         accelerate_player(&player, PLAY_UP_PUSH);
-    if (key[KEY_DOWN])
+    if (action_held(ACTION_BACK))
         accelerate_player(&player, -PLAY_UP_PUSH);
-    if (key[KEY_LEFT])
+    if (action_held(ACTION_LEFT))
         player.heading = lum_angle_add(player.heading, PLAY_TURN);
-    if (key[KEY_RIGHT])
+    if (action_held(ACTION_RIGHT))
         player.heading = lum_angle_add(player.heading, -PLAY_TURN);
-    if (lum_latch_fires(&space_latch, key[KEY_SPACE]))
+    if (lum_latch_fires(&space_latch, action_held(ACTION_JUMP)))
         jump_player(&player, PLAY_JUMP_POWER, true);
 
     update_particles();
@@ -163,7 +168,8 @@ bool skip_marker_exists()
     level[n] = '\0';
     char marker[sizeof level + 32];
     std::snprintf(marker, sizeof marker, "skip_data/%s.skip", get_filename(level));
-    return lum_file_exists(marker);
+    char real[LUM_PATH_SIZE];
+    return lum_file_exists(lum_read_path(marker, real, sizeof real));
 }
 
 } // namespace
@@ -214,12 +220,15 @@ void start_level_run(const char *path)
 
 bool play_step()
 {
-    if (key[KEY_ESC] && !record_entry && !get_ready) {
+    capture_step_input(get_ready || level_finished);
+    if (action_held(ACTION_QUIT) && !record_entry && !get_ready) {
         quit_prompt = !quit_prompt;
-        lum_clear_keyboard();
+        clear_play_input();
     }
-    if (lum_latch_fires(&tilde_latch, key[KEY_TILDE]) && console)
+    if (lum_latch_fires(&tilde_latch, key[KEY_TILDE]) && console) {
         console->toggle();
+        forget_step_input();
+    }
 
     if (!console_open()) {
         quit_prompt_answers();
@@ -228,20 +237,21 @@ bool play_step()
             chase_camera();
         if (camera_mode == CAMERA_FREE)
             free_camera();
-        if (lum_latch_fires(&c_latch, key[KEY_C]))
+        if (lum_latch_fires(&c_latch, action_held(ACTION_CAMERA)))
             camera_mode = camera_mode == CAMERA_CHASE ? CAMERA_FREE : CAMERA_CHASE;
-        if (lum_latch_fires(&l_latch, key[KEY_L]))
+        if (lum_latch_fires(&l_latch, action_held(ACTION_FOLLOW)))
             camera_follow = !camera_follow;
-        if (lum_latch_fires(&f1_latch, key[KEY_F1]))
+        if (lum_latch_fires(&f1_latch, action_held(ACTION_NEXT_TUNE)))
             play_random_music();
 
         // Esc in the finished state already opened the quit prompt and cleared the keys above,
         // so only Enter ends a finished level directly.
-        if ((key[KEY_ENTER] || key[KEY_ESC]) && (get_ready || level_finished) && !record_entry) {
+        if ((action_held(ACTION_START) || action_held(ACTION_QUIT)) &&
+            (get_ready || level_finished) && !record_entry) {
             get_ready = false;
             if (level_finished)
                 run_exit = true;
-            lum_clear_keyboard();
+            clear_play_input();
         }
 
         camera_keys();
@@ -262,8 +272,12 @@ bool play_step()
 bool play_logic_pass()
 {
     run_logic_steps([] { play_step(); });
-    // P works even while paused: it is read here, outside the logic steps.
-    if (key[KEY_P] && !console_open() && !record_entry) {
+    // The pause key works even while paused: it is read here, outside the logic steps (and the
+    // pad with it, which the steps would otherwise poll).
+    if (timer_paused)
+        poll_gamepad();
+    if (action_down_now(ACTION_PAUSE, get_ready || level_finished) && !console_open() &&
+        !record_entry) {
         if (lum_latch_fires(&p_latch, true))
             timer_paused = !timer_paused;
     } else {
@@ -276,12 +290,20 @@ void play_level(const char *path)
 {
     start_level_run(path);
     for (;;) {
+        allow_focus_pause(game_options.pause_unfocused && !record_entry);
+        settle_focus_pause();
+        // The screenshot key shoots the frame drawn next, while its pixels are still defined; it
+        // is read before the steps, which may empty the key array.
+        if (action_down_now(ACTION_SCREENSHOT, false))
+            request_screenshot();
         bool leaving = play_logic_pass();
         if (!leaving)
             draw_frame();
-        if (key[KEY_F12])
-            save_screenshot();
-        if (leaving)
+        if (leaving) {
+            allow_focus_pause(false);
+            cancel_screenshot();
             return;
+        }
+        lum_pace_frame(play_frame_cap());
     }
 }

@@ -3,10 +3,13 @@
 #include <cstring>
 #include <allegro.h>
 #include "play/records.h"
+#include "play/controls.h"
 #include "play/play_level.h"
+#include "lumenta/lum_bytes.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_platform.h"
 #include "lumenta/safe_write.h"
+#include "lumenta/lum_paths.h"
 #include "lumenta/game_state.h"
 #include "world/level.h"
 
@@ -23,20 +26,6 @@ const int NAME_SIZE = 1024;
 void set_no_initials(RECORD *rec)
 {
     std::memcpy(rec->initials, "---", 4);
-}
-
-int get_le32(const unsigned char *p)
-{
-    unsigned v = unsigned(p[0]) | unsigned(p[1]) << 8 | unsigned(p[2]) << 16 |
-                 unsigned(p[3]) << 24;
-    return static_cast<int>(v);
-}
-
-void put_le32(unsigned char *p, int value)
-{
-    unsigned v = static_cast<unsigned>(value);
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
 } // namespace
@@ -64,7 +53,8 @@ void load_record(RECORD *rec)
         lum_print("Loading a record from \"%s\"...", get_filename(name));
 
     // Only a regular file is read: a pipe planted under the name would never give an end.
-    PACKFILE *f = lum_open_regular_packfile(name, true);
+    char real[LUM_PATH_SIZE];
+    PACKFILE *f = lum_open_regular_packfile(lum_read_path(name, real, sizeof real), true);
     if (!f) {
         // Missing, or not a packfile at all: start the level afresh.
         rec->seconds = 99;
@@ -78,9 +68,9 @@ void load_record(RECORD *rec)
     pack_fclose(f);
     // A short file leaves every field it does not fully reach as it was.
     if (got >= 4)
-        rec->seconds = get_le32(data);
+        rec->seconds = static_cast<int>(lum_get_le32(data));
     if (got >= 8)
-        rec->minutes = get_le32(data + 4);
+        rec->minutes = static_cast<int>(lum_get_le32(data + 4));
     if (got >= RECORD_BYTES)
         std::memcpy(rec->initials, data + 8, 3);
     rec->initials[3] = '\0';
@@ -94,13 +84,15 @@ void save_record(const RECORD *rec)
         lum_print("Saving a record to \"%s\"...", get_filename(name));
 
     unsigned char data[RECORD_BYTES];
-    put_le32(data, rec->seconds);
-    put_le32(data + 4, rec->minutes);
+    lum_put_le32(data, static_cast<std::uint32_t>(rec->seconds));
+    lum_put_le32(data + 4, static_cast<std::uint32_t>(rec->minutes));
     std::memcpy(data + 8, rec->initials, 3);
 
     // A record that cannot be written is lost, not the game: the level goes on.
+    char real[LUM_PATH_SIZE];
     char why[128];
-    if (!lum_safe_write_packed(name, data, RECORD_BYTES, why, sizeof why))
+    if (!lum_safe_write_packed(lum_write_path(name, real, sizeof real), data, RECORD_BYTES, why,
+                               sizeof why))
         lum_print("Unable to save a record to %s: %s", name, why);
 }
 
@@ -130,7 +122,7 @@ void enter_initials()
         record_entry = false;
     }
     // Cleared every step: a held key types once, and keys held together type only the first.
-    lum_clear_keyboard();
+    clear_play_input();
 }
 
 void offer_record()
@@ -146,5 +138,5 @@ void offer_record()
     save_record(&current_record);
     initials_pos = 0;
     record_entry = true;
-    lum_clear_keyboard();
+    clear_play_input();
 }

@@ -1,4 +1,4 @@
-// Numbered screenshots of the presented frame, written as BMP files in the working directory.
+// Numbered screenshots of the finished frame, written as BMP files in the working directory.
 #include <cstdio>
 #include <vector>
 #include <allegro.h>
@@ -7,10 +7,13 @@
 #include "lumenta/lum_console.h"
 #include "lumenta/game_state.h"
 #include "lumenta/safe_write.h"
+#include "lumenta/lum_paths.h"
 
 int screenshot_number = 0;
 
 namespace {
+
+bool screenshot_requested = false;
 
 void put_le(std::vector<unsigned char> &out, std::size_t at, unsigned value, int bytes)
 {
@@ -18,8 +21,9 @@ void put_le(std::vector<unsigned char> &out, std::size_t at, unsigned value, int
         out[at + i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
-// Reads the presented picture as a 24-bit BMP file. OpenGL's first row is the bottom of the
-// picture, as a BMP's is, so the rows go over as they come, with blue and red swapped.
+// Reads the finished picture in the back buffer as a 24-bit BMP file. OpenGL's first row is the
+// bottom of the picture, as a BMP's is, so the rows go over as they come, with blue and red
+// swapped.
 bool frame_as_bmp(std::vector<unsigned char> *out)
 {
     const int w = SCREEN_W, h = SCREEN_H;
@@ -44,8 +48,6 @@ bool frame_as_bmp(std::vector<unsigned char> *out)
         // errors left by earlier drawing are not this read's
     }
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    // The back buffer: presenting copies it to the screen and keeps it, while a read of the
-    // front buffer of a double-buffered window comes back black on some drivers.
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, w, h, GL_BGR, GL_UNSIGNED_BYTE, bmp.data() + header);
     return glGetError() == GL_NO_ERROR;
@@ -53,20 +55,42 @@ bool frame_as_bmp(std::vector<unsigned char> *out)
 
 } // namespace
 
+void request_screenshot()
+{
+    screenshot_requested = true;
+}
+
+void cancel_screenshot()
+{
+    screenshot_requested = false;
+}
+
+void present_frame()
+{
+    glFlush();
+    if (screenshot_requested) {
+        screenshot_requested = false;
+        save_screenshot();
+    }
+    allegro_gl_flip();
+}
+
 void save_screenshot()
 {
     // No ticks pile up while the picture is read and written.
     timer_paused = true;
 
     char name[64];
+    char real[LUM_PATH_SIZE];
     std::snprintf(name, sizeof name, "shot%03d.bmp", screenshot_number);
-    while (lum_file_exists(name)) {
+    while (lum_file_exists(lum_read_path(name, real, sizeof real))) {
         ++screenshot_number;
         std::snprintf(name, sizeof name, "shot%03d.bmp", screenshot_number);
     }
 
     std::vector<unsigned char> bmp;
-    bool saved = frame_as_bmp(&bmp) && lum_safe_write(name, bmp.data(), bmp.size());
+    bool saved = frame_as_bmp(&bmp) &&
+                 lum_safe_write(lum_write_path(name, real, sizeof real), bmp.data(), bmp.size());
     ++screenshot_number;
 
     if (saved)

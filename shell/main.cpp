@@ -1,5 +1,6 @@
 // The program entry: start-up, the main menu loop, the exit screen and shutdown.
 #include <allegro.h>
+#include "shell/command_line.h"
 #include "shell/startup.h"
 #include "lumenta/game_state.h"
 #include "editor/editor.h"
@@ -8,8 +9,16 @@
 #include "play/play_level.h"
 #include "world/level.h"
 
+// The window's icon, drawn by the picture generator; Allegro hands it to the window manager.
+extern const char *vorlan_icon_xpm[];
+extern "C" void *allegro_icon;
+
 int main(int argc, char **argv)
 {
+    int status = parse_command_line(argc, argv, stdout, stderr);
+    if (status >= 0)
+        return status;
+    allegro_icon = vorlan_icon_xpm;
     init_game(argc, argv);
     play_random_music();
 
@@ -27,6 +36,8 @@ int main(int argc, char **argv)
             single_level_menu();
         else if (choice == MENU_EDITOR)
             run_editor();
+        else if (choice == MENU_OPTIONS)
+            options_screen();
         else if (choice == MENU_EXIT_GAME)
             break;
     }

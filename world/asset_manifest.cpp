@@ -53,6 +53,7 @@ const ASSET_FILE asset_files[] = {
     {"graphics/menus/checkbox_on.tga", ASSET_TGA, ASSET_MENU_PICTURES},
     {"graphics/menus/checkbox_off.tga", ASSET_TGA, ASSET_MENU_PICTURES},
     {"graphics/menus/free_play.tga", ASSET_TGA, ASSET_MENU_PICTURES},
+    {"graphics/menus/options.tga", ASSET_TGA, ASSET_MENU_PICTURES},
     {"graphics/episode_finished.tga", ASSET_TGA, ASSET_MENU_PICTURES},
     {"graphics/credits.bmp", ASSET_BMP, ASSET_MENU_PICTURES},
 

@@ -12,6 +12,7 @@
 #include "world/kinds.h"
 #include "lumenta/lum_math.h"
 #include "lumenta/safe_write.h"
+#include "lumenta/lum_paths.h"
 
 static int next_goodie = 0;
 
@@ -72,7 +73,8 @@ static void finish_level()
                           get_filename(current_level_path));
     if (n > 0 && n < static_cast<int>(sizeof marker)) {
         // Only the marker's existence matters; a missing directory just means no marker.
-        lum_safe_write(marker, "!", 1);
+        char real[LUM_PATH_SIZE];
+        lum_safe_write(lum_write_path(marker, real, sizeof real), "!", 1);
     }
     if (level_finish_hook)
         level_finish_hook();

@@ -19,6 +19,7 @@
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_platform.h"
 #include "lumenta/safe_write.h"
+#include "lumenta/lum_paths.h"
 
 MAP_CELL level_map[11][11][11];
 int tiles[MAX_TILES];
@@ -272,20 +273,18 @@ void apply_level_data(const LEVEL_DATA *level)
                              level->cells[x][y][z].solid);
 }
 
-void load_level(const char *path)
+const char LEVEL_UNOPENED[] = "cannot be opened";
+
+const char *read_level_file(const char *path, LEVEL_DATA *out)
 {
-    const char *name = get_filename(path);
-    if (debug_log)
-        lum_print("Loading level from \"%s\"", name);
-
+    char real[LUM_PATH_SIZE];
     // Only a regular file is opened: a pipe or a device would hang the start of the level.
-    PACKFILE *f = lum_open_regular_packfile(path, true);
+    PACKFILE *f = lum_open_regular_packfile(lum_read_path(path, real, sizeof real), true);
     if (!f)
-        lum_critical("Unable to load level from a file \"%s\"!", name);
+        return LEVEL_UNOPENED;
 
-    // The whole stream is read and checked before anything in the world changes, so a damaged
-    // file never leaves a half-loaded level behind. One byte more than the largest level tells
-    // a file with trailing data from a full one.
+    // The whole stream is read and checked before anything uses it. One byte more than the
+    // largest level tells a file with trailing data from a full one.
     static unsigned char buffer[LEVEL_MAX_STREAM + 1];
     long size = 0;
     for (;;) {
@@ -298,9 +297,21 @@ void load_level(const char *path)
     }
     bool read_error = pack_ferror(f) != 0;
     pack_fclose(f);
+    return read_error ? "cannot be read" : parse_level_stream(buffer, size, out);
+}
 
+void load_level(const char *path)
+{
+    const char *name = get_filename(path);
+    if (debug_log)
+        lum_print("Loading level from \"%s\"", name);
+
+    // Nothing in the world changes until the whole file has been read and checked, so a damaged
+    // file never leaves a half-loaded level behind.
     static LEVEL_DATA level;
-    const char *problem = read_error ? "cannot be read" : parse_level_stream(buffer, size, &level);
+    const char *problem = read_level_file(path, &level);
+    if (problem == LEVEL_UNOPENED)
+        lum_critical("Unable to load level from a file \"%s\"!", name);
     if (problem)
         lum_critical("load_level():\nLevel file \"%s\" %s!", name, problem);
 
@@ -321,9 +332,10 @@ bool save_level_checked(const char *path, char *message, std::size_t size)
     long length = build_level_stream(buffer, sizeof buffer);
 
     // The safe write keeps the old file whole until the new one is on the disk and checked.
+    char real[LUM_PATH_SIZE];
     char why[128] = "the level does not fit its file";
     if (length > static_cast<long>(sizeof buffer) ||
-        !lum_safe_write_packed(path, buffer, static_cast<std::size_t>(length), why, sizeof why)) {
+        !lum_safe_write_packed(lum_write_path(path, real, sizeof real), buffer, static_cast<std::size_t>(length), why, sizeof why)) {
         char text[600];
         std::snprintf(text, sizeof text, "Unable to save level to file \"%s\": %s", name, why);
         lum_print("%s", text);

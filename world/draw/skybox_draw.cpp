@@ -9,14 +9,16 @@
 #include "lumenta/config_file.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_texture.h"
+#include "lumenta/lum_paths.h"
 #include "world/camera.h"
 #include "world/level.h"
 #include "world/skybox.h"
 
 void load_skybox(SKYBOX *skybox, const char *path)
 {
+    char real[LUM_PATH_SIZE];
     char problem[64];
-    if (!lum_set_config_file(path, problem, sizeof problem))
+    if (!lum_set_config_file(lum_read_path(path, real, sizeof real), problem, sizeof problem))
         lum_critical("load_skybox:\nSkybox file \"%s\" refused: %s!", path, problem);
     int *faces[6] = {&skybox->front, &skybox->back, &skybox->top,
                      &skybox->bottom, &skybox->left, &skybox->right};
