@@ -113,6 +113,7 @@ bool key_reserved(int scancode)
     case KEY_A: case KEY_D: case KEY_W: case KEY_S: case KEY_Q: case KEY_Z:
     case KEY_1: case KEY_2: case KEY_3: case KEY_4: case KEY_5:
     case KEY_Y: case KEY_N: case KEY_TILDE:
+    case KEY_G: case KEY_R: // the ghost, and watching the best run
         return true;
     default:
         return false;

@@ -45,7 +45,8 @@ enum BIND_RESULT {
 BIND_RESULT bind_key(PLAY_ACTION action, int scancode, PLAY_ACTION *holder = nullptr);
 // The action a key is bound to, or -1.
 int action_of_key(int scancode);
-// Keys the level run reads for itself: the camera keys, the presets 1 to 5, the console key.
+// Keys the level run reads for itself: the camera keys, the presets 1 to 5, the console key,
+// G (the ghost) and R (watching the best run).
 bool key_reserved(int scancode);
 
 // Allegro key names ("SPACE", "UP", "F12", "A"), scancode to name and back (case ignored,

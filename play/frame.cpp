@@ -5,6 +5,7 @@
 #include "play/float_panel.h"
 #include "play/play_level.h"
 #include "play/records.h"
+#include "play/replay_run.h"
 #include "play/screenshot.h"
 #include "lumenta/game_state.h"
 #include "lumenta/lum_console.h"
@@ -12,6 +13,7 @@
 #include "world/assets.h"
 #include "world/draw/camera_draw.h"
 #include "world/draw/level_draw.h"
+#include "world/draw/player_draw.h"
 #include "world/level.h"
 
 namespace {
@@ -47,6 +49,43 @@ void draw_dark_box(int x1, int y1, int x2, int y2, const char *line1, const char
     lum_font_print_scaled(normal_font, w2 - 123, h2 - 15, 0, 1.0f, 2.0f, "%s", line2);
 }
 
+bool author_beaten()
+{
+    return level_finished && author_steps() > 0 && run_steps() < author_steps();
+}
+
+// The split against the best run as a fruit is taken, and at the finish the run's time beside
+// the author's.
+void draw_run_times()
+{
+    const int W = SCREEN_W;
+    lum_font_blend();
+    bool ahead = false;
+    if (const char *split = split_text(&ahead)) {
+        if (ahead)
+            glColor4f(0.0f, 1.0f, 0.0f, 1.0f);
+        else
+            glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
+        lum_font_print_scaled(normal_font, W / 2 - 50, 90, 0, 2.0f, 3.0f, "%s", split);
+    }
+    if (!level_finished)
+        return;
+    char mine[32], theirs[32];
+    steps_text(mine, sizeof mine, run_steps());
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    if (author_steps() > 0) {
+        steps_text(theirs, sizeof theirs, author_steps());
+        lum_font_print_scaled(normal_font, 20, 50, 0, 1.0f, 2.0f, "TIME %s   AUTHOR %s", mine,
+                              theirs);
+    } else {
+        lum_font_print_scaled(normal_font, 20, 50, 0, 1.0f, 2.0f, "TIME %s", mine);
+    }
+    if (author_beaten()) {
+        glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
+        lum_font_print_scaled(normal_font, 20, 80, 0, 1.0f, 2.0f, "%s", "Author time beaten!");
+    }
+}
+
 void draw_overlays()
 {
     const int W = SCREEN_W, H = SCREEN_H, w2 = W / 2, h2 = H / 2;
@@ -64,6 +103,15 @@ void draw_overlays()
         glColor4f(0.0f, 1.0f, 0.0f, 1.0f);
         lum_font_print_scaled(normal_font, w2 - 60, h2 + 25, 0, 2.0f, 3.0f, "[%s]",
                               current_record.initials);
+        if (author_beaten()) {
+            glColor4f(0.0f, 0.0f, 0.0f, 0.7f);
+            alpha_blending();
+            lum_draw_rect(w2 - 150, h2 + 75, w2 + 150, h2 + 110);
+            lum_font_blend();
+            glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
+            lum_font_print_scaled(normal_font, w2 - 130, h2 + 80, 0, 1.0f, 1.5f, "%s",
+                                  "Author time beaten!");
+        }
     }
     if (quit_prompt) {
         draw_dark_box(w2 - 155, h2 - 50, w2 + 155, h2 + 75, "ARE YOU SURE TO QUIT?",
@@ -74,6 +122,8 @@ void draw_overlays()
                                   "Press S to skip the level");
         }
     }
+
+    draw_run_times();
 
     lum_font_blend();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
@@ -90,6 +140,9 @@ void compose_frame()
     glClear(GL_DEPTH_BUFFER_BIT);
     set_camera_projection(player.x, player.y, player.z, camera_follow);
     draw_world();
+    float gx, gy, gz, gh;
+    if (ghost_pose(&gx, &gy, &gz, &gh))
+        draw_ghost(gx, gy, gz, gh);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     draw_hud();

@@ -10,6 +10,7 @@
 #include "play/float_panel.h"
 #include "play/frame.h"
 #include "play/records.h"
+#include "play/replay_run.h"
 #include "play/screenshot.h"
 #include "lumenta/game_state.h"
 #include "lumenta/lum_console.h"
@@ -26,6 +27,7 @@
 #include "world/level.h"
 #include "world/player.h"
 #include "world/sound.h"
+#include "world/game_random.h"
 
 std::atomic<bool> get_ready{false};
 bool quit_prompt = false;
@@ -106,35 +108,42 @@ void enemy_knock_back()
     int i = enemy_touching_player();
     if (i < 0 || i >= MAX_ENEMIES)
         return;
-    player.heading = lum_angle_add(enemies[i].heading, static_cast<float>(rand() % 91 - 45));
+    player.heading = lum_angle_add(enemies[i].heading, static_cast<float>(game_random() % 91 - 45));
     accelerate_player(&player, 1.5f);
     jump_player(&player, 0.2f, false);
     play_sound_at(player.x, player.y, player.z, SAMPLE_KNOCK);
     for (int n = 0; n < 10; ++n) {
-        unsigned char r = static_cast<unsigned char>(rand() & 255);
-        unsigned char g = static_cast<unsigned char>(rand() & 255);
-        unsigned char b = static_cast<unsigned char>(rand() & 255);
-        float x = player.x + (rand() % 3 - 2) / 100.0f;
-        float y = player.y + (rand() % 3 - 2) / 100.0f;
-        float heading = static_cast<float>(rand() % 360);
-        float speed = (rand() % 101 - 50) / 1000.0f;
-        float vz = (rand() % 101 - 50) / 100.0f;
+        unsigned char r = static_cast<unsigned char>(game_random() & 255);
+        unsigned char g = static_cast<unsigned char>(game_random() & 255);
+        unsigned char b = static_cast<unsigned char>(game_random() & 255);
+        float x = player.x + (game_random() % 3 - 2) / 100.0f;
+        float y = player.y + (game_random() % 3 - 2) / 100.0f;
+        float heading = static_cast<float>(game_random() % 360);
+        float speed = (game_random() % 101 - 50) / 1000.0f;
+        float vz = (game_random() % 101 - 50) / 100.0f;
         add_particle_heading(particle_tex, 0.3f, r, g, b, x, y, player.z + 0.7f, heading, speed,
                              vz, 40, true);
     }
 }
 
-void play_world()
+} // namespace
+
+bool input_has(const PLAY_INPUT &in, PLAY_ACTION action)
 {
-    if (action_held(ACTION_FORWARD))
+    return (in.held & (1u << action)) != 0;
+}
+
+void play_world(const PLAY_INPUT &in)
+{
+    if (input_has(in, ACTION_FORWARD))
         accelerate_player(&player, PLAY_UP_PUSH);
-    if (action_held(ACTION_BACK))
+    if (input_has(in, ACTION_BACK))
         accelerate_player(&player, -PLAY_UP_PUSH);
-    if (action_held(ACTION_LEFT))
+    if (input_has(in, ACTION_LEFT))
         player.heading = lum_angle_add(player.heading, PLAY_TURN);
-    if (action_held(ACTION_RIGHT))
+    if (input_has(in, ACTION_RIGHT))
         player.heading = lum_angle_add(player.heading, -PLAY_TURN);
-    if (lum_latch_fires(&space_latch, action_held(ACTION_JUMP)))
+    if (lum_latch_fires(&space_latch, input_has(in, ACTION_JUMP)))
         jump_player(&player, PLAY_JUMP_POWER, true);
 
     update_particles();
@@ -148,6 +157,8 @@ void play_world()
     poison_touching_player();
     enemy_knock_back();
 }
+
+namespace {
 
 void move_banners()
 {
@@ -180,36 +191,45 @@ void reset_play_latches()
     tilde_latch = c_latch = l_latch = f1_latch = space_latch = p_latch = lum_latch{};
 }
 
-void start_level_run(const char *path)
+void start_level_world(const char *path, std::uint32_t seed)
 {
-    editor_mode = false;
-    start_level_lights();
-
     reset_world();
-    // Finishing the level offers its time as a record.
-    level_finish_hook = offer_record;
+    // Seeded before the load: the goodies' spin angles are drawn as they are added.
+    seed_game_random(seed);
     load_level(path);
-    compile_level_list();
-
-    load_record(&current_record);
 
     player_start[0] = player.x;
     player_start[1] = player.y;
     player_start[2] = player.z;
     player_start[3] = player.heading;
 
+    reset_play_latches();
+    game_over = false;
+    level_finished = false;
+}
+
+void start_level_run(const char *path)
+{
+    editor_mode = false;
+    start_level_lights();
+
+    // Finishing the level offers its time as a record; a replay being watched offers none.
+    level_finish_hook = replay_watching() ? nullptr : offer_record;
+    start_level_world(path, replay_run_seed());
+    compile_level_list();
+
+    load_record(&current_record);
+
     camera_fov = 60.0f;
-    get_ready = true;
+    get_ready = !replay_watching();
     quit_prompt = false;
     skip_available = false;
     if (skip_marker_exists())
         skip_available = true;
 
     timer_paused = false;
-    reset_play_latches();
-    game_over = false;
-    level_finished = false;
     record_entry = false;
+    start_run_replay();
 
     play_random_music();
 
@@ -218,9 +238,16 @@ void start_level_run(const char *path)
     game_ticks = 0;
 }
 
+void leave_level_run()
+{
+    run_exit = true;
+}
+
 bool play_step()
 {
     capture_step_input(get_ready || level_finished);
+    if (replay_keys())
+        return run_exit;
     if (action_held(ACTION_QUIT) && !record_entry && !get_ready) {
         quit_prompt = !quit_prompt;
         clear_play_input();
@@ -257,7 +284,7 @@ bool play_step()
         camera_keys();
 
         if (!level_finished && !get_ready && !quit_prompt)
-            play_world();
+            run_world_step(step_input);
 
         if (record_entry)
             enter_initials();

@@ -8,7 +8,7 @@
 #include "lumenta/game_state.h"
 #include "shell/startup.h"
 
-COMMAND_LINE command_line = {nullptr, SCREEN_AS_CONFIGURED, 0, 0, false};
+COMMAND_LINE command_line = {nullptr, SCREEN_AS_CONFIGURED, 0, 0, false, nullptr, nullptr};
 
 namespace {
 
@@ -21,6 +21,10 @@ const char usage_text[] =
     "  --fullscreen     play full screen this time\n"
     "  --size WxH       screen size for this run, e.g. 800x600\n"
     "  --mute           no sound effects and no music\n"
+    "  --replay FILE    watch a replay (Esc leaves)\n"
+    "  --verify-replay FILE\n"
+    "                   re-simulate a replay without a window; exit 0 when it reproduces its\n"
+    "                   outcome, 1 when not, 2 when the file is refused\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n"
     "  -debugmode       (first argument) verbose log, saved to lum_console.log at exit\n"
@@ -55,8 +59,9 @@ int bad_usage(FILE *err, const char *what, const char *arg)
 
 int parse_command_line(int argc, char **argv, FILE *out, FILE *err)
 {
-    command_line = COMMAND_LINE{nullptr, SCREEN_AS_CONFIGURED, 0, 0, false};
-    enum { OPT_HELP = 1, OPT_VERSION, OPT_DATA_DIR, OPT_WINDOWED, OPT_FULLSCREEN, OPT_SIZE, OPT_MUTE };
+    command_line = COMMAND_LINE{nullptr, SCREEN_AS_CONFIGURED, 0, 0, false, nullptr, nullptr};
+    enum { OPT_HELP = 1, OPT_VERSION, OPT_DATA_DIR, OPT_WINDOWED, OPT_FULLSCREEN, OPT_SIZE, OPT_MUTE,
+           OPT_REPLAY, OPT_VERIFY_REPLAY };
     static const option options[] = {
         {"help", no_argument, nullptr, OPT_HELP},
         {"version", no_argument, nullptr, OPT_VERSION},
@@ -65,6 +70,8 @@ int parse_command_line(int argc, char **argv, FILE *out, FILE *err)
         {"fullscreen", no_argument, nullptr, OPT_FULLSCREEN},
         {"size", required_argument, nullptr, OPT_SIZE},
         {"mute", no_argument, nullptr, OPT_MUTE},
+        {"replay", required_argument, nullptr, OPT_REPLAY},
+        {"verify-replay", required_argument, nullptr, OPT_VERIFY_REPLAY},
         {nullptr, 0, nullptr, 0},
     };
     // getopt_long would read "-debugmode" as a row of one-letter options: it stands in for the
@@ -103,6 +110,12 @@ int parse_command_line(int argc, char **argv, FILE *out, FILE *err)
             break;
         case OPT_MUTE:
             command_line.mute = true;
+            break;
+        case OPT_REPLAY:
+            command_line.replay = optarg;
+            break;
+        case OPT_VERIFY_REPLAY:
+            command_line.verify_replay = optarg;
             break;
         case ':':
             return bad_usage(err, "option needs an argument:", seen);

@@ -9,6 +9,8 @@ struct COMMAND_LINE {
     SCREEN_CHOICE screen;  // --fullscreen, --windowed
     int width, height;     // --size WxH; 0 keeps lumenta.ini's
     bool mute;             // --mute: no sound effects and no music
+    const char *replay;        // --replay FILE: watch it, then leave
+    const char *verify_replay; // --verify-replay FILE: re-simulate it without a window
 };
 
 extern COMMAND_LINE command_line;

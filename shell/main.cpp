@@ -7,6 +7,7 @@
 #include "world/jukebox.h"
 #include "menus/screens.h"
 #include "play/play_level.h"
+#include "play/replay_run.h"
 #include "world/level.h"
 
 // The window's icon, drawn by the picture generator; Allegro hands it to the window manager.
@@ -18,7 +19,18 @@ int main(int argc, char **argv)
     int status = parse_command_line(argc, argv, stdout, stderr);
     if (status >= 0)
         return status;
+    // Replays: checked without a window, or watched in one, then the program ends.
+    if (command_line.verify_replay) {
+        choose_data_places();
+        return verify_replay_file(command_line.verify_replay);
+    }
     allegro_icon = vorlan_icon_xpm;
+    if (command_line.replay) {
+        init_game(argc, argv);
+        status = play_replay_file(command_line.replay);
+        deinit_game();
+        return status;
+    }
     init_game(argc, argv);
     play_random_music();
 

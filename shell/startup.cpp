@@ -55,8 +55,6 @@ bool fit_screen_size(int *width, int *height, int max_w, int max_h)
     return changed;
 }
 
-namespace {
-
 // Finds the data and the player's directories before anything is read. Started where the data
 // is (graphics/ in the working directory), everything stays there; otherwise the data comes from
 // --data-dir, VORLAN_DATA, beside the binary as installed, or where the build put it.
@@ -85,6 +83,8 @@ void choose_data_places()
     if (lum_paths_installed())
         setenv("ALLEGRO", lum_shared_dir(), 1);
 }
+
+namespace {
 
 int choose_driver(int lum_driver)
 {
@@ -261,9 +261,15 @@ void init_game(int argc, char **argv)
                   lum_shared_dir(), lum_user_config_dir(), lum_user_data_dir());
     lum_print("--- initialising systems ---");
     // A save killed half-way leaves its temporary file behind; the old file is whole.
-    for (const char *dir : {".", "levels", "recs", "skip_data"})
-        if (int removed = lum_remove_stale_temporaries(dir))
-            lum_print("Removed %d unfinished save%s from \"%s\"", removed, removed == 1 ? "" : "s", dir);
+    for (const char *dir : {".", "levels", "recs", "skip_data", "replays", ""}) {
+        char real[LUM_PATH_SIZE];
+        const char *where = dir[0] ? lum_write_path(dir, real, sizeof real) : lum_user_config_dir();
+        if (!dir[0] && !lum_paths_installed())
+            continue; // the settings sit in the working directory, done above
+        if (int removed = lum_remove_stale_temporaries(where))
+            lum_print("Removed %d unfinished save%s from \"%s\"", removed, removed == 1 ? "" : "s",
+                      dir[0] ? dir : where);
+    }
     lum_print("Installing AllegroGL...");
 
     int rendermethod = get_config_int(nullptr, "lum_rendermethod", 1);

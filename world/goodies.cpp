@@ -13,10 +13,12 @@
 #include "lumenta/lum_math.h"
 #include "lumenta/safe_write.h"
 #include "lumenta/lum_paths.h"
+#include "world/game_random.h"
 
 static int next_goodie = 0;
 
 void (*level_finish_hook)() = nullptr;
+bool finish_writes_skip_marker = true;
 
 Model *goodie_model(int kind)
 {
@@ -39,7 +41,7 @@ void add_goodie(int kind, float x, float y, float z)
     g.y = y;
     g.z = z;
     g.kind = kind;
-    g.angle = static_cast<float>(std::rand() % 360);
+    g.angle = static_cast<float>(game_random() % 360);
     g.alive = 1;
     g.model = goodie_model(kind);
     if (is_fruit(kind))
@@ -69,7 +71,7 @@ static void finish_level()
     play_sound(SAMPLE_FINISHED, 1000);
 
     char marker[300];
-    int n = std::snprintf(marker, sizeof marker, "skip_data/%s.skip",
+    int n = !finish_writes_skip_marker ? -1 : std::snprintf(marker, sizeof marker, "skip_data/%s.skip",
                           get_filename(current_level_path));
     if (n > 0 && n < static_cast<int>(sizeof marker)) {
         // Only the marker's existence matters; a missing directory just means no marker.

@@ -141,6 +141,7 @@ TEST_F(Paths, ThePlayersFileOfANameWinsAndWritesNeverReachTheSharedData)
     EXPECT_EQ(read("/abs/x.lvl"), "/abs/x.lvl");
 
     EXPECT_EQ(written("recs/new.rec"), data + "/recs/new.rec");
+    EXPECT_EQ(written("replays/new.rpl"), data + "/replays/new.rpl");
     EXPECT_TRUE(fs::is_directory(data + "/recs"));
     EXPECT_EQ(written("skip_data/a.lvl.skip"), data + "/skip_data/a.lvl.skip");
     EXPECT_EQ(written("shot000.bmp"), data + "/shot000.bmp");

@@ -15,7 +15,9 @@
 #include "lumenta/lum_math.h"
 #include "lumenta/lum_platform.h"
 #include "lumenta/safe_write.h"
+#include "play/options.h"
 #include "play/records.h"
+#include "play/replay.h"
 #include "world/goodies.h"
 #include "world/level.h"
 #include "world/level_file.h"
@@ -82,7 +84,7 @@ bool last_log_has(const char *text)
 int main(int argc, char **argv)
 {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: fault_driver level|record|marker|log  (in a scratch directory)\n");
+        std::fprintf(stderr, "usage: fault_driver level|record|marker|replay|options|log  (in a scratch directory)\n");
         return 64;
     }
     const std::string kind = argv[1];
@@ -152,6 +154,35 @@ int main(int argc, char **argv)
         }
         std::printf("RESULT %s\n", got.empty() ? "failed" : "ok");
         return 0;
+    } else if (kind == "replay") {
+        mkdir("replays", 0755);
+        file = "replays/tower.rpl";
+        static REPLAY run;
+        run = REPLAY{};
+        lum_copy(run.level, "levels/tower.lvl", sizeof run.level);
+        run.outcome = REPLAY_FINISHED;
+        run.steps = 50;
+        for (int i = 0; i < run.steps; ++i)
+            run.keys[i] = static_cast<unsigned char>(i % 32);
+        if (!store_replay(file.c_str(), "best", run))
+            return 64;
+        old_bytes = read_all(file.c_str());
+        run.steps = 60;
+        arm(1);
+        reported_failure = !store_replay(file.c_str(), "best", run);
+        arm(0);
+    } else if (kind == "options") {
+        file = "vorlan.ini";
+        const std::string old_text = "[sound]\nmusic_volume = 3\n", new_text = "[sound]\nmusic_volume = 7\n";
+        write_file_replacing(file.c_str(), old_text.data(), old_text.size());
+        old_bytes = old_text;
+        arm(1);
+        reported_failure = !write_file_replacing(file.c_str(), new_text.data(), new_text.size());
+        arm(0);
+        if (!reported_failure && read_all(file.c_str()) != new_text) {
+            std::fprintf(stderr, "a save claimed success but the settings are not the new ones\n");
+            return 2;
+        }
     } else if (kind == "log") {
         file = "lum_console.log";
         {

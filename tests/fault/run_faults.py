@@ -25,7 +25,7 @@ def run(kind, call=None, at=0):
 
 
 failures = []
-for kind in ("level", "record", "marker", "log"):
+for kind in ("level", "record", "marker", "replay", "options", "log"):
     r, clean = run(kind)
     if r.returncode != 0 or "RESULT ok" not in r.stdout:
         failures.append("%s: the save without faults failed: %s" % (kind, r.stderr))

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     std::string error;
     if (!parse_level_text(std::string(reinterpret_cast<const char *>(data), size), &level, &error))
         return 0;
-    check_level(level);
+    level_problems(level);
     std::string first = compiled(level);
     if (parse_level_stream(reinterpret_cast<const unsigned char *>(first.data()),
                            static_cast<long>(first.size()), &back))
