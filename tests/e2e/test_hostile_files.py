@@ -61,6 +61,9 @@ class HostileFiles(unittest.TestCase):
         def prepare(d):
             write(os.path.join(d, "lumenta.ini"), HANGS_ALLEGRO[0])
             write(os.path.join(d, "vorlan.ini"), b"[sound]\nsounds = 0\n" + HANGS_ALLEGRO[1])
+            for f in os.listdir(os.path.join(d, "episodes")):
+                if f.endswith(".ini"):
+                    os.remove(os.path.join(d, "episodes", f))
             write(os.path.join(d, "episodes", "dropped.ini"), b"[levels]\nlevel_1 = " + HANGS_ALLEGRO[0])
             write(os.path.join(d, "levels", ".lum-0badf00d.tmp"), b"half a level")
             write(os.path.join(d, "recs", ".lum-12345678.tmp"), b"half a record")
@@ -70,18 +73,22 @@ class HostileFiles(unittest.TestCase):
             g.wait_title("Vorlan v1.5", 90)
             time.sleep(1.0)
             self.assertEqual(window_size(g), (640, 480), "the defaults in place of lumenta.ini")
-            # The dropped episode is the only one listed: choosing it is refused, the menus stay.
+            # The dropped episode is the only one listed (selected as the list opens); choosing it
+            # is refused, and the menus stay.
             g.click(*MAIN_START)
             time.sleep(1.0)
             g.click(*PLAY_EXTERNAL)
             time.sleep(1.0)
+            g.capture("hostile_episode_chosen")
             g.click(*LIST_OK)
             time.sleep(2.0)
             self.assertTrue(g.running())
+            g.capture("hostile_episode_refused")
             g.key("Escape")
             time.sleep(0.8)
             g.key("Escape")
             time.sleep(0.8)
+            g.capture("hostile_back_at_main_menu")
             exit_through_menu(g)
             self.assertEqual(g.wait_exit(30), 0)
             self.assertIsNone(g.message())
