@@ -17,6 +17,7 @@
 
 int menu_result = 0;
 bool menu_done = false;
+void (*menu_frame_hook)(const MENU_SCREEN *screen) = nullptr;
 
 namespace {
 
@@ -66,9 +67,11 @@ void draw_menu_frame(const MENU_SCREEN *screen)
     if (normal_font) {
         lum_font_blend();
         glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
-        lum_font_print_scaled(normal_font, 5, h - 37, 0, 1.0f, 2.0f, "%s %s", GAME_NAME,
+        lum_font_print_scaled(normal_font, 5, menu_banner_top(), 0, 1.0f, 2.0f, "%s %s", GAME_NAME,
                               GAME_VERSION);
     }
+    if (menu_frame_hook)
+        menu_frame_hook(screen);
     glFlush();
     allegro_gl_flip();
 }
@@ -83,6 +86,11 @@ int menu_screen_w()
 int menu_screen_h()
 {
     return screen ? SCREEN_H : 480;
+}
+
+int menu_banner_top()
+{
+    return menu_screen_h() - 37;
 }
 
 void reset_menu_f1_latch()

@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include <GL/gl.h>
+
+#include "lumenta/lum_font.h"
 #include "menus/file_picker.h"
 #include "menus/menu_loop.h"
 #include "menus/screens.h"
@@ -45,7 +48,12 @@ void update_field() { update_text_field(&name_field); }
 void draw_field()
 {
     draw_text_field(&name_field);
-    if (!save_problem[0])
+    if (normal_font) {
+        lum_font_blend();
+        glColor4f(1.0f, 1.0f, 1.0f, 0.9f);
+        lum_font_print(normal_font, name_field.x, name_field.y - 20, 0, "%s", "LEVEL NAME:");
+    }
+    if (!save_problem[0] || !normal_font)
         return;
     // Under the buttons, the file on one line and the reason on the next.
     int x = menu_screen_w() / 2 + 10, y = menu_screen_h() / 2 + 90;

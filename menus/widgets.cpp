@@ -187,6 +187,14 @@ void set_file_list_area(FILE_LIST *list, int x, int y, int w, int h)
     list->rows = h / ROW_HEIGHT;
 }
 
+void end_file_list_rows_above(FILE_LIST *list, int y)
+{
+    // Row i is highlighted from list->y + 18 i - 1 to list->y + 18 i + 17.
+    int fit = y - list->y - ROW_HEIGHT < 0 ? 0 : (y - list->y - ROW_HEIGHT) / ROW_HEIGHT + 1;
+    if (list->rows > fit)
+        list->rows = fit;
+}
+
 void add_file_list_entry(FILE_LIST *list, const char *name)
 {
     // A full list keeps what it has; the caller learns of the rest through file_list_left_out.

@@ -91,9 +91,10 @@ void draw_overlays()
     const int W = SCREEN_W, H = SCREEN_H, w2 = W / 2, h2 = H / 2;
     if (game_over)
         draw_banner(&float_panels[PANEL_GAME_OVER], gameover_tex, 0, 0, W, H, "PRESS ESC TO EXIT...");
+    // Enter does nothing until the three initials of a record are typed.
     if (level_finished)
         draw_banner(&float_panels[PANEL_LEVEL_FINISHED], level_finished_tex, 0, 0, W, H,
-                    "PRESS ENTER TO CONTINUE...");
+                    record_entry ? "TYPE YOUR INITIALS..." : "PRESS ENTER TO CONTINUE...");
     if (get_ready)
         draw_banner(&float_panels[PANEL_GET_READY], get_ready_tex, 50, 50, W - 50, H - 50,
                     "PRESS ENTER WHEN READY...");
@@ -131,6 +132,24 @@ void draw_overlays()
         lum_font_print_scaled(normal_font, 20, 50, 0, 2.0f, 2.0f, "%s", "PAUSED");
     if (show_fps)
         lum_font_print(console_font, 2, 2, 0, "FPS: %03d", fps_value.load());
+}
+
+// While the enemies stand still: an hourglass with the seconds left, between the fruit count
+// and the clock.
+void draw_hourglass_time()
+{
+    if (hourglass_timer <= 0)
+        return;
+    const int H = SCREEN_H, cx = (146 + SCREEN_W / 2 - 135) / 2;
+    int seconds = (hourglass_timer + 34) / 35;
+    alpha_blending();
+    glBindTexture(GL_TEXTURE_2D, hourglass_tex);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    lum_draw_textured_rect(cx - 10, H - 70, cx + 10, H - 40);
+    lum_font_blend();
+    glColor4f(0.6f, 0.9f, 1.0f, 1.0f);
+    lum_font_print_scaled(normal_font, seconds > 9 ? cx - 12 : cx - 6, H - 36, 0, 1.0f, 1.5f, "%d",
+                          seconds);
 }
 
 } // namespace
@@ -192,6 +211,7 @@ void draw_hud()
         for (int k = 0; k < player.lives; ++k)
             lum_draw_textured_rect(W - 90 - 20 * k, H - 70, W - 5 - 20 * k, H - 5);
     }
+    draw_hourglass_time();
 }
 
 void start_level_lights()

@@ -27,6 +27,7 @@ const ASSET_FILE asset_files[] = {
     {"graphics/get_ready.tga", ASSET_TGA, ASSET_WORLD_PICTURES},
     {"graphics/fruits.tga", ASSET_TGA, ASSET_WORLD_PICTURES},
     {"graphics/lifes.tga", ASSET_TGA, ASSET_WORLD_PICTURES},
+    {"graphics/hourglass.tga", ASSET_TGA, ASSET_WORLD_PICTURES},
 
     {"skyboxes/skybox1.ini", ASSET_SKYBOX, ASSET_SKYBOXES},
     {"skyboxes/skybox2.ini", ASSET_SKYBOX, ASSET_SKYBOXES},

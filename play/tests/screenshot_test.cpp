@@ -7,27 +7,12 @@
 
 namespace {
 
-// A small OpenGL window, once per process; the tests skip without a display.
+// The engine tests' window, once per process (so the frame tests can share the process); the
+// tests skip without a display.
 bool open_gl_window()
 {
-    static int state = 0;
-    if (state)
-        return state > 0;
-    state = -1;
     start_allegro();
-    if (!std::getenv("DISPLAY") || install_allegro_gl() != 0)
-        return false;
-    int depth = desktop_color_depth() > 0 ? desktop_color_depth() : 24;
-    allegro_gl_clear_settings();
-    allegro_gl_set(AGL_COLOR_DEPTH, depth);
-    allegro_gl_set(AGL_DOUBLEBUFFER, 1);
-    allegro_gl_set(AGL_Z_DEPTH, 16);
-    allegro_gl_set(AGL_SUGGEST, AGL_COLOR_DEPTH | AGL_DOUBLEBUFFER | AGL_Z_DEPTH);
-    set_color_depth(depth);
-    if (set_gfx_mode(GFX_OPENGL_WINDOWED, 320, 240, 0, 0) != 0)
-        return false;
-    state = 1;
-    return true;
+    return std::getenv("DISPLAY") && lum_test_gl();
 }
 
 // Draws a frame whose top half is red and bottom half blue into the back buffer, not presented:

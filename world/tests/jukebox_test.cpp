@@ -27,6 +27,15 @@ void write_midi(const std::string &file)
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char *>(bytes), sizeof bytes);
 }
 
+// A well-formed type-1 MIDI file of 36 tracks, more than the 32 Allegro takes.
+void write_wide_midi(const std::string &file)
+{
+    std::string b("MThd\0\0\0\6\0\1\0\x24\0\x60", 14);
+    for (int i = 0; i < 36; i++)
+        b += std::string("MTrk\0\0\0\4\0\xff\x2f\0", 12);
+    std::ofstream(file, std::ios::binary) << b;
+}
+
 // The engine tests' scratch directory and console, with an empty music/ in it.
 class Jukebox : public LumConsoleTest {
 protected:
@@ -121,8 +130,9 @@ TEST_F(Jukebox, NoTrackIsFatalButABadFileIsSkipped)
         EXPECT_STREQ(e.what(), "No midi loaded for playing!");
     }
     std::ofstream("music/broken.mid") << "not a tune";
+    write_wide_midi("music/wide.mid");
     ASSERT_EQ(mkfifo("music/pipe.mid", 0644), 0);
-    for (const char *file : {"music/broken.mid", "music/pipe.mid", "music/missing.mid"}) {
+    for (const char *file : {"music/broken.mid", "music/wide.mid", "music/pipe.mid", "music/missing.mid"}) {
         EXPECT_FALSE(load_music(file));
         EXPECT_EQ(log_count((std::string("Unable to load music from \"") + file + "\", skipped").c_str()), 1);
     }
