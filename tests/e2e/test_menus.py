@@ -245,7 +245,7 @@ class MenuRounds(unittest.TestCase):
             g.click_item(*MAIN_START, until=lambda: play_menu(g.grab()), what="the play menu")
             ready, playing = start_episode()
             playing.save("menus_one_life")
-            self.assertGreater(hearts(playing), 300)
+            self.assertGreater(hearts(playing), 30)  # one small heart at the right of its icon
             t0 = time.time()
             g.keydown("Down")
             try:

@@ -235,7 +235,7 @@ def game_over_run(game):
     assert letters[0] < 200 and letters[1] > 2000, letters
     # The last life is gone from the HUD, which shows no hearts any more.
     hearts = [f.count(450, H - 70, 185, 65, lambda p: p[0] - p[1] > 76) for f in (playing, over)]
-    assert hearts[0] > 300 and hearts[1] == 0, hearts
+    assert hearts[0] > 30 and hearts[1] == 0, hearts
     game.key("Escape")
     game.capture("play_game_over_quit_prompt")
     game.key("y")
