@@ -11,6 +11,7 @@
 #include "world/level.h"
 #include "world/player.h"
 #include "lumenta/lum_console.h"
+#include "lumenta/config_file.h"
 #include "lumenta/lum_paths.h"
 #include "lumenta/lum_platform.h"
 #include "lumenta/lum_quit.h"
@@ -27,6 +28,9 @@ void (*episode_end_hook)() = episode_end_screen;
 
 namespace {
 
+// The episode file being played: a level line naming it again must not load it as a level.
+struct stat playing_episode;
+bool episode_known = false;
 
 bool regular_file(const char *path)
 {
@@ -66,23 +70,41 @@ bool episode_level_path(int n, char *out, int size)
         lum_print("Episode level %s is too long a path, the episode ends here.", key);
         return false;
     }
-    // Episode files may separate with '\\' and name files in any letter case. Only a real file
-    // is a level: a directory or a missing file ends the episode, and the log says which.
+    // Episode files may separate with '\\' and name files in any letter case: a name that is
+    // not there as written is looked for case-blind, in each place a relative name is read from
+    // (the player's data first).
     std::string path(value);
     std::replace(path.begin(), path.end(), '\\', '/');
     lum_copy(out, path.c_str(), static_cast<size_t>(size));
-    if (regular_file(out))
-        return true;
-    // Case-blind, in each place a relative name is read from (the player's data first).
-    const std::string roots[] = {path[0] == '/' ? "" : lum_user_data_dir(),
-                                 path[0] == '/' ? "" : lum_shared_dir()};
-    for (const std::string &root : roots) {
-        std::string asked = root.empty() ? path : root + "/" + path;
-        if (lum_find_path(asked.c_str(), out, static_cast<size_t>(size)) && regular_file(out))
-            return true;
+    struct stat st;
+    char real[LUM_PATH_SIZE];
+    if (stat(lum_read_path(out, real, sizeof real), &st) != 0) {
+        const std::string roots[] = {path[0] == '/' ? "" : lum_user_data_dir(),
+                                     path[0] == '/' ? "" : lum_shared_dir()};
+        bool found = false;
+        for (const std::string &root : roots) {
+            std::string asked = root.empty() ? path : root + "/" + path;
+            if (!found && lum_find_path(asked.c_str(), out, static_cast<size_t>(size)))
+                found = true;
+        }
+        if (!found) {
+            lum_print("Episode level %d \"%s\" not found, the episode ends here.", n, value);
+            return false;
+        }
     }
-    lum_print("Episode level %d \"%s\" not found, the episode ends here.", n, value);
-    return false;
+    // Only a real file other than the episode itself is a level; anything else ends the
+    // episode with a line in the log.
+    if (stat(lum_read_path(out, real, sizeof real), &st) != 0 || !S_ISREG(st.st_mode)) {
+        lum_print("Episode level %s (%s) is not a level file, the episode ends here.", key,
+                  lum_file_name_part(out));
+        return false;
+    }
+    if (episode_known && st.st_dev == playing_episode.st_dev &&
+        st.st_ino == playing_episode.st_ino) {
+        lum_print("Episode level %s names the episode file itself, the episode ends here.", key);
+        return false;
+    }
+    return true;
 }
 
 void play_episode(const char *path)
@@ -92,9 +114,18 @@ void play_episode(const char *path)
     if (!regular_file(path))
         lum_critical("Unable to find episode \"%s\"!", lum_file_name_part(path));
 
+    // An episode file that is not plain text would hang Allegro's reader: it is refused and
+    // the player is back in the menu.
     push_config_state();
     char real[LUM_PATH_SIZE];
-    set_config_file(lum_read_path(path, real, sizeof real));
+    lum_read_path(path, real, sizeof real);
+    char problem[64];
+    if (!lum_set_config_file(real, problem, sizeof problem)) {
+        pop_config_state();
+        lum_print("Episode \"%s\" refused (%s).", lum_file_name_part(path), problem);
+        return;
+    }
+    episode_known = stat(real, &playing_episode) == 0;
     int lives = episode_start_lives(get_config_int("global", "lifes", EPISODE_DEFAULT_LIVES));
     prepare_player(lives);
     user_quit = false;
@@ -116,6 +147,7 @@ void play_episode(const char *path)
             break;
     }
     pop_config_state();
+    episode_known = false;
 
     if (!user_quit && !game_over && !lum_leaving())
         episode_end_hook();
