@@ -114,7 +114,7 @@ bool picture_header_fits(const char *file)
             w = le32(18);
             ht = le32(22);
             if (ht < 0)
-                ht = -ht; // rows stored top first
+                return false; // rows stored top first: Allegro's reader takes the height as a size
             bits = le16(28);
             long long compression = le32(30);
             raw = compression == 0 || compression == 3;

@@ -46,6 +46,16 @@ TEST_F(TextureTest, LoadersNameTheMissingOrUnreadableFile)
               "lum_load_sb_texture:\nCan't find texture \"gone.bmp\"!");
     EXPECT_EQ(fatal_of(lum_load_sb_texture, "junk.bmp"),
               "lum_load_sb_texture:\nUnable to load texture from \"junk.bmp\"!");
+    // Rows stored top first (a negative height), which Allegro's reader takes for a size.
+    const unsigned char top_first[54] = {'B', 'M', 54, 48, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0,
+                                         0, 64, 0, 0, 0, 0xC0, 0xFF, 0xFF, 0xFF, 1, 0, 24, 0};
+    {
+        std::ofstream top("top.bmp", std::ios::binary);
+        top.write(reinterpret_cast<const char *>(top_first), sizeof top_first);
+        top << std::string(64 * 64 * 3, '\0'); // every pixel there
+    }
+    EXPECT_EQ(fatal_of(lum_load_texture, "top.bmp"),
+              "lum_load_texture:\nUnable to load texture from \"top.bmp\"!");
 }
 
 // Writes a TGA file: the 12 fixed bytes (with the given type and colour-map flag), size, depth
