@@ -24,7 +24,7 @@ EDITOR_EXIT = (CX, CY + 74 + 32)
 OK = (CX + 10 + 128, CY - 74 + 32)
 CANCEL = (CX + 10 + 128, CY + 10 + 32)
 LIST_X, LIST_Y = CX - 280, 15
-NAME = "ridge"
+NAME = "arch"  # first in the level list, which is in name order
 
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
 LEVELC = os.path.join(BINARY_DIR, "tools", "levelc", "levelc")
@@ -200,11 +200,6 @@ class EditorRoundTrip(unittest.TestCase):
             row = listed.index(NAME + ".LVL")
             game.click_item(*MAIN_SINGLE, until=lambda: file_list(game.grab()),
                             what="the level list")
-            # 23 rows show above the version line; a later row is scrolled up to the last one.
-            scroll = max(0, row - 22)
-            for _ in range(scroll):
-                game.click(LIST_X + 270 - 16, LIST_Y + 32 + 16)  # the down button
-            row -= scroll
             row_box = (LIST_X + 150, LIST_Y + 18 * row, 80, 14)
             game.click(LIST_X + 60, LIST_Y + 18 * row + 8,
                        until=lambda: chosen_row(game.grab(), row_box), what="the level's row")
