@@ -14,19 +14,24 @@ void choose_exit() { menu_result = MENU_EXIT_GAME; menu_done = true; }
 
 } // namespace
 
-int main_menu()
+// The only way out of the main menu is its exit item, so Esc does nothing here.
+const MENU_SCREEN main_menu_screen{&menu_done, nullptr, nullptr, nullptr, false, true};
+
+void add_main_menu_items()
 {
-    MENU_TICKS_KEPT ticks;
     int w2 = menu_screen_w() / 2, h2 = menu_screen_h() / 2;
     clear_menu_items();
     add_menu_item(menu_start_game_tex, w2 - 128, h2 - 150, 256, 64, choose_play);
     add_menu_item(menu_single_level_tex, w2 - 128, h2 - 74, 256, 64, choose_single_level);
     add_menu_item(menu_create_levels_tex, w2 - 128, h2, 256, 64, choose_editor);
     add_menu_item(menu_exit_game_tex, w2 - 128, h2 + 74, 256, 64, choose_exit);
+}
 
-    // The only way out of the main menu is its exit item, so Esc does nothing here.
-    MENU_SCREEN screen{&menu_done, nullptr, nullptr, nullptr, false, true};
-    run_menu_screen(&screen);
+int main_menu()
+{
+    MENU_TICKS_KEPT ticks;
+    add_main_menu_items();
+    run_menu_screen(&main_menu_screen);
 
     return menu_result;
 }

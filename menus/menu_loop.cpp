@@ -19,6 +19,8 @@ namespace {
 
 lum_latch f1_latch;
 
+} // namespace
+
 void draw_menu_frame(const MENU_SCREEN *screen)
 {
     int w = menu_screen_w(), h = menu_screen_h();
@@ -44,8 +46,6 @@ void draw_menu_frame(const MENU_SCREEN *screen)
     glFlush();
     allegro_gl_flip();
 }
-
-} // namespace
 
 int menu_screen_w()
 {

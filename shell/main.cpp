@@ -1,6 +1,7 @@
 // The program entry: start-up, the main menu loop, the exit screen and shutdown.
 #include <allegro.h>
 #include "shell/startup.h"
+#include "benchmark/benchmark.h"
 #include "lumenta/game_state.h"
 #include "editor/editor.h"
 #include "world/jukebox.h"
@@ -10,6 +11,8 @@
 
 int main(int argc, char **argv)
 {
+    if (is_benchmark_switch(argc, argv))
+        return run_benchmark(argc, argv);
     init_game(argc, argv);
     play_random_music();
 

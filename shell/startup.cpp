@@ -72,6 +72,7 @@ void please_wait_screen()
     allegro_gl_printf(font, -3.3f, 0.0f, -5.0f, makecol(0, 255, 255), "PLEASE WAIT...");
     glFlush();
     allegro_gl_flip();
+    note_frame_shown();
     allegro_gl_destroy_font(font);
 }
 
