@@ -103,6 +103,90 @@ GLuint lum_load_texture(const char *file)
     return name;
 }
 
+namespace {
+
+// Pixel access of a 15- or 16-bit depth with Allegro's inline helpers: no call per pixel.
+struct DEPTH15 {
+    static int get(BITMAP *b, int x, int y) { return _getpixel15(b, x, y); }
+    static void put(BITMAP *b, int x, int y, int c) { _putpixel15(b, x, y, c); }
+    static int r(int c) { return getr15(c); }
+    static int g(int c) { return getg15(c); }
+    static int b(int c) { return getb15(c); }
+    static int make(int r, int g, int b) { return makecol15(r, g, b); }
+};
+struct DEPTH16 {
+    static int get(BITMAP *b, int x, int y) { return _getpixel16(b, x, y); }
+    static void put(BITMAP *b, int x, int y, int c) { _putpixel16(b, x, y, c); }
+    static int r(int c) { return getr16(c); }
+    static int g(int c) { return getg16(c); }
+    static int b(int c) { return getb16(c); }
+    static int make(int r, int g, int b) { return makecol16(r, g, b); }
+};
+// The average of each pixel and its existing four neighbours. Skybox faces are large, so
+// this runs on the bitmaps' memory rather than through a call per pixel.
+template <class D> void soften_into(BITMAP *source, BITMAP *soft)
+{
+    int w = source->w, h = source->h;
+    for (int y = 0; y < h; y++) {
+        for (int x = 0; x < w; x++) {
+            int c = D::get(source, x, y);
+            int r = D::r(c), g = D::g(c), b = D::b(c), n = 1;
+            auto add = [&](int px, int py) {
+                int k = D::get(source, px, py);
+                r += D::r(k);
+                g += D::g(k);
+                b += D::b(k);
+                n++;
+            };
+            if (y > 0)
+                add(x, y - 1);
+            if (x > 0)
+                add(x - 1, y);
+            if (x + 1 < w)
+                add(x + 1, y);
+            if (y + 1 < h)
+                add(x, y + 1);
+            D::put(soft, x, y, D::make(r / n, g / n, b / n));
+        }
+    }
+}
+
+// The same on 24- and 32-bit pixels, one byte per channel: each of red, green and blue is
+// averaged where it lies in the pixel; the fourth byte of a 32-bit pixel is left 0, as
+// makecol32 leaves it.
+void soften_bytes(BITMAP *source, BITMAP *soft, int bytes, int r_shift, int g_shift, int b_shift)
+{
+    const int offsets[3] = {r_shift / 8, g_shift / 8, b_shift / 8};
+    int w = source->w, h = source->h;
+    for (int y = 0; y < h; y++) {
+        const unsigned char *row = source->line[y];
+        const unsigned char *up = y > 0 ? source->line[y - 1] : nullptr;
+        const unsigned char *down = y + 1 < h ? source->line[y + 1] : nullptr;
+        unsigned char *out = soft->line[y];
+        for (int x = 0; x < w; x++) {
+            int at = x * bytes;
+            int n = 1 + (up ? 1 : 0) + (down ? 1 : 0) + (x > 0 ? 1 : 0) + (x + 1 < w ? 1 : 0);
+            if (bytes == 4)
+                out[at] = out[at + 1] = out[at + 2] = out[at + 3] = 0;
+            for (int o : offsets) {
+                int i = at + o;
+                int sum = row[i];
+                if (up)
+                    sum += up[i];
+                if (down)
+                    sum += down[i];
+                if (x > 0)
+                    sum += row[i - bytes];
+                if (x + 1 < w)
+                    sum += row[i + bytes];
+                out[i] = static_cast<unsigned char>(sum / n);
+            }
+        }
+    }
+}
+
+} // namespace
+
 BITMAP *lum_soften_bitmap(BITMAP *source)
 {
     int depth = bitmap_color_depth(source);
@@ -111,25 +195,37 @@ BITMAP *lum_soften_bitmap(BITMAP *source)
     BITMAP *soft = create_bitmap_ex(depth, w, h);
     if (!soft)
         return nullptr;
-    static const int dx[5] = {0, 0, -1, 1, 0};
-    static const int dy[5] = {0, -1, 0, 0, 1};
-    for (int y = 0; y < h; y++) {
-        for (int x = 0; x < w; x++) {
-            int r = 0, g = 0, b = 0, n = 0;
-            for (int k = 0; k < 5; k++) {
-                int px = x + dx[k];
-                int py = y + dy[k];
-                if (px < 0 || py < 0 || px >= w || py >= h)
-                    continue;
-                int c = getpixel(source, px, py);
-                r += getr_depth(depth, c);
-                g += getg_depth(depth, c);
-                b += getb_depth(depth, c);
-                n++;
+    if (!is_memory_bitmap(source) || !is_memory_bitmap(soft) || depth == 8) {
+        // Anything but a true-colour memory bitmap: the general pixel calls.
+        static const int dx[5] = {0, 0, -1, 1, 0};
+        static const int dy[5] = {0, -1, 0, 0, 1};
+        for (int y = 0; y < h; y++) {
+            for (int x = 0; x < w; x++) {
+                int r = 0, g = 0, b = 0, n = 0;
+                for (int k = 0; k < 5; k++) {
+                    int px = x + dx[k];
+                    int py = y + dy[k];
+                    if (px < 0 || py < 0 || px >= w || py >= h)
+                        continue;
+                    int c = getpixel(source, px, py);
+                    r += getr_depth(depth, c);
+                    g += getg_depth(depth, c);
+                    b += getb_depth(depth, c);
+                    n++;
+                }
+                putpixel(soft, x, y, makecol_depth(depth, r / n, g / n, b / n));
             }
-            putpixel(soft, x, y, makecol_depth(depth, r / n, g / n, b / n));
         }
+        return soft;
     }
+    if (depth == 15)
+        soften_into<DEPTH15>(source, soft);
+    else if (depth == 16)
+        soften_into<DEPTH16>(source, soft);
+    else if (depth == 24)
+        soften_bytes(source, soft, 3, _rgb_r_shift_24, _rgb_g_shift_24, _rgb_b_shift_24);
+    else
+        soften_bytes(source, soft, 4, _rgb_r_shift_32, _rgb_g_shift_32, _rgb_b_shift_32);
     return soft;
 }
 

@@ -200,4 +200,42 @@ TEST(Soften, AveragesOverTheNeighboursThatExist)
     destroy_bitmap(one);
 }
 
+// The same averages at every true-colour depth, on pictures with odd sizes and varied
+// pixels, as the general pixel calls give them.
+TEST(Soften, EveryDepthMatchesThePixelByPixelAverage)
+{
+    lum_test_allegro();
+    for (int depth : {15, 16, 24, 32}) {
+        for (int size : {1, 2, 7}) {
+            BITMAP *src = create_bitmap_ex(depth, size + 3, size);
+            ASSERT_NE(src, nullptr);
+            for (int y = 0; y < src->h; y++)
+                for (int x = 0; x < src->w; x++)
+                    putpixel(src, x, y, makecol_depth(depth, (x * 71 + y * 13) & 255,
+                                                      (x * 29 + y * 97) & 255, (x * y * 53) & 255));
+            BITMAP *soft = lum_soften_bitmap(src);
+            ASSERT_NE(soft, nullptr);
+            for (int y = 0; y < src->h; y++)
+                for (int x = 0; x < src->w; x++) {
+                    int r = 0, g = 0, b = 0, n = 0;
+                    for (int k = 0; k < 5; k++) {
+                        int px = x + (k == 2 ? -1 : k == 3 ? 1 : 0);
+                        int py = y + (k == 1 ? -1 : k == 4 ? 1 : 0);
+                        if (px < 0 || py < 0 || px >= src->w || py >= src->h)
+                            continue;
+                        int c = getpixel(src, px, py);
+                        r += getr_depth(depth, c);
+                        g += getg_depth(depth, c);
+                        b += getb_depth(depth, c);
+                        n++;
+                    }
+                    ASSERT_EQ(getpixel(soft, x, y), makecol_depth(depth, r / n, g / n, b / n))
+                        << "depth " << depth << " size " << size << " at " << x << "," << y;
+                }
+            destroy_bitmap(soft);
+            destroy_bitmap(src);
+        }
+    }
+}
+
 } // namespace
