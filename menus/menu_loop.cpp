@@ -10,6 +10,7 @@
 #include "lumenta/lum_font.h"
 #include "lumenta/lum_platform.h"
 #include "menus/menu_assets.h"
+#include "menus/menu_pacing.h"
 #include "lumenta/game_state.h"
 
 int menu_result = 0;
@@ -88,10 +89,15 @@ void run_menu_screen(const MENU_SCREEN *screen)
     reset_menu_f1_latch();
     if (screen->clear_keys)
         lum_clear_keyboard();
+    menu_step_ran(); // the first pass shows the screen at once
 
     while (!*screen->done) {
-        run_logic_steps([screen] { menu_logic_step(screen); });
-        draw_menu_frame(screen);
+        run_logic_steps([screen] {
+            menu_logic_step(screen);
+            menu_step_ran();
+        });
+        if (menu_frame_due())
+            draw_menu_frame(screen);
     }
 }
 
@@ -101,12 +107,15 @@ void run_panel_screen(void (*draw_frame)())
     timer_paused = false;
     game_ticks = 0;
     lum_clear_keyboard();
+    menu_step_ran();
     while (!menu_done) {
         run_logic_steps([] {
             if (key[KEY_ESC] || key[KEY_SPACE] || key[KEY_ENTER])
                 menu_done = true;
             update_float_panel(&menu_panel, -4.0f, -1.0f, 4.0f, 1.0f, 50.0f);
+            menu_step_ran();
         });
-        draw_frame();
+        if (menu_frame_due())
+            draw_frame();
     }
 }
