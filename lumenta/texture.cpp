@@ -61,6 +61,17 @@ void lum_apply_texture_filter()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, lum_texture_wrap_mode());
 }
 
+void lum_apply_picture_filter()
+{
+    // Without mipmaps the nearest setting keeps its meaning; both smooth settings sample the
+    // one level bilinearly, which is all the trilinear filter does for a picture not shrunk.
+    GLint filter = text_filter == 1 ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, lum_texture_wrap_mode());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, lum_texture_wrap_mode());
+}
+
 namespace {
 
 BITMAP *load_existing_bitmap(const char *file, const char *loader)
@@ -73,14 +84,22 @@ BITMAP *load_existing_bitmap(const char *file, const char *loader)
     return bitmap;
 }
 
-// Uploads the bitmap with its mipmaps and sets the configured filters; the texture stays bound.
-GLuint make_texture(BITMAP *bitmap, const char *file, const char *loader)
+// Uploads the bitmap, with its mipmaps or as a picture without them, and sets the matching
+// filters; the texture stays bound.
+GLuint make_texture(BITMAP *bitmap, const char *file, const char *loader, bool mipmaps = true)
 {
+    if (!mipmaps)
+        allegro_gl_use_mipmapping(FALSE);
     GLuint name = allegro_gl_make_texture(bitmap);
+    if (!mipmaps)
+        allegro_gl_use_mipmapping(TRUE);
     if (!name) // no texture was made: never hand 0 to a caller as if it were one
         lum_critical("%s:\nUnable to load texture from \"%s\"!", loader, file);
     glBindTexture(GL_TEXTURE_2D, name);
-    lum_apply_texture_filter();
+    if (mipmaps)
+        lum_apply_texture_filter();
+    else
+        lum_apply_picture_filter();
     return name;
 }
 
@@ -100,6 +119,15 @@ GLuint lum_load_texture(const char *file)
     GLuint name = make_texture(bitmap, file, "lum_load_texture");
     destroy_bitmap(bitmap);
     report_loaded("TEXT", name, file);
+    return name;
+}
+
+GLuint lum_load_picture(const char *file)
+{
+    BITMAP *bitmap = load_existing_bitmap(file, "lum_load_picture");
+    GLuint name = make_texture(bitmap, file, "lum_load_picture", false);
+    destroy_bitmap(bitmap);
+    report_loaded("PICTURE", name, file);
     return name;
 }
 
@@ -237,7 +265,8 @@ GLuint lum_load_sb_texture(const char *file)
         destroy_bitmap(bitmap);
         lum_critical("lum_load_sb_texture:\nUnable to soften the texture!");
     }
-    GLuint name = make_texture(soft, file, "lum_load_sb_texture");
+    // Skybox faces are drawn larger than they are, never shrunk: no mipmaps.
+    GLuint name = make_texture(soft, file, "lum_load_sb_texture", false);
     destroy_bitmap(soft);
     destroy_bitmap(bitmap);
     report_loaded("TEXT", name, file);
@@ -290,7 +319,9 @@ bool lum_read_tga(const char *file, LUM_TGA_IMAGE *image)
     return true;
 }
 
-GLuint lum_load_alpha_texture(const char *file)
+namespace {
+
+GLuint load_alpha(const char *file, bool mipmaps)
 {
     LUM_TGA_IMAGE image{};
     if (!lum_read_tga(file, &image))
@@ -307,11 +338,27 @@ GLuint lum_load_alpha_texture(const char *file)
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, format, image.width, image.height, 0, format, GL_UNSIGNED_BYTE,
                  image.pixels.data());
-    lum_apply_texture_filter();
-    gluBuild2DMipmaps(GL_TEXTURE_2D, format, image.width, image.height, format, GL_UNSIGNED_BYTE,
-                      image.pixels.data());
+    if (mipmaps) {
+        lum_apply_texture_filter();
+        gluBuild2DMipmaps(GL_TEXTURE_2D, format, image.width, image.height, format,
+                          GL_UNSIGNED_BYTE, image.pixels.data());
+    } else {
+        lum_apply_picture_filter();
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, saved_alignment);
 
-    report_loaded("ALPHA TEXT", name, file);
+    report_loaded(mipmaps ? "ALPHA TEXT" : "ALPHA PICTURE", name, file);
     return name;
+}
+
+} // namespace
+
+GLuint lum_load_alpha_texture(const char *file)
+{
+    return load_alpha(file, true);
+}
+
+GLuint lum_load_alpha_picture(const char *file)
+{
+    return load_alpha(file, false);
 }

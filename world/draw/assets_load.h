@@ -3,8 +3,10 @@
 #include "world/asset_manifest.h"
 
 // Loads every picture of a group of the asset list, in its order, into the handles given in the
-// same order; a handle count that does not match the list is fatal.
-void load_picture_group(ASSET_GROUP group, unsigned int *const *handles, int count);
+// same order; a handle count that does not match the list is fatal. Pictures marked in
+// `mipmaps` get them; the others (all, without the table) are drawn flat and get none.
+void load_picture_group(ASSET_GROUP group, unsigned int *const *handles, int count,
+                        const bool *mipmaps = nullptr);
 // The tiles, the world's pictures and the skyboxes, in the list's order.
 void load_textures();
 // The models and their display lists, and the level's list name.

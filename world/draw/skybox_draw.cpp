@@ -19,7 +19,7 @@ void load_skybox(SKYBOX *skybox, const char *path)
     const char *keys[6] = {"front", "back", "top", "bottom", "left", "right"};
     for (int i = 0; i < 6; i++) {
         const char *file = get_config_string("skybox", keys[i], "");
-        GLuint name = smooth_skybox ? lum_load_sb_texture(file) : lum_load_texture(file);
+        GLuint name = smooth_skybox ? lum_load_sb_texture(file) : lum_load_picture(file);
         *faces[i] = static_cast<int>(name);
     }
 }
