@@ -6,6 +6,7 @@
 
 #include "world/draw/level_draw.h"
 #include "world/draw/skybox_draw.h"
+#include "world/draw/view_cull.h"
 #include "lumenta/game_state.h"
 #include "world/camera.h"
 #include "world/level.h"
@@ -31,6 +32,7 @@ void set_camera_projection(float x, float y, float z, bool follow)
         untranslate_world();
         glTranslatef(-x, -y, -z);
     }
+    take_view_frustum();
     glMatrixMode(GL_MODELVIEW);
 }
 
