@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <allegro.h>
 #include <alleggl.h>
 
@@ -44,12 +45,27 @@ struct OPTIONS {
     std::string shots;         // a folder for pictures of each level scene; empty: none
 };
 
+// What the preloaded GL counter counts, in its order.
+const int GL_COUNT_KINDS = 7;
+const char *const gl_count_names[GL_COUNT_KINDS] = {"calls", "state_changes", "binds", "list_calls",
+                                                    "primitives", "vertices", "matrix_ops"};
+
 struct SCENE {
     std::string name;
     double fps;
     double p99_ms;
     int frames;
+    bool counted;
+    double gl[GL_COUNT_KINDS]; // per frame, when the counter is loaded
 };
+
+// The counter's totals when it is preloaded, else none.
+const unsigned long long *gl_counts()
+{
+    using COUNTS = const unsigned long long *(*)();
+    static COUNTS counts = reinterpret_cast<COUNTS>(dlsym(RTLD_DEFAULT, "bench_gl_counts"));
+    return counts ? counts() : nullptr;
+}
 
 OPTIONS options;
 std::vector<SCENE> scenes;
@@ -112,6 +128,9 @@ template <class FRAME> void measure(const std::string &name, FRAME frame)
     for (double start = bench_now(); bench_now() - start < warm_up; n++)
         frame(n);
     std::vector<double> times;
+    unsigned long long gl_before[GL_COUNT_KINDS] = {};
+    if (const unsigned long long *c = gl_counts())
+        std::copy(c, c + GL_COUNT_KINDS, gl_before);
     double start = bench_now(), last = start;
     while (last - start < options.seconds || times.size() < 5) {
         frame(n++);
@@ -124,7 +143,12 @@ template <class FRAME> void measure(const std::string &name, FRAME frame)
     std::sort(sorted.begin(), sorted.end());
     std::size_t k = static_cast<std::size_t>(std::ceil(0.99 * sorted.size())) - 1;
     SCENE s{name, times.size() / elapsed, sorted[std::min(k, sorted.size() - 1)] * 1000.0,
-            static_cast<int>(times.size())};
+            static_cast<int>(times.size()), false, {}};
+    if (const unsigned long long *c = gl_counts()) {
+        s.counted = true;
+        for (int i = 0; i < GL_COUNT_KINDS; i++)
+            s.gl[i] = static_cast<double>(c[i] - gl_before[i]) / times.size();
+    }
     scenes.push_back(s);
     std::printf("  %-24s %8.1f fps  p99 %7.2f ms  (%d frames)\n", name.c_str(), s.fps, s.p99_ms,
                 s.frames);
@@ -376,6 +400,12 @@ void write_results()
             std::fprintf(f, ", \"to_clear\": %.3f", s.fps / clear->fps);
         if (bare)
             std::fprintf(f, ", \"to_bare_grid\": %.3f", s.fps / bare->fps);
+        if (s.counted) {
+            std::fprintf(f, ", \"gl_per_frame\": {");
+            for (int k = 0; k < GL_COUNT_KINDS; k++)
+                std::fprintf(f, "%s\"%s\": %.1f", k ? ", " : "", gl_count_names[k], s.gl[k]);
+            std::fprintf(f, "}");
+        }
         std::fprintf(f, "}");
     }
     std::fprintf(f, "\n  ]\n}\n");

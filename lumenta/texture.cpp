@@ -2,10 +2,12 @@
 #include "lumenta/lum_texture.h"
 
 #include <allegro.h>
+#include <allegro/internal/aintern.h> // the colour conversion load_bitmap applies
 #include <alleggl.h>
 #include <GL/glu.h>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "lumenta/lum_console.h"
 
@@ -74,11 +76,77 @@ void lum_apply_picture_filter()
 
 namespace {
 
+unsigned le16(const unsigned char *p) { return p[0] | (p[1] << 8); }
+long le32(const unsigned char *p)
+{
+    return static_cast<long>(static_cast<int>(p[0] | (p[1] << 8) | (p[2] << 16) |
+                                              (static_cast<unsigned>(p[3]) << 24)));
+}
+
+} // namespace
+
+BITMAP *lum_read_bmp(const char *file)
+{
+    FILE *in = std::fopen(file, "rb");
+    if (!in)
+        return nullptr;
+    std::vector<unsigned char> data;
+    if (std::fseek(in, 0, SEEK_END) == 0) {
+        long size = std::ftell(in);
+        if (size > 54 && std::fseek(in, 0, SEEK_SET) == 0) {
+            data.resize(static_cast<std::size_t>(size));
+            if (std::fread(data.data(), 1, data.size(), in) != data.size())
+                data.clear();
+        }
+    }
+    std::fclose(in);
+    // Only the plain form our tools write: "BM", a 40-byte header, 24 bits, no compression,
+    // rows bottom up, and every row's bytes present.
+    const unsigned char *d = data.data();
+    if (data.size() <= 54 || d[0] != 'B' || d[1] != 'M' || le32(d + 14) != 40 ||
+        le16(d + 26) != 1 || le16(d + 28) != 24 || le32(d + 30) != 0)
+        return nullptr;
+    long offset = le32(d + 10), w = le32(d + 18), h = le32(d + 22);
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384 || offset < 54)
+        return nullptr;
+    std::size_t stride = (static_cast<std::size_t>(w) * 3 + 3) & ~static_cast<std::size_t>(3);
+    if (static_cast<std::size_t>(offset) + stride * (h - 1) + w * 3 > data.size())
+        return nullptr;
+    BITMAP *bmp = create_bitmap_ex(24, static_cast<int>(w), static_cast<int>(h));
+    if (!bmp)
+        return nullptr;
+    // The file keeps blue, green, red; the bitmap keeps each where makecol24 puts it.
+    int r_at = _rgb_r_shift_24 / 8, g_at = _rgb_g_shift_24 / 8, b_at = _rgb_b_shift_24 / 8;
+    for (long y = 0; y < h; y++) {
+        const unsigned char *src = d + offset + stride * (h - 1 - y);
+        unsigned char *dst = bmp->line[y];
+        for (long x = 0; x < w; x++, src += 3, dst += 3) {
+            dst[b_at] = src[0];
+            dst[g_at] = src[1];
+            dst[r_at] = src[2];
+        }
+    }
+    // Then the same conversion to the colour depth in use that load_bitmap makes.
+    int depth = _color_load_depth(24, FALSE);
+    if (depth == 8) { // a palette is chosen for the picture there: leave that to load_bitmap
+        destroy_bitmap(bmp);
+        return nullptr;
+    }
+    if (depth != 24)
+        bmp = _fixup_loaded_bitmap(bmp, nullptr, depth);
+    return bmp;
+}
+
+namespace {
+
 BITMAP *load_existing_bitmap(const char *file, const char *loader)
 {
     if (!exists(file))
         lum_critical("%s:\nCan't find texture \"%s\"!", loader, file);
-    BITMAP *bitmap = load_bitmap(file, nullptr);
+    // Allegro's reader takes a call per byte; the plain files our tools write are read here.
+    BITMAP *bitmap = lum_read_bmp(file);
+    if (!bitmap)
+        bitmap = load_bitmap(file, nullptr);
     if (!bitmap)
         lum_critical("%s:\nUnable to load texture from \"%s\"!", loader, file);
     return bitmap;
@@ -179,36 +247,47 @@ template <class D> void soften_into(BITMAP *source, BITMAP *soft)
     }
 }
 
-// The same on 24- and 32-bit pixels, one byte per channel: each of red, green and blue is
-// averaged where it lies in the pixel; the fourth byte of a 32-bit pixel is left 0, as
-// makecol32 leaves it.
+// The same on 24- and 32-bit pixels, one byte per channel: every byte is averaged with the
+// same byte of the neighbouring pixels; the fourth byte of a 32-bit pixel (the one that is no
+// colour) is then set to 0, as makecol32 leaves it.
 void soften_bytes(BITMAP *source, BITMAP *soft, int bytes, int r_shift, int g_shift, int b_shift)
 {
-    const int offsets[3] = {r_shift / 8, g_shift / 8, b_shift / 8};
-    int w = source->w, h = source->h;
+    int w = source->w, h = source->h, row_bytes = w * bytes;
     for (int y = 0; y < h; y++) {
         const unsigned char *row = source->line[y];
         const unsigned char *up = y > 0 ? source->line[y - 1] : nullptr;
         const unsigned char *down = y + 1 < h ? source->line[y + 1] : nullptr;
         unsigned char *out = soft->line[y];
-        for (int x = 0; x < w; x++) {
-            int at = x * bytes;
-            int n = 1 + (up ? 1 : 0) + (down ? 1 : 0) + (x > 0 ? 1 : 0) + (x + 1 < w ? 1 : 0);
-            if (bytes == 4)
-                out[at] = out[at + 1] = out[at + 2] = out[at + 3] = 0;
-            for (int o : offsets) {
-                int i = at + o;
-                int sum = row[i];
-                if (up)
-                    sum += up[i];
-                if (down)
-                    sum += down[i];
-                if (x > 0)
-                    sum += row[i - bytes];
-                if (x + 1 < w)
-                    sum += row[i + bytes];
-                out[i] = static_cast<unsigned char>(sum / n);
+        // Edge pixels of the row and whole edge rows average fewer neighbours.
+        auto edge = [&](int i) {
+            int x = i / bytes;
+            int sum = row[i], n = 1;
+            if (up)
+                sum += up[i], n++;
+            if (down)
+                sum += down[i], n++;
+            if (x > 0)
+                sum += row[i - bytes], n++;
+            if (x + 1 < w)
+                sum += row[i + bytes], n++;
+            out[i] = static_cast<unsigned char>(sum / n);
+        };
+        if (!up || !down || w < 3) {
+            for (int i = 0; i < row_bytes; i++)
+                edge(i);
+        } else {
+            for (int i = 0; i < bytes; i++) {
+                edge(i);
+                edge(row_bytes - bytes + i);
             }
+            for (int i = bytes; i < row_bytes - bytes; i++)
+                out[i] = static_cast<unsigned char>(
+                    (row[i] + up[i] + down[i] + row[i - bytes] + row[i + bytes]) / 5);
+        }
+        if (bytes == 4) {
+            int unused = 6 - (r_shift + g_shift + b_shift) / 8;
+            for (int x = 0; x < w; x++)
+                out[x * 4 + unused] = 0;
         }
     }
 }

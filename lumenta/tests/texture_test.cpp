@@ -238,4 +238,63 @@ TEST(Soften, EveryDepthMatchesThePixelByPixelAverage)
     }
 }
 
+// The game's own pictures read by the quick BMP reader come out as Allegro's reader gives
+// them, at every colour depth it may convert them to; other forms are left to Allegro.
+TEST(ReadBmp, GamePicturesMatchAllegrosReaderAtEveryDepth)
+{
+    lum_test_allegro();
+    std::string game = std::getenv("VORLAN_GAME_DIR") ? std::getenv("VORLAN_GAME_DIR") : "";
+    if (game.empty() || !std::filesystem::exists(game + "/graphics/tiles"))
+        GTEST_SKIP() << "no generated game data";
+    std::vector<std::string> files;
+    for (const auto &e : std::filesystem::recursive_directory_iterator(game))
+        if (e.path().extension() == ".bmp")
+            files.push_back(e.path().string());
+    ASSERT_GT(files.size(), 50u);
+    int saved_depth = get_color_depth(), saved_conversion = get_color_conversion();
+    set_color_conversion(COLORCONV_TOTAL);
+    for (int depth : {32, 24, 16, 15}) {
+        set_color_depth(depth);
+        for (std::size_t i = 0; i < files.size(); i += depth == 32 ? 1 : 7) {
+            const std::string &f = files[i];
+            BITMAP *mine = lum_read_bmp(f.c_str());
+            BITMAP *theirs = load_bitmap(f.c_str(), nullptr);
+            ASSERT_NE(mine, nullptr) << f;
+            ASSERT_NE(theirs, nullptr) << f;
+            ASSERT_EQ(bitmap_color_depth(mine), bitmap_color_depth(theirs)) << f;
+            ASSERT_EQ(mine->w, theirs->w);
+            ASSERT_EQ(mine->h, theirs->h);
+            bool same = true;
+            for (int y = 0; y < mine->h && same; y++)
+                for (int x = 0; x < mine->w && same; x++)
+                    same = getpixel(mine, x, y) == getpixel(theirs, x, y);
+            EXPECT_TRUE(same) << f << " at depth " << depth;
+            destroy_bitmap(mine);
+            destroy_bitmap(theirs);
+        }
+    }
+    // Not the plain form: no file, a truncated one, and 8-bit pictures go to Allegro.
+    EXPECT_EQ(lum_read_bmp("no-such-file.bmp"), nullptr);
+    std::string cut = std::filesystem::temp_directory_path() / "vorlan-cut.bmp";
+    {
+        std::ifstream in(files[0], std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+        std::ofstream out(cut, std::ios::binary);
+        out.write(bytes.data(), static_cast<long>(bytes.size() - 10));
+    }
+    EXPECT_EQ(lum_read_bmp(cut.c_str()), nullptr);
+    BITMAP *eight = create_bitmap_ex(8, 4, 4);
+    clear_to_color(eight, 3);
+    std::string pal = std::filesystem::temp_directory_path() / "vorlan-8bit.bmp";
+    PALETTE p;
+    get_palette(p);
+    save_bitmap(pal.c_str(), eight, p);
+    EXPECT_EQ(lum_read_bmp(pal.c_str()), nullptr);
+    destroy_bitmap(eight);
+    std::filesystem::remove(cut);
+    std::filesystem::remove(pal);
+    set_color_depth(saved_depth);
+    set_color_conversion(saved_conversion);
+}
+
 } // namespace
