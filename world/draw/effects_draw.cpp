@@ -52,17 +52,27 @@ void draw_particles()
     glDisable(GL_LIGHTING);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
+    // In pool order as always; the blending and the texture are only handed over when they
+    // change from one particle to the next (a full pool is nearly all one kind).
+    int blend = -1;
+    int texture = -1;
     for (const PARTICLE &p : particles) {
         if (!p.alive)
             continue;
         place_billboard(p.x, p.y, p.z);
         glRotatef(p.angle, 0, 0, 1);
         glColor4ub(p.r, p.g, p.b, particle_alpha(&p));
-        if (p.alpha_blend == 0)
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        else
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(p.texture));
+        if (p.alpha_blend != blend) {
+            blend = p.alpha_blend;
+            if (blend == 0)
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            else
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        if (p.texture != texture || texture == -1) {
+            texture = p.texture;
+            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(p.texture));
+        }
         draw_quad(p.size / 2.0f);
     }
     glDepthMask(GL_TRUE);
