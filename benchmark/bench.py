@@ -90,6 +90,47 @@ def frames(args, work, size, bench_dir):
     return run_json(cmd, work, out)
 
 
+KEY_SCENES = ["clear and flip", "bare grid", "main menu", "citadel", "e2_08_gauntlet", "worst case"]
+
+
+def frame_instructions(work, size, bench_dir, frames=10):
+    """Instructions per frame of the key scenes with the renderer on one thread, counted by
+    callgrind over the measured frames only: steady where seconds on a shared machine are not."""
+    out_dir = tempfile.mkdtemp(prefix="bench-cg-")
+    cmd = ["valgrind", "--tool=callgrind", "--instr-atstart=no",
+           "--callgrind-out-file=" + os.path.join(out_dir, "cg"), "./vorlan", "--benchmark",
+           "--size", size, "--frames", str(frames), "--scenes", ",".join(KEY_SCENES),
+           "--only", "citadel,e2_08_gauntlet", "--worst", os.path.join(bench_dir, "worst_case.lvl"),
+           "--out", os.path.join(out_dir, "frames.json")]
+    env = dict(os.environ, LP_NUM_THREADS="0")
+    subprocess.run(cmd, cwd=work, env=env, capture_output=True, text=True, check=True, timeout=3600)
+    per_frame = {}
+    for name in os.listdir(out_dir):
+        scene, total = None, None
+        with open(os.path.join(out_dir, name)) as f:
+            for line in f:
+                if line.startswith("desc: Trigger: Client Request: "):
+                    scene = line.split(": ", 3)[3].strip()
+                elif line.startswith("totals:"):
+                    total = int(line.split()[1])
+        if scene and total is not None:
+            per_frame[scene] = total / frames
+    shutil.rmtree(out_dir, ignore_errors=True)
+    return per_frame
+
+
+def gl_counts(work, bench_dir):
+    """GL calls per frame of the key scenes, through the preloaded counter."""
+    out = os.path.join(work, "counts.json")
+    env = dict(os.environ, LD_PRELOAD=os.path.join(bench_dir, "libbench_gl_count.so"))
+    cmd = ["./vorlan", "--benchmark", "--quick", "--scenes", ",".join(KEY_SCENES), "--only",
+           "citadel,e2_08_gauntlet", "--worst", os.path.join(bench_dir, "worst_case.lvl"),
+           "--out", out]
+    subprocess.run(cmd, cwd=work, env=env, capture_output=True, text=True, check=True, timeout=600)
+    with open(out) as f:
+        return {s["name"]: s.get("gl_per_frame", {}) for s in json.load(f)["scenes"]}
+
+
 def callgrind_per_step(program, level, steps, extra):
     out = tempfile.mktemp(prefix="bench-callgrind-")
     cmd = ["valgrind", "--tool=callgrind", "--toggle-collect=bench_logic_step",
@@ -154,6 +195,27 @@ def print_table(result):
                                                        row.get("to_clear", 0),
                                                        row.get("to_bare_grid", 0))
         print(line)
+    if result.get("frame_instructions"):
+        print("\n=== Instructions per frame, renderer on one thread (callgrind; ratio to clear, to bare grid) ===")
+        for name in KEY_SCENES:
+            line = "%-22s" % name
+            for size in sizes:
+                cg = result["frame_instructions"][size]
+                ins = cg.get(name)
+                if ins:
+                    line += " | %-9s %8.1f M %6.3f %6.3f" % (
+                        size, ins / 1e6, ratio(cg.get("clear and flip"), ins),
+                        ratio(cg.get("bare grid"), ins))
+            print(line)
+    print("\n=== GL calls per frame, immediate (calls replayed from display lists not seen) ===")
+    print("%-22s %8s %8s %8s %8s %8s %8s %8s" % ("scene", "calls", "states", "binds", "lists",
+                                                 "prims", "verts", "matrix"))
+    for name, c in result["gl_per_frame"].items():
+        if c:
+            print("%-22s %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f %8.0f" % (
+                name, c["calls"], c["state_changes"], c["binds"], c["list_calls"],
+                c["primitives"], c["vertices"], c["matrix_ops"]))
+    print()
     for size in sizes:
         f = result["frames"][size]
         print("%-10s main menu as run: %.0f %% of a core; peak memory of the frame run %.0f MB" % (
@@ -190,10 +252,17 @@ def main(argv):
     try:
         sizes = args.sizes.split(",")
         result = {"sizes": sizes, "quick": args.quick, "startup": {}, "frames": {}}
+        counting = shutil.which("valgrind") is not None and not args.quick
         for size in sizes:
             print("measuring %s ..." % size, flush=True)
             result["startup"][size] = startup(args, work, size, bench_dir)
             result["frames"][size] = frames(args, work, size, bench_dir)
+            if counting:
+                print("counting instructions per frame at %s ..." % size, flush=True)
+                result.setdefault("frame_instructions", {})[size] = frame_instructions(
+                    work, size, bench_dir)
+        print("counting GL calls ...", flush=True)
+        result["gl_per_frame"] = gl_counts(work, bench_dir)
         print("measuring the logic ...", flush=True)
         result["logic"] = logic(args, work, bench_dir)
     finally:

@@ -16,6 +16,14 @@
 #include <allegro.h>
 #include <alleggl.h>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
 #include "benchmark/bench_clock.h"
 #include "benchmark/logic_bench.h"
 #include "lumenta/game_state.h"
@@ -43,6 +51,8 @@ struct OPTIONS {
     std::string worst = "../bench/worst_case.lvl";
     std::string only;          // comma-separated level names; empty: all
     std::string shots;         // a folder for pictures of each level scene; empty: none
+    std::string scenes;        // comma-separated scene names to run; empty: all
+    int frames = 0;            // a fixed count of measured frames per scene; 0: by seconds
 };
 
 // What the preloaded GL counter counts, in its order.
@@ -96,6 +106,10 @@ bool parse(int argc, char **argv)
             options.worst = argv[++i];
         } else if (a == "--shots" && has_value) {
             options.shots = argv[++i];
+        } else if (a == "--scenes" && has_value) {
+            options.scenes = argv[++i];
+        } else if (a == "--frames" && has_value) {
+            options.frames = std::atoi(argv[++i]);
         } else if (a == "--only" && has_value) {
             options.only = argv[++i];
         } else {
@@ -119,25 +133,43 @@ void override_settings()
     override_config_data(kept.c_str(), static_cast<int>(kept.size()));
 }
 
-// Measures one scene: frames for the given seconds after a short warm-up (first use of each
-// drawing state compiles code in a software renderer; that is start-up, not frame cost).
+bool wanted(const std::string &scene)
+{
+    return options.scenes.empty() ||
+           ("," + options.scenes + ",").find("," + scene + ",") != std::string::npos;
+}
+
+// Measures one scene: frames for the given seconds (or the given count) after a short warm-up
+// (first use of each drawing state compiles code in a software renderer; that is start-up, not
+// frame cost). Under callgrind started with --instr-atstart=no, only the measured frames are
+// counted, and each scene's count is dumped under its name.
 template <class FRAME> void measure(const std::string &name, FRAME frame)
 {
     double warm_up = options.quick ? 0.1 : 0.5;
     int n = 0;
-    for (double start = bench_now(); bench_now() - start < warm_up; n++)
-        frame(n);
+    if (options.frames > 0)
+        for (; n < 10; n++)
+            frame(n);
+    else
+        for (double start = bench_now(); bench_now() - start < warm_up; n++)
+            frame(n);
+    CALLGRIND_ZERO_STATS;
+    CALLGRIND_START_INSTRUMENTATION;
     std::vector<double> times;
     unsigned long long gl_before[GL_COUNT_KINDS] = {};
     if (const unsigned long long *c = gl_counts())
         std::copy(c, c + GL_COUNT_KINDS, gl_before);
     double start = bench_now(), last = start;
-    while (last - start < options.seconds || times.size() < 5) {
+    while (options.frames > 0 ? static_cast<int>(times.size()) < options.frames
+                              : last - start < options.seconds || times.size() < 5) {
         frame(n++);
         double now = bench_now();
         times.push_back(now - last);
         last = now;
     }
+    glFinish();
+    CALLGRIND_STOP_INSTRUMENTATION;
+    CALLGRIND_DUMP_STATS_AT(name.c_str());
     double elapsed = last - start;
     std::vector<double> sorted = times;
     std::sort(sorted.begin(), sorted.end());
@@ -430,7 +462,8 @@ int run_benchmark(int argc, char **argv)
     if (!parse(argc, argv)) {
         std::fprintf(stderr, "usage: vorlan --benchmark [--quick] [--size WxH] [--seconds S] "
                              "[--out FILE] [--levels DIR] [--worst FILE] [--startup-only] "
-                             "[--only NAME,...]\n");
+                             "[--only LEVEL,...] [--scenes SCENE,...] [--frames N] "
+                             "[--shots DIR]\n");
         return 2;
     }
     override_settings();
@@ -446,13 +479,19 @@ int run_benchmark(int argc, char **argv)
                 "peak memory %ld kB\n",
                 SCREEN_W, SCREEN_H, startup_s, first_visible_s, startup_memory_kb);
     if (!options.startup_only) {
-        measure("clear and flip", clear_and_flip);
-        bare_grid_scene();
-        menu_scene();
-        menu_loop_share();
+        if (wanted("clear and flip"))
+            measure("clear and flip", clear_and_flip);
+        if (wanted("bare grid"))
+            bare_grid_scene();
+        if (wanted("main menu"))
+            menu_scene();
+        if (wanted("main menu, as run"))
+            menu_loop_share();
         for (const std::string &name : shipped_levels())
-            level_scene(name, (options.levels + "/" + name + ".lvl").c_str(), false);
-        level_scene("worst case", options.worst.c_str(), true);
+            if (wanted(name))
+                level_scene(name, (options.levels + "/" + name + ".lvl").c_str(), false);
+        if (wanted("worst case"))
+            level_scene("worst case", options.worst.c_str(), true);
     }
     write_results();
     deinit_game();

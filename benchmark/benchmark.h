@@ -5,5 +5,6 @@
 bool is_benchmark_switch(int argc, char **argv);
 // Runs the benchmark at the configured or given size and returns the program's exit code.
 //   --benchmark [--quick] [--size WxH] [--seconds S] [--out FILE] [--levels DIR]
-//               [--worst FILE] [--startup-only] [--only NAME,...]
+//               [--worst FILE] [--startup-only] [--only LEVEL,...] [--scenes SCENE,...]
+//               [--frames N] [--shots DIR]
 int run_benchmark(int argc, char **argv);
