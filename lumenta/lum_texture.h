@@ -27,10 +27,6 @@ GLint lum_texture_wrap_mode();
 // The minification and magnification filters a text_filter value selects.
 void lum_texture_filters(int filter, GLint *min_filter, GLint *mag_filter);
 
-// A 24-bit uncompressed bottom-up BMP file as load_bitmap gives it (converted to the colour
-// depth in use); nullptr for any other form, which load_bitmap still reads.
-BITMAP *lum_read_bmp(const char *file);
-
 // A new bitmap of the same size where every pixel is the average of itself and its existing
 // four neighbours (red, green, blue; alpha dropped); nullptr when it cannot be created.
 BITMAP *lum_soften_bitmap(BITMAP *source);

@@ -2,13 +2,13 @@
 #include "lumenta/lum_texture.h"
 
 #include <allegro.h>
-#include <allegro/internal/aintern.h> // the colour conversion load_bitmap applies
 #include <alleggl.h>
 #include <GL/glu.h>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "lumenta/lum_bmp.h"
 #include "lumenta/lum_console.h"
 
 int text_filter = 3;
@@ -76,77 +76,11 @@ void lum_apply_picture_filter()
 
 namespace {
 
-unsigned le16(const unsigned char *p) { return p[0] | (p[1] << 8); }
-long le32(const unsigned char *p)
-{
-    return static_cast<long>(static_cast<int>(p[0] | (p[1] << 8) | (p[2] << 16) |
-                                              (static_cast<unsigned>(p[3]) << 24)));
-}
-
-} // namespace
-
-BITMAP *lum_read_bmp(const char *file)
-{
-    FILE *in = std::fopen(file, "rb");
-    if (!in)
-        return nullptr;
-    std::vector<unsigned char> data;
-    if (std::fseek(in, 0, SEEK_END) == 0) {
-        long size = std::ftell(in);
-        if (size > 54 && std::fseek(in, 0, SEEK_SET) == 0) {
-            data.resize(static_cast<std::size_t>(size));
-            if (std::fread(data.data(), 1, data.size(), in) != data.size())
-                data.clear();
-        }
-    }
-    std::fclose(in);
-    // Only the plain form our tools write: "BM", a 40-byte header, 24 bits, no compression,
-    // rows bottom up, and every row's bytes present.
-    const unsigned char *d = data.data();
-    if (data.size() <= 54 || d[0] != 'B' || d[1] != 'M' || le32(d + 14) != 40 ||
-        le16(d + 26) != 1 || le16(d + 28) != 24 || le32(d + 30) != 0)
-        return nullptr;
-    long offset = le32(d + 10), w = le32(d + 18), h = le32(d + 22);
-    if (w <= 0 || h <= 0 || w > 16384 || h > 16384 || offset < 54)
-        return nullptr;
-    std::size_t stride = (static_cast<std::size_t>(w) * 3 + 3) & ~static_cast<std::size_t>(3);
-    if (static_cast<std::size_t>(offset) + stride * (h - 1) + w * 3 > data.size())
-        return nullptr;
-    BITMAP *bmp = create_bitmap_ex(24, static_cast<int>(w), static_cast<int>(h));
-    if (!bmp)
-        return nullptr;
-    // The file keeps blue, green, red; the bitmap keeps each where makecol24 puts it.
-    int r_at = _rgb_r_shift_24 / 8, g_at = _rgb_g_shift_24 / 8, b_at = _rgb_b_shift_24 / 8;
-    for (long y = 0; y < h; y++) {
-        const unsigned char *src = d + offset + stride * (h - 1 - y);
-        unsigned char *dst = bmp->line[y];
-        for (long x = 0; x < w; x++, src += 3, dst += 3) {
-            dst[b_at] = src[0];
-            dst[g_at] = src[1];
-            dst[r_at] = src[2];
-        }
-    }
-    // Then the same conversion to the colour depth in use that load_bitmap makes.
-    int depth = _color_load_depth(24, FALSE);
-    if (depth == 8) { // a palette is chosen for the picture there: leave that to load_bitmap
-        destroy_bitmap(bmp);
-        return nullptr;
-    }
-    if (depth != 24)
-        bmp = _fixup_loaded_bitmap(bmp, nullptr, depth);
-    return bmp;
-}
-
-namespace {
-
 BITMAP *load_existing_bitmap(const char *file, const char *loader)
 {
     if (!exists(file))
         lum_critical("%s:\nCan't find texture \"%s\"!", loader, file);
-    // Allegro's reader takes a call per byte; the plain files our tools write are read here.
-    BITMAP *bitmap = lum_read_bmp(file);
-    if (!bitmap)
-        bitmap = load_bitmap(file, nullptr);
+    BITMAP *bitmap = load_bitmap(file, nullptr);
     if (!bitmap)
         lum_critical("%s:\nUnable to load texture from \"%s\"!", loader, file);
     return bitmap;
@@ -183,6 +117,14 @@ void report_loaded(const char *kind, GLuint name, const char *file)
 
 GLuint lum_load_texture(const char *file)
 {
+    LUM_RGB_IMAGE image;
+    if (lum_read_bmp_rgb(file, &image)) {
+        if (GLuint name = lum_upload_rgb(image, true)) {
+            lum_apply_texture_filter();
+            report_loaded("TEXT", name, file);
+            return name;
+        }
+    }
     BITMAP *bitmap = load_existing_bitmap(file, "lum_load_texture");
     GLuint name = make_texture(bitmap, file, "lum_load_texture");
     destroy_bitmap(bitmap);
@@ -192,6 +134,14 @@ GLuint lum_load_texture(const char *file)
 
 GLuint lum_load_picture(const char *file)
 {
+    LUM_RGB_IMAGE image;
+    if (lum_read_bmp_rgb(file, &image)) {
+        if (GLuint name = lum_upload_rgb(image, false)) {
+            lum_apply_picture_filter();
+            report_loaded("PICTURE", name, file);
+            return name;
+        }
+    }
     BITMAP *bitmap = load_existing_bitmap(file, "lum_load_picture");
     GLuint name = make_texture(bitmap, file, "lum_load_picture", false);
     destroy_bitmap(bitmap);
@@ -338,6 +288,15 @@ BITMAP *lum_soften_bitmap(BITMAP *source)
 
 GLuint lum_load_sb_texture(const char *file)
 {
+    LUM_RGB_IMAGE image, softened;
+    if (lum_read_bmp_rgb(file, &image)) {
+        lum_soften_rgb(image, &softened);
+        if (GLuint name = lum_upload_rgb(softened, false)) {
+            lum_apply_picture_filter();
+            report_loaded("TEXT", name, file);
+            return name;
+        }
+    }
     BITMAP *bitmap = load_existing_bitmap(file, "lum_load_sb_texture");
     BITMAP *soft = lum_soften_bitmap(bitmap);
     if (!soft) {
