@@ -84,7 +84,7 @@ void load_textures()
                        world_picture_mipmaps);
     const ASSET_FILE *skies = group_of(ASSET_SKYBOXES, ASSET_SKYBOX_COUNT);
     for (int i = 0; i < ASSET_SKYBOX_COUNT; i++)
-        load_skybox(&skyboxes[i], skies[i].file);
+        note_skybox_file(i, skies[i].file);
 }
 
 void load_models()

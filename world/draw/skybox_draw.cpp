@@ -1,6 +1,7 @@
 // Skyboxes: loading their six faces from a description file and drawing the cube around the camera.
 #include "world/draw/skybox_draw.h"
 
+#include <cstdio>
 #include <allegro.h>
 #include <GL/gl.h>
 
@@ -22,6 +23,41 @@ void load_skybox(SKYBOX *skybox, const char *path)
         GLuint name = smooth_skybox ? lum_load_sb_texture(file) : lum_load_picture(file);
         *faces[i] = static_cast<int>(name);
     }
+}
+
+namespace {
+
+char skybox_files[sizeof skyboxes / sizeof skyboxes[0]][256];
+
+} // namespace
+
+void note_skybox_file(int index, const char *path)
+{
+    const int count = static_cast<int>(sizeof skyboxes / sizeof skyboxes[0]);
+    if (index < 0 || index >= count || !path)
+        return;
+    std::snprintf(skybox_files[index], sizeof skybox_files[index], "%s", path);
+}
+
+void ready_skybox(SKYBOX *skybox)
+{
+    const int count = static_cast<int>(sizeof skyboxes / sizeof skyboxes[0]);
+    if (!skybox || skybox < skyboxes || skybox >= skyboxes + count || skybox->front != 0)
+        return;
+    const char *path = skybox_files[skybox - skyboxes];
+    if (!path[0])
+        return;
+    // One skybox is shown at a time: the faces of another one go before these come.
+    for (SKYBOX &other : skyboxes) {
+        if (other.front == 0)
+            continue;
+        GLuint names[6] = {static_cast<GLuint>(other.front), static_cast<GLuint>(other.back),
+                           static_cast<GLuint>(other.top), static_cast<GLuint>(other.bottom),
+                           static_cast<GLuint>(other.left), static_cast<GLuint>(other.right)};
+        glDeleteTextures(6, names);
+        other = SKYBOX{};
+    }
+    load_skybox(skybox, path);
 }
 
 namespace {
