@@ -138,14 +138,15 @@ GLuint lum_load_picture(const char *file)
     if (lum_read_bmp_rgb(file, &image)) {
         if (GLuint name = lum_upload_rgb(image, false)) {
             lum_apply_picture_filter();
-            report_loaded("PICTURE", name, file);
+            report_loaded("TEXT", name, file);
             return name;
         }
     }
-    BITMAP *bitmap = load_existing_bitmap(file, "lum_load_picture");
-    GLuint name = make_texture(bitmap, file, "lum_load_picture", false);
+    // The messages and log lines are those of the texture loader: a picture is a texture.
+    BITMAP *bitmap = load_existing_bitmap(file, "lum_load_texture");
+    GLuint name = make_texture(bitmap, file, "lum_load_texture", false);
     destroy_bitmap(bitmap);
-    report_loaded("PICTURE", name, file);
+    report_loaded("TEXT", name, file);
     return name;
 }
 
@@ -385,7 +386,7 @@ GLuint load_alpha(const char *file, bool mipmaps)
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, saved_alignment);
 
-    report_loaded(mipmaps ? "ALPHA TEXT" : "ALPHA PICTURE", name, file);
+    report_loaded("ALPHA TEXT", name, file);
     return name;
 }
 

@@ -14,6 +14,9 @@
 
 void load_skybox(SKYBOX *skybox, const char *path)
 {
+    // A skybox may be read in the middle of a run (an episode reads its own file between
+    // levels): the configuration in use is put back afterwards.
+    push_config_state();
     set_config_file(path);
     int *faces[6] = {&skybox->front, &skybox->back, &skybox->top,
                      &skybox->bottom, &skybox->left, &skybox->right};
@@ -23,6 +26,7 @@ void load_skybox(SKYBOX *skybox, const char *path)
         GLuint name = smooth_skybox ? lum_load_sb_texture(file) : lum_load_picture(file);
         *faces[i] = static_cast<int>(name);
     }
+    pop_config_state();
 }
 
 namespace {

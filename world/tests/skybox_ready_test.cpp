@@ -23,7 +23,18 @@ TEST_F(SkyboxReady, FacesComeWhenFirstShownAndTheOtherSkyboxGoes)
     note_skybox_file(1, "skyboxes/skybox2.ini");
     EXPECT_EQ(skyboxes[0].front, 0) << "noting a skybox loads nothing";
 
+    // Whatever configuration file the caller reads (an episode's, between levels) stays the one
+    // in use while the skybox's own file is read.
+    std::string ini = dir + "/caller.ini";
+    {
+        std::FILE *f = std::fopen(ini.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("[episode]\nlevel2 = next.lvl\n", f);
+        std::fclose(f);
+    }
+    set_config_file(ini.c_str());
     ready_skybox(&skyboxes[0]);
+    EXPECT_STREQ(get_config_string("episode", "level2", "gone"), "next.lvl");
     SKYBOX first = skyboxes[0];
     for (int face : {first.front, first.back, first.top, first.bottom, first.left, first.right})
         EXPECT_TRUE(glIsTexture(static_cast<GLuint>(face))) << face;
