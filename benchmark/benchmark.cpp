@@ -346,6 +346,12 @@ void menu_scene()
     add_main_menu_items();
     game_ticks = 0;
     timer_paused = false;
+    if (!options.shots.empty()) {
+        // The software renderer keeps the back buffer as it was shown.
+        draw_menu_frame(&main_menu_screen);
+        glFinish();
+        save_shot("main_menu");
+    }
     measure("main menu", [](int) {
         run_logic_steps([] { menu_logic_step(&main_menu_screen); });
         draw_menu_frame(&main_menu_screen);
