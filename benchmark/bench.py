@@ -38,7 +38,7 @@ def scratch_game_dir(game):
     work = tempfile.mkdtemp(prefix="vorlan-bench-")
     for name in os.listdir(game):
         src = os.path.join(game, name)
-        if name in ("recs", "skip_data"):
+        if name in ("recs", "skip_data", "replays"):
             os.mkdir(os.path.join(work, name))
         elif name.endswith(".ini"):
             shutil.copy(src, work)
@@ -249,6 +249,10 @@ def main(argv):
     build = os.path.abspath(args.build)
     bench_dir = os.path.join(build, "bench")
     work = scratch_game_dir(os.path.join(build, "game"))
+    # The player's own settings, records and replays are neither read nor written.
+    for variable, folder in (("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data")):
+        os.makedirs(os.path.join(work, "home", folder))
+        os.environ[variable] = os.path.join(work, "home", folder)
     try:
         sizes = args.sizes.split(",")
         result = {"sizes": sizes, "quick": args.quick, "startup": {}, "frames": {}}

@@ -31,6 +31,7 @@
 #include "menus/screens.h"
 #include "play/frame.h"
 #include "play/play_level.h"
+#include "shell/command_line.h"
 #include "shell/startup.h"
 #include "world/camera.h"
 #include "world/draw/camera_draw.h"
@@ -119,18 +120,16 @@ bool parse(int argc, char **argv)
     return true;
 }
 
-// The configuration the benchmark plays under: the size asked for, in a window, and silent,
-// so that a sound device or a desktop resolution changes no figure.
+// The run the benchmark plays: the size asked for, in a window, silent, so that a sound
+// device, a desktop resolution or the player's saved window changes no figure.
 void override_settings()
 {
-    std::string data = "lum_driver = 2\n";
-    if (options.width > 0)
-        data += "lum_screen_w = " + std::to_string(options.width) + "\nlum_screen_h = " +
-                std::to_string(options.height) + "\n";
-    data += "[sound]\nsounds = 0\nmusic = 0\n";
-    static std::string kept;
-    kept = data;
-    override_config_data(kept.c_str(), static_cast<int>(kept.size()));
+    command_line.screen = SCREEN_WINDOW;
+    if (options.width > 0) {
+        command_line.width = options.width;
+        command_line.height = options.height;
+    }
+    command_line.mute = true;
 }
 
 bool wanted(const std::string &scene)

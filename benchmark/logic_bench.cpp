@@ -9,6 +9,7 @@
 #include "world/assets.h"
 #include "world/camera.h"
 #include "world/effects.h"
+#include "world/game_random.h"
 #include "world/level.h"
 #include "world/player.h"
 
@@ -19,7 +20,10 @@ void bench_start_level(const char *path)
     free_play = false;
     camera_mode = CAMERA_CHASE;
     camera_follow = false;
-    std::srand(1); // loading draws the goodies' spins from it
+    // Loading draws the goodies' spins from the game's generator; the pools are filled from
+    // the runtime's, outside the steps.
+    seed_game_random(1);
+    std::srand(1);
     reset_world();
     load_level(path);
     reset_play_latches();
@@ -103,6 +107,6 @@ std::uint64_t bench_world_checksum()
     h.add(player.x), h.add(player.y), h.add(player.z), h.add(player.heading), h.add(player.vz);
     h.add(player.speed), h.add(player.alive), h.add(player.lives), h.add(player.death_timer);
     h.add(fruit_left);
-    h.add(std::rand());
+    h.add(game_random_state());
     return h.h;
 }

@@ -14,5 +14,5 @@ void bench_fill_pools();
 // One logic step of the run: what the logic figure measures. Plain C name, so that a profiler
 // can be told to count inside it alone.
 extern "C" void bench_logic_step();
-// A checksum of every table a logic step changes and of the random sequence.
+// A checksum of every table a logic step changes and of the game's random sequence.
 std::uint64_t bench_world_checksum();

@@ -5,9 +5,11 @@
 #include "editor/editor.h"
 #include "editor/panels.h"
 #include "lumenta/lum_math.h"
+#include "lumenta/lum_pace.h"
 #include "lumenta/lum_platform.h"
 #include "lumenta/game_state.h"
 #include "menus/screens.h"
+#include "play/options.h"
 #include "play/screenshot.h"
 #include "world/assets.h"
 #include "world/camera.h"
@@ -88,13 +90,17 @@ void run_editor()
 {
     editor_setup(true);
     for (;;) {
+        // F12 is read before the steps: each editing step empties the key array.
+        if (key[KEY_F12])
+            request_screenshot();
         run_logic_steps([] { editor_step(); });
         if (!exit_requested)
             draw_editor_frame();
-        if (key[KEY_F12])
-            save_screenshot();
-        if (exit_requested)
+        if (exit_requested) {
+            cancel_screenshot();
             return;
+        }
+        lum_pace_frame(play_frame_cap());
     }
 }
 

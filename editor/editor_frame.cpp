@@ -6,6 +6,7 @@
 #include "editor/panels.h"
 #include "lumenta/game_state.h"
 #include "lumenta/lum_font.h"
+#include "play/screenshot.h"
 #include "world/assets.h"
 #include "world/draw/camera_draw.h"
 #include "world/draw/enemies_draw.h"
@@ -153,7 +154,6 @@ void draw_editor_frame()
 
     if (console)
         console->draw();
-    glFlush();
-    allegro_gl_flip();
+    present_frame();
     count_frame();
 }

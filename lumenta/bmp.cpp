@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "lumenta/lum_paths.h"
+
 namespace {
 
 unsigned le16(const unsigned char *p) { return p[0] | (p[1] << 8); }
@@ -49,7 +51,8 @@ const CAPABILITIES &capabilities()
 
 bool lum_read_bmp_rgb(const char *file, LUM_RGB_IMAGE *image)
 {
-    FILE *in = std::fopen(file, "rb");
+    char real[LUM_PATH_SIZE];
+    FILE *in = std::fopen(lum_read_path(file, real, sizeof real), "rb");
     if (!in)
         return false;
     std::vector<unsigned char> data;

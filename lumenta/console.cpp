@@ -9,6 +9,7 @@
 #include <new>
 
 #include "lumenta/lum_platform.h"
+#include "lumenta/lum_paths.h"
 
 bool debug_log = false;
 lum_log *lum_the_log = nullptr;
@@ -37,7 +38,8 @@ void free_log(lum_log *log)
 // Writes the log file; false when the file could not be opened or written.
 bool write_log_file(const lum_log *log, const char *file)
 {
-    FILE *out = std::fopen(file, "w");
+    char real[LUM_PATH_SIZE];
+    FILE *out = std::fopen(lum_write_path(file, real, sizeof real), "w");
     if (!out)
         return false;
     char date[16];
@@ -214,6 +216,8 @@ void lum_critical(const char *format, ...)
         std::exit(-1);
     }
 
+    // Also on the terminal: the message box may be hidden, or there may be none at all.
+    std::fprintf(stderr, "%s\n", message);
     if (system_driver)
         set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
     allegro_message("%s", message);

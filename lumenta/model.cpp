@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lumenta/lum_console.h"
+#include "lumenta/lum_paths.h"
 #include "lumenta/lum_texture.h"
 
 namespace {
@@ -169,7 +170,8 @@ void LUM_MODEL::load_model(const char *file)
 {
     std::vector<unsigned char> buffer;
     {
-        FILE *f = std::fopen(file, "rb");
+        char real[LUM_PATH_SIZE];
+        FILE *f = std::fopen(lum_read_path(file, real, sizeof real), "rb");
         if (!f)
             lum_critical("load_model():\nUnable to load model from \"%s\"!", file);
         long size = -1;

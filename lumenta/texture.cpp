@@ -10,6 +10,7 @@
 
 #include "lumenta/lum_bmp.h"
 #include "lumenta/lum_console.h"
+#include "lumenta/lum_paths.h"
 
 int text_filter = 3;
 
@@ -78,6 +79,8 @@ namespace {
 
 BITMAP *load_existing_bitmap(const char *file, const char *loader)
 {
+    char real[LUM_PATH_SIZE];
+    file = lum_read_path(file, real, sizeof real);
     if (!exists(file))
         lum_critical("%s:\nCan't find texture \"%s\"!", loader, file);
     BITMAP *bitmap = load_bitmap(file, nullptr);
@@ -315,7 +318,8 @@ GLuint lum_load_sb_texture(const char *file)
 bool lum_read_tga(const char *file, LUM_TGA_IMAGE *image)
 {
     static const unsigned char expected[12] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    FILE *in = std::fopen(file, "rb");
+    char real[LUM_PATH_SIZE];
+    FILE *in = std::fopen(lum_read_path(file, real, sizeof real), "rb");
     if (!in)
         return false;
 

@@ -9,6 +9,7 @@
 #include "world/level.h"
 #include "world/player.h"
 #include "lumenta/lum_console.h"
+#include "lumenta/lum_paths.h"
 #include "lumenta/lum_platform.h"
 #include "menus/screens.h"
 #include "play/play_level.h"
@@ -27,7 +28,9 @@ namespace {
 bool regular_file(const char *path)
 {
     struct stat st;
-    return path[0] != '\0' && stat(path, &st) == 0 && S_ISREG(st.st_mode);
+    char real[LUM_PATH_SIZE];
+    return path[0] != '\0' && stat(lum_read_path(path, real, sizeof real), &st) == 0 &&
+           S_ISREG(st.st_mode);
 }
 
 void prepare_player(int lives)
@@ -72,7 +75,8 @@ void play_episode(const char *path)
         lum_critical("Unable to find episode \"%s\"!", lum_file_name_part(path));
 
     push_config_state();
-    set_config_file(path);
+    char real[LUM_PATH_SIZE];
+    set_config_file(lum_read_path(path, real, sizeof real));
     int lives = episode_start_lives(get_config_int("global", "lifes", EPISODE_DEFAULT_LIVES));
     prepare_player(lives);
     user_quit = false;

@@ -52,6 +52,8 @@ int run_file_picker(const FILE_PICKER *picker)
     add_menu_item(menu_cancel_tex, w / 2 + 10, h / 2 + 10, 256, 64, choose_cancel);
     clear_file_list(&picker_files);
     set_file_list_area(&picker_files, w / 2 - 280, 15, 270, h - 30);
+    // The version banner in the corner would hide the last rows.
+    end_file_list_rows_above(&picker_files, menu_banner_top());
     fill_file_list(picker->pattern, &picker_files);
     if (picker->set_up)
         picker->set_up();

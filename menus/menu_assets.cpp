@@ -7,7 +7,7 @@ unsigned int menu_start_game_tex, menu_exit_game_tex, menu_cursor_tex, menu_scro
     menu_new_level_tex, menu_save_level_tex, menu_load_level_tex, menu_exit_editor_tex,
     menu_back_tex, menu_ok_tex, menu_cancel_tex, menu_single_level_tex, menu_create_levels_tex,
     menu_episode_1_tex, menu_episode_2_tex, menu_external_episodes_tex, menu_checkbox_on_tex,
-    menu_checkbox_off_tex, menu_free_play_tex;
+    menu_checkbox_off_tex, menu_free_play_tex, menu_options_tex;
 unsigned int episode_finished_tex, credits_tex, logo_tex;
 
 namespace {
@@ -18,7 +18,7 @@ unsigned int *const menu_picture_handles[] = {
     &menu_back_tex, &menu_ok_tex, &menu_cancel_tex, &menu_single_level_tex,
     &menu_create_levels_tex, &menu_episode_1_tex, &menu_episode_2_tex,
     &menu_external_episodes_tex, &menu_checkbox_on_tex, &menu_checkbox_off_tex,
-    &menu_free_play_tex, &episode_finished_tex, &credits_tex,
+    &menu_free_play_tex, &menu_options_tex, &episode_finished_tex, &credits_tex,
 };
 static_assert(sizeof menu_picture_handles / sizeof menu_picture_handles[0] ==
                   ASSET_MENU_PICTURE_COUNT, "one handle per menu picture");

@@ -12,13 +12,42 @@
 #include "menus/menu_assets.h"
 #include "menus/menu_pacing.h"
 #include "lumenta/game_state.h"
+#include "lumenta/lum_pace.h"
+#include "play/controls.h"
+#include "play/options.h"
 
 int menu_result = 0;
 bool menu_done = false;
+void (*menu_frame_hook)(const MENU_SCREEN *screen) = nullptr;
 
 namespace {
 
 lum_latch f1_latch;
+
+// The pad in a menu: the stick or hat moves the pointer, faster the further it is pushed.
+void pad_pointer()
+{
+    poll_gamepad();
+    if (!pad_map.enabled || !pad_state.present)
+        return;
+    int dz = pad_map.dead_zone;
+    auto speed = [dz](int stick, int hat) {
+        int v = stick < -dz || stick > dz ? stick : hat < -dz || hat > dz ? hat : 0;
+        return v / 16;
+    };
+    int dx = speed(pad_state.stick_x, pad_state.hat_x);
+    int dy = speed(pad_state.stick_y, pad_state.hat_y);
+    if (dx || dy)
+        position_mouse(mouse_x + dx, mouse_y + dy);
+}
+
+// The next-tune key in a menu: its binding, unless that key types text (a file name being
+// typed must not change the tune), then F1.
+int next_tune_key()
+{
+    int k = key_bindings[ACTION_NEXT_TUNE];
+    return k > 0 && !key_types_text(k) ? k : KEY_F1;
+}
 
 } // namespace
 
@@ -41,9 +70,11 @@ void draw_menu_frame(const MENU_SCREEN *screen)
     if (normal_font) {
         lum_font_blend();
         glColor4f(1.0f, 1.0f, 1.0f, 0.5f);
-        lum_font_print_scaled(normal_font, 5, h - 37, 0, 1.0f, 2.0f, "%s %s", GAME_NAME,
+        lum_font_print_scaled(normal_font, 5, menu_banner_top(), 0, 1.0f, 2.0f, "%s %s", GAME_NAME,
                               GAME_VERSION);
     }
+    if (menu_frame_hook)
+        menu_frame_hook(screen);
     glFlush();
     allegro_gl_flip();
 }
@@ -58,6 +89,11 @@ int menu_screen_h()
     return screen ? SCREEN_H : 480;
 }
 
+int menu_banner_top()
+{
+    return menu_screen_h() - 37;
+}
+
 void reset_menu_f1_latch()
 {
     f1_latch = lum_latch{};
@@ -65,17 +101,18 @@ void reset_menu_f1_latch()
 
 void menu_logic_step(const MENU_SCREEN *screen)
 {
-    if (key[KEY_ESC] && screen->on_esc)
+    pad_pointer();
+    if ((key[KEY_ESC] || pad_back_held()) && screen->on_esc)
         screen->on_esc();
 
-    if (lum_latch_fires(&f1_latch, key[KEY_F1]))
+    if (lum_latch_fires(&f1_latch, key[next_tune_key()]))
         play_random_music();
 
     fade_menu_items();
     update_menu_items();
     if (screen->update_widgets)
         screen->update_widgets();
-    if (mouse_b == 0)
+    if (mouse_b == 0 && !pad_click_held())
         click_latch = 0;
 }
 
@@ -96,8 +133,10 @@ void run_menu_screen(const MENU_SCREEN *screen)
             menu_logic_step(screen);
             menu_step_ran();
         });
-        if (menu_frame_due())
+        if (menu_frame_due()) {
             draw_menu_frame(screen);
+            lum_pace_frame(menu_frame_cap());
+        }
     }
 }
 
@@ -110,12 +149,16 @@ void run_panel_screen(void (*draw_frame)())
     menu_step_ran();
     while (!menu_done) {
         run_logic_steps([] {
-            if (key[KEY_ESC] || key[KEY_SPACE] || key[KEY_ENTER])
+            poll_gamepad();
+            if (key[KEY_ESC] || key[KEY_SPACE] || key[KEY_ENTER] || pad_back_held() ||
+                pad_click_held())
                 menu_done = true;
             update_float_panel(&menu_panel, -4.0f, -1.0f, 4.0f, 1.0f, 50.0f);
             menu_step_ran();
         });
-        if (menu_frame_due())
+        if (menu_frame_due()) {
             draw_frame();
+            lum_pace_frame(menu_frame_cap());
+        }
     }
 }

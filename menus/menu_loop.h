@@ -33,5 +33,9 @@ void reset_menu_f1_latch();
 // The width and height of the screen mode (640 x 480 when no mode is set).
 int menu_screen_w();
 int menu_screen_h();
+// The top of the version banner in the bottom-left corner; the lists end above it.
+int menu_banner_top();
+// Called with each finished menu frame before it is shown (none in the game): a test's view.
+extern void (*menu_frame_hook)(const MENU_SCREEN *screen);
 // The loop of the exit and episode-end screens: ends on Esc, Space or Enter; no pointer.
 void run_panel_screen(void (*draw_frame)());

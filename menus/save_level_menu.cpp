@@ -6,10 +6,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include <GL/gl.h>
+
+#include "lumenta/lum_font.h"
 #include "menus/file_picker.h"
 #include "menus/menu_loop.h"
 #include "menus/screens.h"
 #include "menus/widgets.h"
+#include "lumenta/lum_paths.h"
 #include "lumenta/lum_platform.h"
 #include "lumenta/game_state.h"
 #include "world/level.h"
@@ -37,7 +41,15 @@ void copy_selected_name()
 }
 
 void update_field() { update_text_field(&name_field); }
-void draw_field() { draw_text_field(&name_field); }
+void draw_field()
+{
+    draw_text_field(&name_field);
+    if (normal_font) {
+        lum_font_blend();
+        glColor4f(1.0f, 1.0f, 1.0f, 0.9f);
+        lum_font_print(normal_font, name_field.x, name_field.y - 20, 0, "%s", "LEVEL NAME:");
+    }
+}
 
 void set_up_field()
 {
@@ -68,7 +80,8 @@ void resolve_save_path(char *path, int size)
     // The saved name's extension is in capitals; when the level already exists under the
     // same name in another case ("forest.lvl"), that file is written again instead of a twin.
     struct stat st;
-    if (stat(path, &st) == 0)
+    char real[LUM_PATH_SIZE];
+    if (stat(lum_write_path(path, real, sizeof real), &st) == 0)
         return;
     const char *name = lum_file_name_part(path);
     size_t dir_len = static_cast<size_t>(name - path);
@@ -77,7 +90,8 @@ void resolve_save_path(char *path, int size)
         return;
     std::memcpy(dir, path, dir_len);
     dir[dir_len] = '\0';
-    DIR *d = opendir(dir);
+    char real_dir[LUM_PATH_SIZE];
+    DIR *d = opendir(lum_write_path(dir, real_dir, sizeof real_dir));
     if (!d)
         return;
     while (dirent *e = readdir(d)) {
@@ -85,7 +99,9 @@ void resolve_save_path(char *path, int size)
             continue;
         char found[1024];
         std::snprintf(found, sizeof found, "%s%s", dir, e->d_name);
-        if (stat(found, &st) == 0 && S_ISREG(st.st_mode) &&
+        char found_real[LUM_PATH_SIZE + 256];
+        std::snprintf(found_real, sizeof found_real, "%s%s", real_dir, e->d_name);
+        if (stat(found_real, &st) == 0 && S_ISREG(st.st_mode) &&
             std::strlen(found) < static_cast<size_t>(size)) {
             lum_copy(path, found, static_cast<size_t>(size));
             break;

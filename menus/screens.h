@@ -19,7 +19,12 @@ enum MENU_RESULT {
     MENU_EPISODE_2 = 14,
     MENU_EXTERNAL_EPISODES = 15,
     MENU_EXTERNAL_EPISODE_OK = 16,
+    MENU_OPTIONS = 17,         // main menu: the options item or F2
 };
+
+// The options item of the main menu, smaller than the others.
+#define OPTIONS_ITEM_W 128
+#define OPTIONS_ITEM_H 32
 
 extern int menu_result;
 extern bool menu_done;
@@ -35,6 +40,8 @@ int single_level_menu();
 int editor_menu();
 int save_level_menu();
 int load_level_menu();
+// The options screen: keys, volumes, frame cap, window, focus pause, gamepad; saved on leaving.
+int options_screen();
 void exit_screen();
 void episode_end_screen();
 void new_level();

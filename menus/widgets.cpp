@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,8 +12,10 @@
 #include "play/float_panel.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_font.h"
+#include "lumenta/lum_paths.h"
 #include "lumenta/lum_platform.h"
 #include "menus/menu_assets.h"
+#include "play/controls.h"
 #include "lumenta/game_state.h"
 #include "world/sound.h"
 
@@ -30,7 +33,7 @@ namespace {
 
 bool left_button()
 {
-    return (mouse_b & 1) != 0;
+    return (mouse_b & 1) != 0 || pad_click_held();
 }
 
 bool mouse_in(int x1, int y1, int x2, int y2)
@@ -76,6 +79,11 @@ void draw_box(int x, int y, int w, int h)
 
 
 } // namespace
+
+bool menu_button_down()
+{
+    return left_button();
+}
 
 // --- menu items -----------------------------------------------------------
 
@@ -179,6 +187,14 @@ void set_file_list_area(FILE_LIST *list, int x, int y, int w, int h)
     list->rows = h / ROW_HEIGHT;
 }
 
+void end_file_list_rows_above(FILE_LIST *list, int y)
+{
+    // Row i is highlighted from list->y + 18 i - 1 to list->y + 18 i + 17.
+    int fit = y - list->y - ROW_HEIGHT < 0 ? 0 : (y - list->y - ROW_HEIGHT) / ROW_HEIGHT + 1;
+    if (list->rows > fit)
+        list->rows = fit;
+}
+
 void add_file_list_entry(FILE_LIST *list, const char *name)
 {
     // A full list keeps what it has; the caller learns of the rest through file_list_left_out.
@@ -188,6 +204,14 @@ void add_file_list_entry(FILE_LIST *list, const char *name)
     }
     lum_copy(list->entries[list->count], name ? name : "", FILE_LIST_NAME);
     list->count++;
+}
+
+static bool file_list_holds(const FILE_LIST *list, const char *name)
+{
+    for (int i = 0; i < list->count && i < FILE_LIST_USABLE; i++)
+        if (std::strcmp(list->entries[i], name) == 0)
+            return true;
+    return false;
 }
 
 void fill_file_list(const char *pattern, FILE_LIST *list)
@@ -203,26 +227,34 @@ void fill_file_list(const char *pattern, FILE_LIST *list)
     std::memcpy(dir, pattern, dir_len);
     dir[dir_len] = '\0';
 
-    DIR *d = opendir(dir_len ? dir : ".");
-    if (!d)
-        return;
+    // Installed, the player's directory is read before the shared one; a file of theirs hides
+    // the shipped one of the same name, which is what loading the name finds too.
+    char roots[2][LUM_PATH_SIZE];
+    int root_count = lum_list_dirs(dir_len ? dir : ".", roots, 2);
     int too_long = 0;
-    while (dirent *e = readdir(d)) {
-        // Names starting with a dot are listed too: saving an empty name writes ".LVL".
-        if (fnmatch(wildcard, e->d_name, FNM_CASEFOLD) != 0)
+    for (int r = 0; r < root_count; r++) {
+        DIR *d = opendir(roots[r]);
+        if (!d)
             continue;
-        char path[FILE_LIST_NAME];
-        if (!lum_copy(path, dir, sizeof path) ||
-            !lum_copy(path + dir_len, e->d_name, sizeof path - dir_len)) {
-            too_long++; // a cut name would point at a file that is not there
-            continue;
+        while (dirent *e = readdir(d)) {
+            // Names starting with a dot are listed too: saving an empty name writes ".LVL".
+            if (fnmatch(wildcard, e->d_name, FNM_CASEFOLD) != 0)
+                continue;
+            char path[FILE_LIST_NAME];
+            if (!lum_copy(path, dir, sizeof path) ||
+                !lum_copy(path + dir_len, e->d_name, sizeof path - dir_len)) {
+                too_long++; // a cut name would point at a file that is not there
+                continue;
+            }
+            char real[2 * LUM_PATH_SIZE + 256];
+            std::snprintf(real, sizeof real, "%s/%s", roots[r], e->d_name);
+            struct stat st;
+            if (stat(real, &st) != 0 || !S_ISREG(st.st_mode) || file_list_holds(list, path))
+                continue;
+            add_file_list_entry(list, path);
         }
-        struct stat st;
-        if (stat(path, &st) != 0 || !S_ISREG(st.st_mode))
-            continue;
-        add_file_list_entry(list, path);
+        closedir(d);
     }
-    closedir(d);
     if (file_list_left_out > 0)
         lum_print("Only %d files of \"%s\" fit in the list, %d left out.", FILE_LIST_USABLE,
                   pattern, file_list_left_out);

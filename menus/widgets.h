@@ -56,6 +56,8 @@ struct WIDGET_RECT {
 
 void clear_file_list(FILE_LIST *list);
 void set_file_list_area(FILE_LIST *list, int x, int y, int w, int h);
+// Shows only the rows whose highlight ends above y (the box keeps its height).
+void end_file_list_rows_above(FILE_LIST *list, int y);
 void add_file_list_entry(FILE_LIST *list, const char *name);
 void fill_file_list(const char *pattern, FILE_LIST *list);
 void update_file_list(FILE_LIST *list);
@@ -75,3 +77,5 @@ void update_checkbox(CHECKBOX *box);
 void draw_checkbox(const CHECKBOX *box);
 
 void draw_menu_pointer();
+// The left mouse button or the pad's button 1, which clicks like it.
+bool menu_button_down();

@@ -5,12 +5,15 @@
 #include "play/float_panel.h"
 #include "play/play_level.h"
 #include "play/records.h"
+#include "play/replay_run.h"
+#include "play/screenshot.h"
 #include "lumenta/game_state.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_font.h"
 #include "world/assets.h"
 #include "world/draw/camera_draw.h"
 #include "world/draw/level_draw.h"
+#include "world/draw/player_draw.h"
 #include "world/draw/skybox_draw.h"
 #include "world/level.h"
 
@@ -47,14 +50,52 @@ void draw_dark_box(int x1, int y1, int x2, int y2, const char *line1, const char
     lum_font_print_scaled(normal_font, w2 - 123, h2 - 15, 0, 1.0f, 2.0f, "%s", line2);
 }
 
+bool author_beaten()
+{
+    return level_finished && author_steps() > 0 && run_steps() < author_steps();
+}
+
+// The split against the best run as a fruit is taken, and at the finish the run's time beside
+// the author's.
+void draw_run_times()
+{
+    const int W = SCREEN_W;
+    lum_font_blend();
+    bool ahead = false;
+    if (const char *split = split_text(&ahead)) {
+        if (ahead)
+            glColor4f(0.0f, 1.0f, 0.0f, 1.0f);
+        else
+            glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
+        lum_font_print_scaled(normal_font, W / 2 - 50, 90, 0, 2.0f, 3.0f, "%s", split);
+    }
+    if (!level_finished)
+        return;
+    char mine[32], theirs[32];
+    steps_text(mine, sizeof mine, run_steps());
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    if (author_steps() > 0) {
+        steps_text(theirs, sizeof theirs, author_steps());
+        lum_font_print_scaled(normal_font, 20, 50, 0, 1.0f, 2.0f, "TIME %s   AUTHOR %s", mine,
+                              theirs);
+    } else {
+        lum_font_print_scaled(normal_font, 20, 50, 0, 1.0f, 2.0f, "TIME %s", mine);
+    }
+    if (author_beaten()) {
+        glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
+        lum_font_print_scaled(normal_font, 20, 80, 0, 1.0f, 2.0f, "%s", "Author time beaten!");
+    }
+}
+
 void draw_overlays()
 {
     const int W = SCREEN_W, H = SCREEN_H, w2 = W / 2, h2 = H / 2;
     if (game_over)
         draw_banner(&float_panels[PANEL_GAME_OVER], gameover_tex, 0, 0, W, H, "PRESS ESC TO EXIT...");
+    // Enter does nothing until the three initials of a record are typed.
     if (level_finished)
         draw_banner(&float_panels[PANEL_LEVEL_FINISHED], level_finished_tex, 0, 0, W, H,
-                    "PRESS ENTER TO CONTINUE...");
+                    record_entry ? "TYPE YOUR INITIALS..." : "PRESS ENTER TO CONTINUE...");
     if (get_ready)
         draw_banner(&float_panels[PANEL_GET_READY], get_ready_tex, 50, 50, W - 50, H - 50,
                     "PRESS ENTER WHEN READY...");
@@ -64,6 +105,15 @@ void draw_overlays()
         glColor4f(0.0f, 1.0f, 0.0f, 1.0f);
         lum_font_print_scaled(normal_font, w2 - 60, h2 + 25, 0, 2.0f, 3.0f, "[%s]",
                               current_record.initials);
+        if (author_beaten()) {
+            glColor4f(0.0f, 0.0f, 0.0f, 0.7f);
+            alpha_blending();
+            lum_draw_rect(w2 - 150, h2 + 75, w2 + 150, h2 + 110);
+            lum_font_blend();
+            glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
+            lum_font_print_scaled(normal_font, w2 - 130, h2 + 80, 0, 1.0f, 1.5f, "%s",
+                                  "Author time beaten!");
+        }
     }
     if (quit_prompt) {
         draw_dark_box(w2 - 155, h2 - 50, w2 + 155, h2 + 75, "ARE YOU SURE TO QUIT?",
@@ -75,6 +125,8 @@ void draw_overlays()
         }
     }
 
+    draw_run_times();
+
     lum_font_blend();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     if (timer_paused)
@@ -83,21 +135,46 @@ void draw_overlays()
         lum_font_print(console_font, 2, 2, 0, "FPS: %03d", fps_value.load());
 }
 
+// While the enemies stand still: an hourglass with the seconds left, between the fruit count
+// and the clock.
+void draw_hourglass_time()
+{
+    if (hourglass_timer <= 0)
+        return;
+    const int H = SCREEN_H, cx = (146 + SCREEN_W / 2 - 135) / 2;
+    int seconds = (hourglass_timer + 34) / 35;
+    alpha_blending();
+    glBindTexture(GL_TEXTURE_2D, hourglass_tex);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    lum_draw_textured_rect(cx - 10, H - 70, cx + 10, H - 40);
+    lum_font_blend();
+    glColor4f(0.6f, 0.9f, 1.0f, 1.0f);
+    lum_font_print_scaled(normal_font, seconds > 9 ? cx - 12 : cx - 6, H - 36, 0, 1.0f, 1.5f, "%d",
+                          seconds);
+}
+
 } // namespace
 
-void draw_frame()
+void compose_frame()
 {
     glClear(GL_DEPTH_BUFFER_BIT);
     set_camera_projection(player.x, player.y, player.z, camera_follow);
     draw_world();
+    float gx, gy, gz, gh;
+    if (ghost_pose(&gx, &gy, &gz, &gh))
+        draw_ghost(gx, gy, gz, gh);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     draw_hud();
     draw_overlays();
     if (console)
         console->draw();
-    glFlush();
-    allegro_gl_flip();
+}
+
+void draw_frame()
+{
+    compose_frame();
+    present_frame();
     count_frame();
 }
 
@@ -111,14 +188,12 @@ void draw_hud()
     lum_draw_line(0, H - 75, W, H - 75);
 
     // A finished level keeps showing the moment the last fruit was taken.
-    if (level_finished) {
-        clock_seconds = finish_seconds;
-        clock_minutes = finish_minutes;
-    }
+    const int minutes = level_finished ? finish_minutes : clock_minutes.load();
+    const int seconds = level_finished ? finish_seconds : clock_seconds.load();
     lum_font_blend();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    lum_font_print_scaled(normal_font, W / 2 - 135, H - 70, 0, 2.0f, 4.0f, "%02d:%02d",
-                          clock_minutes.load(), clock_seconds.load());
+    lum_font_print_scaled(normal_font, W / 2 - 135, H - 70, 0, 2.0f, 4.0f, "%02d:%02d", minutes,
+                          seconds);
     glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
     lum_font_print_scaled(normal_font, W / 2 + 5, H - 70, 0, 2.0f, 4.0f, "%02d:%02d %s",
                           current_record.minutes, current_record.seconds,
@@ -137,6 +212,7 @@ void draw_hud()
         for (int k = 0; k < player.lives; ++k)
             lum_draw_textured_rect(W - 90 - 20 * k, H - 70, W - 5 - 20 * k, H - 5);
     }
+    draw_hourglass_time();
 }
 
 void start_level_lights()

@@ -1,6 +1,9 @@
 // The frame of a level run: camera, world, HUD and state banners, and its GL set-up.
 #pragma once
 
+// The whole frame of a level run into the back buffer, not yet presented.
+void compose_frame();
+// compose_frame, then presents it (with a requested screenshot) and counts it.
 void draw_frame();
 void draw_hud();
 // The lights as a run starts: positions sent once with the identity model-view, so they stay put.

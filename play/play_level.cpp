@@ -4,13 +4,19 @@
 #include <cstring>
 #include <allegro.h>
 #include "play/play_level.h"
+#include "play/controls.h"
+#include "play/focus_pause.h"
+#include "play/options.h"
 #include "play/float_panel.h"
 #include "play/frame.h"
 #include "play/records.h"
+#include "play/replay_run.h"
 #include "play/screenshot.h"
 #include "lumenta/game_state.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_math.h"
+#include "lumenta/lum_pace.h"
+#include "lumenta/lum_paths.h"
 #include "lumenta/lum_platform.h"
 #include "world/assets.h"
 #include "world/effects.h"
@@ -20,6 +26,7 @@
 #include "world/level.h"
 #include "world/player.h"
 #include "world/sound.h"
+#include "world/game_random.h"
 
 std::atomic<bool> get_ready{false};
 bool quit_prompt = false;
@@ -100,35 +107,42 @@ void enemy_knock_back()
     int i = enemy_touching_player();
     if (i < 0 || i >= MAX_ENEMIES)
         return;
-    player.heading = lum_angle_add(enemies[i].heading, static_cast<float>(rand() % 91 - 45));
+    player.heading = lum_angle_add(enemies[i].heading, static_cast<float>(game_random() % 91 - 45));
     accelerate_player(&player, 1.5f);
     jump_player(&player, 0.2f, false);
     play_sound_at(player.x, player.y, player.z, SAMPLE_KNOCK);
     for (int n = 0; n < 10; ++n) {
-        unsigned char r = static_cast<unsigned char>(rand() & 255);
-        unsigned char g = static_cast<unsigned char>(rand() & 255);
-        unsigned char b = static_cast<unsigned char>(rand() & 255);
-        float x = player.x + (rand() % 3 - 2) / 100.0f;
-        float y = player.y + (rand() % 3 - 2) / 100.0f;
-        float heading = static_cast<float>(rand() % 360);
-        float speed = (rand() % 101 - 50) / 1000.0f;
-        float vz = (rand() % 101 - 50) / 100.0f;
+        unsigned char r = static_cast<unsigned char>(game_random() & 255);
+        unsigned char g = static_cast<unsigned char>(game_random() & 255);
+        unsigned char b = static_cast<unsigned char>(game_random() & 255);
+        float x = player.x + (game_random() % 3 - 2) / 100.0f;
+        float y = player.y + (game_random() % 3 - 2) / 100.0f;
+        float heading = static_cast<float>(game_random() % 360);
+        float speed = (game_random() % 101 - 50) / 1000.0f;
+        float vz = (game_random() % 101 - 50) / 100.0f;
         add_particle_heading(particle_tex, 0.3f, r, g, b, x, y, player.z + 0.7f, heading, speed,
                              vz, 40, true);
     }
 }
 
-void play_world()
+} // namespace
+
+bool input_has(const PLAY_INPUT &in, PLAY_ACTION action)
 {
-    if (key[KEY_UP])
+    return (in.held & (1u << action)) != 0;
+}
+
+void play_world(const PLAY_INPUT &in)
+{
+    if (input_has(in, ACTION_FORWARD))
         accelerate_player(&player, PLAY_UP_PUSH);
-    if (key[KEY_DOWN])
+    if (input_has(in, ACTION_BACK))
         accelerate_player(&player, -PLAY_UP_PUSH);
-    if (key[KEY_LEFT])
+    if (input_has(in, ACTION_LEFT))
         player.heading = lum_angle_add(player.heading, PLAY_TURN);
-    if (key[KEY_RIGHT])
+    if (input_has(in, ACTION_RIGHT))
         player.heading = lum_angle_add(player.heading, -PLAY_TURN);
-    if (lum_latch_fires(&space_latch, key[KEY_SPACE]))
+    if (lum_latch_fires(&space_latch, input_has(in, ACTION_JUMP)))
         jump_player(&player, PLAY_JUMP_POWER, true);
 
     update_particles();
@@ -142,6 +156,8 @@ void play_world()
     poison_touching_player();
     enemy_knock_back();
 }
+
+namespace {
 
 void move_banners()
 {
@@ -162,7 +178,8 @@ bool skip_marker_exists()
     level[n] = '\0';
     char marker[sizeof level + 32];
     std::snprintf(marker, sizeof marker, "skip_data/%s.skip", get_filename(level));
-    return exists(marker) != 0;
+    char real[LUM_PATH_SIZE];
+    return exists(lum_read_path(marker, real, sizeof real)) != 0;
 }
 
 } // namespace
@@ -173,36 +190,45 @@ void reset_play_latches()
     tilde_latch = c_latch = l_latch = f1_latch = space_latch = p_latch = lum_latch{};
 }
 
-void start_level_run(const char *path)
+void start_level_world(const char *path, std::uint32_t seed)
 {
-    editor_mode = false;
-    start_level_lights();
-
     reset_world();
-    // Finishing the level offers its time as a record.
-    level_finish_hook = offer_record;
+    // Seeded before the load: the goodies' spin angles are drawn as they are added.
+    seed_game_random(seed);
     load_level(path);
-    compile_level_list();
-
-    load_record(&current_record);
 
     player_start[0] = player.x;
     player_start[1] = player.y;
     player_start[2] = player.z;
     player_start[3] = player.heading;
 
+    reset_play_latches();
+    game_over = false;
+    level_finished = false;
+}
+
+void start_level_run(const char *path)
+{
+    editor_mode = false;
+    start_level_lights();
+
+    // Finishing the level offers its time as a record; a replay being watched offers none.
+    level_finish_hook = replay_watching() ? nullptr : offer_record;
+    start_level_world(path, replay_run_seed());
+    compile_level_list();
+
+    load_record(&current_record);
+
     camera_fov = 60.0f;
-    get_ready = true;
+    get_ready = !replay_watching();
     quit_prompt = false;
     skip_available = false;
     if (skip_marker_exists())
         skip_available = true;
 
     timer_paused = false;
-    reset_play_latches();
-    game_over = false;
-    level_finished = false;
     record_entry = false;
+    start_run_replay();
 
     play_random_music();
 
@@ -211,14 +237,24 @@ void start_level_run(const char *path)
     game_ticks = 0;
 }
 
+void leave_level_run()
+{
+    run_exit = true;
+}
+
 bool play_step()
 {
-    if (key[KEY_ESC] && !record_entry && !get_ready) {
+    capture_step_input(get_ready || level_finished);
+    if (replay_keys())
+        return run_exit;
+    if (action_held(ACTION_QUIT) && !record_entry && !get_ready) {
         quit_prompt = !quit_prompt;
-        lum_clear_keyboard();
+        clear_play_input();
     }
-    if (lum_latch_fires(&tilde_latch, key[KEY_TILDE]) && console)
+    if (lum_latch_fires(&tilde_latch, key[KEY_TILDE]) && console) {
         console->toggle();
+        forget_step_input();
+    }
 
     if (!console_open()) {
         quit_prompt_answers();
@@ -227,26 +263,27 @@ bool play_step()
             chase_camera();
         if (camera_mode == CAMERA_FREE)
             free_camera();
-        if (lum_latch_fires(&c_latch, key[KEY_C]))
+        if (lum_latch_fires(&c_latch, action_held(ACTION_CAMERA)))
             camera_mode = camera_mode == CAMERA_CHASE ? CAMERA_FREE : CAMERA_CHASE;
-        if (lum_latch_fires(&l_latch, key[KEY_L]))
+        if (lum_latch_fires(&l_latch, action_held(ACTION_FOLLOW)))
             camera_follow = !camera_follow;
-        if (lum_latch_fires(&f1_latch, key[KEY_F1]))
+        if (lum_latch_fires(&f1_latch, action_held(ACTION_NEXT_TUNE)))
             play_random_music();
 
         // Esc in the finished state already opened the quit prompt and cleared the keys above,
         // so only Enter ends a finished level directly.
-        if ((key[KEY_ENTER] || key[KEY_ESC]) && (get_ready || level_finished) && !record_entry) {
+        if ((action_held(ACTION_START) || action_held(ACTION_QUIT)) &&
+            (get_ready || level_finished) && !record_entry) {
             get_ready = false;
             if (level_finished)
                 run_exit = true;
-            lum_clear_keyboard();
+            clear_play_input();
         }
 
         camera_keys();
 
         if (!level_finished && !get_ready && !quit_prompt)
-            play_world();
+            run_world_step(step_input);
 
         if (record_entry)
             enter_initials();
@@ -261,8 +298,12 @@ bool play_step()
 bool play_logic_pass()
 {
     run_logic_steps([] { play_step(); });
-    // P works even while paused: it is read here, outside the logic steps.
-    if (key[KEY_P] && !console_open() && !record_entry) {
+    // The pause key works even while paused: it is read here, outside the logic steps (and the
+    // pad with it, which the steps would otherwise poll).
+    if (timer_paused)
+        poll_gamepad();
+    if (action_down_now(ACTION_PAUSE, get_ready || level_finished) && !console_open() &&
+        !record_entry) {
         if (lum_latch_fires(&p_latch, true))
             timer_paused = !timer_paused;
     } else {
@@ -275,12 +316,20 @@ void play_level(const char *path)
 {
     start_level_run(path);
     for (;;) {
+        allow_focus_pause(game_options.pause_unfocused && !record_entry);
+        settle_focus_pause();
+        // The screenshot key shoots the frame drawn next, while its pixels are still defined; it
+        // is read before the steps, which may empty the key array.
+        if (action_down_now(ACTION_SCREENSHOT, false))
+            request_screenshot();
         bool leaving = play_logic_pass();
         if (!leaving)
             draw_frame();
-        if (key[KEY_F12])
-            save_screenshot();
-        if (leaving)
+        if (leaving) {
+            allow_focus_pause(false);
+            cancel_screenshot();
             return;
+        }
+        lum_pace_frame(play_frame_cap());
     }
 }

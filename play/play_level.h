@@ -1,6 +1,8 @@
 // Playing one level: set-up, the fixed-step loop and one logic step.
 #pragma once
 #include <atomic>
+#include <cstdint>
+#include "play/controls.h"
 #include "world/camera.h"
 #include "world/player.h"
 
@@ -20,3 +22,13 @@ bool play_step();
 bool play_logic_pass();
 // Press latches of one run, cleared by start_level_run.
 void reset_play_latches();
+// Whether the step's actions hold one.
+bool input_has(const PLAY_INPUT &in, PLAY_ACTION action);
+// The world's part of one logic step, driven by the given actions (the jump fires as it is
+// pressed): the step's own when playing, a recording's when a replay is watched.
+void play_world(const PLAY_INPUT &in);
+// The world's half of the set-up: the level loaded with the game's generator seeded, the player's
+// start, latches and the finished and game-over flags. Needs no window.
+void start_level_world(const char *path, std::uint32_t seed);
+// Sets the run's exit flag: the loop leaves after this step.
+void leave_level_run();

@@ -3,9 +3,12 @@
 #include <cstring>
 #include <allegro.h>
 #include "play/records.h"
+#include "play/controls.h"
 #include "play/play_level.h"
+#include "lumenta/lum_bytes.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_platform.h"
+#include "lumenta/lum_paths.h"
 #include "lumenta/game_state.h"
 #include "world/level.h"
 
@@ -22,20 +25,6 @@ const int NAME_SIZE = 1024;
 void set_no_initials(RECORD *rec)
 {
     std::memcpy(rec->initials, "---", 4);
-}
-
-int get_le32(const unsigned char *p)
-{
-    unsigned v = unsigned(p[0]) | unsigned(p[1]) << 8 | unsigned(p[2]) << 16 |
-                 unsigned(p[3]) << 24;
-    return static_cast<int>(v);
-}
-
-void put_le32(unsigned char *p, int value)
-{
-    unsigned v = static_cast<unsigned>(value);
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
 // The packfile writer buffers and does not report a write that failed on the disk, so the new
@@ -75,7 +64,8 @@ void load_record(RECORD *rec)
     if (debug_log)
         lum_print("Loading a record from \"%s\"...", get_filename(name));
 
-    PACKFILE *f = pack_fopen(name, "rp");
+    char real[LUM_PATH_SIZE];
+    PACKFILE *f = pack_fopen(lum_read_path(name, real, sizeof real), "rp");
     if (!f) {
         // Missing, or not a packfile at all: start the level afresh.
         rec->seconds = 99;
@@ -89,9 +79,9 @@ void load_record(RECORD *rec)
     pack_fclose(f);
     // A short file leaves every field it does not fully reach as it was.
     if (got >= 4)
-        rec->seconds = get_le32(data);
+        rec->seconds = static_cast<int>(lum_get_le32(data));
     if (got >= 8)
-        rec->minutes = get_le32(data + 4);
+        rec->minutes = static_cast<int>(lum_get_le32(data + 4));
     if (got >= RECORD_BYTES)
         std::memcpy(rec->initials, data + 8, 3);
     rec->initials[3] = '\0';
@@ -105,21 +95,23 @@ void save_record(const RECORD *rec)
         lum_print("Saving a record to \"%s\"...", get_filename(name));
 
     unsigned char data[RECORD_BYTES];
-    put_le32(data, rec->seconds);
-    put_le32(data + 4, rec->minutes);
+    lum_put_le32(data, static_cast<std::uint32_t>(rec->seconds));
+    lum_put_le32(data + 4, static_cast<std::uint32_t>(rec->minutes));
     std::memcpy(data + 8, rec->initials, 3);
 
     // Written beside the old file and moved over it only once complete, so a failed write
     // never costs the record that was there.
-    char temp[NAME_SIZE + 8];
-    std::snprintf(temp, sizeof temp, "%s.tmp", name);
+    char real[LUM_PATH_SIZE];
+    lum_write_path(name, real, sizeof real);
+    char temp[LUM_PATH_SIZE + 8];
+    std::snprintf(temp, sizeof temp, "%s.tmp", real);
     PACKFILE *f = pack_fopen(temp, "wp");
     if (!f)
         lum_critical("save_record:\nUnable to save a record to %s!", name);
     long written = pack_fwrite(data, RECORD_BYTES, f);
     int closed = pack_fclose(f);
     if (written != RECORD_BYTES || closed != 0 || !holds_record(temp, data) ||
-        std::rename(temp, name) != 0) {
+        std::rename(temp, real) != 0) {
         std::remove(temp);
         lum_critical("save_record:\nUnable to save a record to %s!", name);
     }
@@ -151,7 +143,7 @@ void enter_initials()
         record_entry = false;
     }
     // Cleared every step: a held key types once, and keys held together type only the first.
-    lum_clear_keyboard();
+    clear_play_input();
 }
 
 void offer_record()
@@ -167,5 +159,5 @@ void offer_record()
     save_record(&current_record);
     initials_pos = 0;
     record_entry = true;
-    lum_clear_keyboard();
+    clear_play_input();
 }

@@ -1,4 +1,4 @@
-// Numbered screenshots of the presented frame, written as BMP files in the working directory.
+// Numbered screenshots of the finished frame, written as BMP files in the working directory.
 #include <cstdio>
 #include <vector>
 #include <allegro.h>
@@ -6,12 +6,15 @@
 #include "play/screenshot.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/game_state.h"
+#include "lumenta/lum_paths.h"
 
 int screenshot_number = 0;
 
 namespace {
 
-// Reads the presented picture into a new bitmap, top row first.
+bool screenshot_requested = false;
+
+// Reads the finished picture in the back buffer into a new bitmap, top row first.
 BITMAP *read_frame()
 {
     const int w = SCREEN_W, h = SCREEN_H;
@@ -22,8 +25,6 @@ BITMAP *read_frame()
         return nullptr;
     std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * h * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    // The back buffer: presenting copies it to the screen and keeps it, while a read of the
-    // front buffer of a double-buffered window comes back black on some drivers.
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     // OpenGL's first row is the bottom of the picture.
@@ -37,20 +38,41 @@ BITMAP *read_frame()
 
 } // namespace
 
+void request_screenshot()
+{
+    screenshot_requested = true;
+}
+
+void cancel_screenshot()
+{
+    screenshot_requested = false;
+}
+
+void present_frame()
+{
+    glFlush();
+    if (screenshot_requested) {
+        screenshot_requested = false;
+        save_screenshot();
+    }
+    allegro_gl_flip();
+}
+
 void save_screenshot()
 {
     // No ticks pile up while the picture is read and written.
     timer_paused = true;
 
     char name[64];
+    char real[LUM_PATH_SIZE];
     std::snprintf(name, sizeof name, "shot%03d.bmp", screenshot_number);
-    while (exists(name)) {
+    while (exists(lum_read_path(name, real, sizeof real))) {
         ++screenshot_number;
         std::snprintf(name, sizeof name, "shot%03d.bmp", screenshot_number);
     }
 
     BITMAP *bmp = read_frame();
-    bool saved = bmp && save_bitmap(name, bmp, nullptr) == 0;
+    bool saved = bmp && save_bitmap(lum_write_path(name, real, sizeof real), bmp, nullptr) == 0;
     if (bmp)
         destroy_bitmap(bmp);
     ++screenshot_number;

@@ -48,6 +48,10 @@ bool console_command(const char *command, const char *argument)
             lum_print("show_fps set to %s", show_fps ? "true" : "false");
         }
     }
+    if (std::strcmp(command, "fps") == 0) {
+        known = true;
+        lum_print("FPS: %d", fps_value.load());
+    }
     if (console) {
         unsigned char *c = console->color;
         if (std::strcmp(command, "color") == 0) {

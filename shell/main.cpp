@@ -1,5 +1,6 @@
 // The program entry: start-up, the main menu loop, the exit screen and shutdown.
 #include <allegro.h>
+#include "shell/command_line.h"
 #include "shell/startup.h"
 #include "benchmark/benchmark.h"
 #include "lumenta/game_state.h"
@@ -7,12 +8,32 @@
 #include "world/jukebox.h"
 #include "menus/screens.h"
 #include "play/play_level.h"
+#include "play/replay_run.h"
 #include "world/level.h"
+
+// The window's icon, drawn by the picture generator; Allegro hands it to the window manager.
+extern const char *vorlan_icon_xpm[];
+extern "C" void *allegro_icon;
 
 int main(int argc, char **argv)
 {
     if (is_benchmark_switch(argc, argv))
         return run_benchmark(argc, argv);
+    int status = parse_command_line(argc, argv, stdout, stderr);
+    if (status >= 0)
+        return status;
+    // Replays: checked without a window, or watched in one, then the program ends.
+    if (command_line.verify_replay) {
+        choose_data_places();
+        return verify_replay_file(command_line.verify_replay);
+    }
+    allegro_icon = vorlan_icon_xpm;
+    if (command_line.replay) {
+        init_game(argc, argv);
+        status = play_replay_file(command_line.replay);
+        deinit_game();
+        return status;
+    }
     init_game(argc, argv);
     play_random_music();
 
@@ -30,6 +51,8 @@ int main(int argc, char **argv)
             single_level_menu();
         else if (choice == MENU_EDITOR)
             run_editor();
+        else if (choice == MENU_OPTIONS)
+            options_screen();
         else if (choice == MENU_EXIT_GAME)
             break;
     }

@@ -1,20 +1,30 @@
 // Start-up in its fixed order, the configuration files, and shutdown.
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <allegro.h>
 #include <alleggl.h>
+#include <xalleg.h>
 #include <GL/glu.h>
+#include <GL/glx.h>
+#include <unistd.h>
 #include "shell/startup.h"
 #include "lumenta/game_state.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_font.h"
 #include "lumenta/lum_gl.h"
 #include "lumenta/lum_math.h"
+#include "lumenta/lum_paths.h"
+#include "lumenta/lum_swap.h"
 #include "lumenta/lum_texture.h"
 #include "menus/menu_assets.h"
+#include "shell/command_line.h"
 #include "shell/console_commands.h"
+#include "play/controls.h"
+#include "play/focus_pause.h"
+#include "play/options.h"
 #include "play/timers.h"
 #include "world/asset_manifest.h"
 #include "world/draw/assets_load.h"
@@ -24,6 +34,35 @@
 bool is_debug_switch(int argc, char **argv)
 {
     return argc > 1 && argv[1] && std::strcmp(argv[1], "-debugmode") == 0;
+}
+
+// Finds the data and the player's directories before anything is read. Started where the data
+// is (graphics/ in the working directory), everything stays there; otherwise the data comes from
+// --data-dir, VORLAN_DATA, beside the binary as installed, or where the build put it.
+void choose_data_places()
+{
+    static char beside_binary[LUM_PATH_SIZE];
+    char exe[LUM_PATH_SIZE - 64]; // room for the way from the binary to the data
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    beside_binary[0] = '\0';
+    if (n > 0) {
+        exe[n] = '\0';
+        if (char *slash = std::strrchr(exe, '/'))
+            *slash = '\0';
+        std::snprintf(beside_binary, sizeof beside_binary, "%s/%s", exe, VORLAN_DATA_FROM_BIN);
+    }
+    const char *candidates[] = {beside_binary, VORLAN_DATA_DIR, nullptr};
+    const char *chosen = command_line.data_dir;
+    if (!chosen || !chosen[0])
+        chosen = std::getenv("VORLAN_DATA");
+    const LUM_PATH_SETUP setup{"vorlan", "graphics", chosen,
+                               beside_binary[0] ? candidates : candidates + 1};
+    if (!lum_paths_init(&setup))
+        std::fprintf(stderr, "vorlan: no game data in \"%s\" (give its place with --data-dir DIR)\n",
+                     lum_shared_dir());
+    // The MIDI synthesiser looks for its instruments (patches.dat) where ALLEGRO points.
+    if (lum_paths_installed())
+        setenv("ALLEGRO", lum_shared_dir(), 1);
 }
 
 namespace {
@@ -54,6 +93,12 @@ void open_screen(int driver, int width, int height, int depth)
             return;
         }
     }
+    int error_base = 0, event_base = 0;
+    if (_xwin.display && !glXQueryExtension(_xwin.display, &error_base, &event_base)) {
+        const char *name = std::getenv("DISPLAY");
+        lum_critical("Unable to set screenmode !\nThe X display \"%s\" has no OpenGL (GLX).",
+                     name ? name : "");
+    }
     lum_critical("Unable to set screenmode !\n%s", allegro_error);
 }
 
@@ -79,9 +124,10 @@ void please_wait_screen()
 void install_sound_card()
 {
     lum_print("Installing sound card...");
-    set_config_file("vorlan.ini");
-    int sounds = get_config_int("sound", "sounds", 1);
-    int music = get_config_int("sound", "music", 1);
+    char ini[LUM_PATH_SIZE];
+    set_config_file(lum_config_path("vorlan.ini", ini, sizeof ini));
+    int sounds = command_line.mute ? 0 : get_config_int("sound", "sounds", 1);
+    int music = command_line.mute ? 0 : get_config_int("sound", "music", 1);
     if (sounds) {
         reserve_voices(32, -1);
         set_volume_per_voice(1);
@@ -92,7 +138,8 @@ void install_sound_card()
         return;
     // Sound is optional: a machine without a sound device still plays, silently.
     if (digi != DIGI_NONE || midi != MIDI_NONE) {
-        lum_print("Sound card not available (%s), playing without sound", allegro_error);
+        lum_print("No sound device could be opened (%s): the game plays without sound.",
+                  allegro_error);
         reserve_voices(0, 0);
         if (install_sound(DIGI_NONE, MIDI_NONE, nullptr) == 0)
             return;
@@ -105,18 +152,38 @@ void install_sound_card()
 
 void init_game(int argc, char **argv)
 {
+    choose_data_places();
+    // The window's class, which desktops match with vorlan.desktop.
+    xwin_set_window_name("vorlan", "Vorlan");
     // The GL window needs the X system: on any other system Allegro could fall back to (the
     // Linux console, for root) opening it would crash instead of saying why.
     if (install_allegro(SYSTEM_XWINDOWS, &errno, atexit) != 0) {
         // Without a system driver there is no window and no message box: say why and stop.
+        const char *display = std::getenv("DISPLAY");
+        if (!display || !display[0])
+            std::fprintf(stderr, "vorlan: no X display: DISPLAY is not set\n");
+        else
+            std::fprintf(stderr, "vorlan: cannot open the X display \"%s\"\n", display);
         allegro_message("Unable to initialise Allegro!\n%s\n", allegro_error);
         std::exit(-1);
     }
 
-    set_config_file("lumenta.ini");
+    char ini[LUM_PATH_SIZE];
+    set_config_file(lum_config_path("lumenta.ini", ini, sizeof ini));
     int width = get_config_int(nullptr, "lum_screen_w", 640);
     int height = get_config_int(nullptr, "lum_screen_h", 480);
     smooth_skybox = get_config_int(nullptr, "lum_smooth_skybox", 1) != 0;
+    // The window chosen in the options screen, when there is one, overrides the engine's; the
+    // command line overrides both for this run.
+    load_options();
+    if (game_options.window_set) {
+        width = game_options.width;
+        height = game_options.height;
+    }
+    if (command_line.width > 0) {
+        width = command_line.width;
+        height = command_line.height;
+    }
 
     console_font = new (std::nothrow) lum_font{};
     if (!console_font)
@@ -130,16 +197,27 @@ void init_game(int argc, char **argv)
 
     if (is_debug_switch(argc, argv))
         debug_log = true;
+    // Read again now that the console hears what was wrong in the file.
+    load_options();
 
     lum_print("%s %s", LUM_NAME, LUM_VERSION);
     lum_print("built %s %s", __DATE__, __TIME__);
     lum_print("%s %s", GAME_NAME, GAME_VERSION);
+    if (lum_paths_installed())
+        lum_print("Data from \"%s\"; settings in \"%s\", levels and records in \"%s\"",
+                  lum_shared_dir(), lum_user_config_dir(), lum_user_data_dir());
     lum_print("--- initialising systems ---");
     lum_print("Installing AllegroGL...");
 
     int rendermethod = get_config_int(nullptr, "lum_rendermethod", 1);
     int colordepth = get_config_int(nullptr, "lum_colordepth", 16);
     int driver = choose_driver(get_config_int(nullptr, "lum_driver", 0));
+    if (game_options.window_set)
+        driver = game_options.fullscreen ? GFX_OPENGL_FULLSCREEN : GFX_OPENGL_WINDOWED;
+    if (command_line.screen == SCREEN_FULL)
+        driver = GFX_OPENGL_FULLSCREEN;
+    else if (command_line.screen == SCREEN_WINDOW)
+        driver = GFX_OPENGL_WINDOWED;
     int dither = get_config_int(nullptr, "lum_dither", 1);
 
     install_allegro_gl();
@@ -155,6 +233,11 @@ void init_game(int argc, char **argv)
 
     lum_print("Setting up OpenGL screen mode...");
     open_screen(driver, width, height, colordepth);
+    start_focus_pause();
+    if (game_options.frame_cap == FRAME_CAP_SWAP && !lum_set_swap_interval(1)) {
+        lum_print("The display offers no swap interval: frames are not capped");
+        game_options.frame_cap = 0;
+    }
 
     allegro_gl_use_mipmapping(TRUE);
 
@@ -178,6 +261,7 @@ void init_game(int argc, char **argv)
     set_color_conversion(COLORCONV_TOTAL);
     install_tick_timer(35);
     install_clock_timer();
+    start_gamepad();
 
     lum_init_gl(width, height);
 
@@ -193,6 +277,8 @@ void init_game(int argc, char **argv)
     lum_init_math();
 
     install_sound_card();
+    if (game_options.effects_volume < VOLUME_STEPS || game_options.music_volume < VOLUME_STEPS)
+        apply_volumes();
     lum_print("--- systems ready ---");
 
     lum_print("Searching music...");

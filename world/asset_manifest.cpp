@@ -27,6 +27,7 @@ const ASSET_FILE asset_files[] = {
     {"graphics/get_ready.tga", ASSET_TGA, ASSET_WORLD_PICTURES},
     {"graphics/fruits.tga", ASSET_TGA, ASSET_WORLD_PICTURES},
     {"graphics/lifes.tga", ASSET_TGA, ASSET_WORLD_PICTURES},
+    {"graphics/hourglass.tga", ASSET_TGA, ASSET_WORLD_PICTURES},
 
     {"skyboxes/skybox1.ini", ASSET_SKYBOX, ASSET_SKYBOXES},
     {"skyboxes/skybox2.ini", ASSET_SKYBOX, ASSET_SKYBOXES},
@@ -53,6 +54,7 @@ const ASSET_FILE asset_files[] = {
     {"graphics/menus/checkbox_on.tga", ASSET_TGA, ASSET_MENU_PICTURES},
     {"graphics/menus/checkbox_off.tga", ASSET_TGA, ASSET_MENU_PICTURES},
     {"graphics/menus/free_play.tga", ASSET_TGA, ASSET_MENU_PICTURES},
+    {"graphics/menus/options.tga", ASSET_TGA, ASSET_MENU_PICTURES},
     {"graphics/episode_finished.tga", ASSET_TGA, ASSET_MENU_PICTURES},
     {"graphics/credits.bmp", ASSET_BMP, ASSET_MENU_PICTURES},
 

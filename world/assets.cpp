@@ -5,6 +5,7 @@ unsigned int cursor_tex, shadow_tex, longjump_flare_tex, particle_tex, longjump_
     goodies_flare_tex, explosion_tex, shockwave_tex, explosion_parts_tex, poison_tex,
     poison_gas_tex;
 unsigned int gameover_tex, level_finished_tex, get_ready_tex, fruits_tex, lifes_tex;
+unsigned int hourglass_tex;
 
 Model *player_model = nullptr;
 Model *enemy_models[3] = {nullptr, nullptr, nullptr};

@@ -9,6 +9,8 @@ extern unsigned int cursor_tex, shadow_tex, longjump_flare_tex, particle_tex,
     poison_tex, poison_gas_tex;
 // The HUD and banner pictures of a level run, loaded with the world's.
 extern unsigned int gameover_tex, level_finished_tex, get_ready_tex, fruits_tex, lifes_tex;
+// The HUD's sign of enemies standing still.
+extern unsigned int hourglass_tex;
 
 extern Model *player_model;
 extern Model *enemy_models[3];

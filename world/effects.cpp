@@ -9,6 +9,7 @@
 #include "world/tile_map.h"
 #include "world/assets.h"
 #include "lumenta/lum_math.h"
+#include "world/game_random.h"
 
 EXPLOSION explosions[MAX_EXPLOSIONS];
 PARTICLE particles[MAX_PARTICLES];
@@ -25,7 +26,7 @@ static int next_poison = 0;
 
 static float fragment_component()
 {
-    return (std::rand() % 101 - 50) / 200.0f;
+    return (game_random() % 101 - 50) / 200.0f;
 }
 
 void add_explosion(float x, float y, float z, float size, float life, float r, float g, float b)
@@ -40,21 +41,22 @@ void add_explosion(float x, float y, float z, float size, float life, float r, f
     e.g = g;
     e.b = b;
     e.alive = 1;
-    e.ring_x = static_cast<float>(std::rand() % 360);
-    e.ring_y = static_cast<float>(std::rand() % 360);
-    e.ring_z = static_cast<float>(std::rand() % 360);
-    e.angle = static_cast<float>(std::rand() % 360);
+    e.ring_x = static_cast<float>(game_random() % 360);
+    e.ring_y = static_cast<float>(game_random() % 360);
+    e.ring_z = static_cast<float>(game_random() % 360);
+    e.angle = static_cast<float>(game_random() % 360);
     for (int i = 0; i < 3; i++) {
         e.dir_x[i] = fragment_component();
         e.dir_y[i] = fragment_component();
         e.dir_z[i] = fragment_component();
-        e.part_angle[i] = static_cast<float>(std::rand() % 360);
+        e.part_angle[i] = static_cast<float>(game_random() % 360);
     }
     next_explosion++;
     if (next_explosion > MAX_EXPLOSIONS - 2)
         next_explosion = 0;
 
-    // The green goodie puff has its own sound; everything else picks one of five blasts.
+    // The green goodie puff has its own sound; everything else picks one of five blasts. The
+    // pick is sound, not world, so it comes from the runtime's generator, not the game's.
     int sample = (r == 0.0f && g == 1.0f && b == 0.0f) ? SAMPLE_GOODIE
                                                        : SAMPLE_BLAST + std::rand() % SAMPLE_BLAST_COUNT;
     play_sound_at(x, y, z, sample);
@@ -107,7 +109,7 @@ int add_particle(int texture, float size, unsigned char r, unsigned char g, unsi
     p.alive = 1;
     p.age = 0;
     p.alpha_blend = 0;
-    p.angle = static_cast<float>(std::rand() % 360);
+    p.angle = static_cast<float>(game_random() % 360);
     next_particle++;
     if (next_particle > MAX_PARTICLES - 2)
         next_particle = 0;
@@ -244,11 +246,11 @@ void update_poison()
     for (POISON &p : poison) {
         if (!p.alive)
             continue;
-        int r = std::rand() % 11;
+        int r = game_random() % 11;
         if (r == 5 && p.strength >= 1.0f - STEP_CRUMB) {
             int slot = add_particle_heading(static_cast<int>(poison_gas_tex), 0.8f, 255, 255, 255,
-                                            p.x, p.y, p.z, static_cast<float>(std::rand() % 360),
-                                            (std::rand() % 31 - 15) / 1000.0f, 0.05f, 35, false);
+                                            p.x, p.y, p.z, static_cast<float>(game_random() % 360),
+                                            (game_random() % 31 - 15) / 1000.0f, 0.05f, 35, false);
             particles[slot].alpha_blend = 1;
         }
         p.strength -= 0.01f;
@@ -271,4 +273,21 @@ void poison_touching_player()
             p.strength >= 1.0f - STEP_CRUMB)
             kill_player(&player);
     }
+}
+
+void effect_rings(int *explosion, int *particle, int *poison_slot)
+{
+    *explosion = next_explosion;
+    *particle = next_particle;
+    *poison_slot = next_poison;
+}
+
+void set_effect_rings(int explosion, int particle, int poison_slot)
+{
+    if (explosion >= 0 && explosion < MAX_EXPLOSIONS - 1)
+        next_explosion = explosion;
+    if (particle >= 0 && particle < MAX_PARTICLES - 1)
+        next_particle = particle;
+    if (poison_slot >= 0 && poison_slot < MAX_POISON - 1)
+        next_poison = poison_slot;
 }

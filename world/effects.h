@@ -59,3 +59,6 @@ void add_poison(float x, float y, float z);
 void clear_poison();
 void update_poison();
 void poison_touching_player();
+// Where each pool's ring writes next; for tools that try several futures from one state.
+void effect_rings(int *explosion, int *particle, int *poison_slot);
+void set_effect_rings(int explosion, int particle, int poison_slot);

@@ -9,6 +9,7 @@
 #include "world/assets.h"
 #include "world/kinds.h"
 #include "lumenta/lum_math.h"
+#include "world/game_random.h"
 
 static int next_enemy = 0;
 
@@ -116,7 +117,7 @@ static void move_enemy(ENEMY &e)
     e.z = nz;
 
     if (e.vz == 0.0f) {
-        int r = std::rand() % 151;
+        int r = game_random() % 151;
         if (r == 75 && e.kind == ENEMY_POISONER)
             add_poison(e.x, e.y, e.z);
     }

@@ -11,10 +11,13 @@
 #include "world/tile_map.h"
 #include "world/kinds.h"
 #include "lumenta/lum_math.h"
+#include "lumenta/lum_paths.h"
+#include "world/game_random.h"
 
 static int next_goodie = 0;
 
 void (*level_finish_hook)() = nullptr;
+bool finish_writes_skip_marker = true;
 
 Model *goodie_model(int kind)
 {
@@ -37,7 +40,7 @@ void add_goodie(int kind, float x, float y, float z)
     g.y = y;
     g.z = z;
     g.kind = kind;
-    g.angle = static_cast<float>(std::rand() % 360);
+    g.angle = static_cast<float>(game_random() % 360);
     g.alive = 1;
     g.model = goodie_model(kind);
     if (is_fruit(kind))
@@ -67,11 +70,12 @@ static void finish_level()
     play_sound(SAMPLE_FINISHED, 1000);
 
     char marker[300];
-    int n = std::snprintf(marker, sizeof marker, "skip_data/%s.skip",
+    int n = !finish_writes_skip_marker ? -1 : std::snprintf(marker, sizeof marker, "skip_data/%s.skip",
                           get_filename(current_level_path));
     if (n > 0 && n < static_cast<int>(sizeof marker)) {
         // Only the marker's existence matters; a missing directory just means no marker.
-        if (FILE *f = std::fopen(marker, "wt")) {
+        char real[LUM_PATH_SIZE];
+        if (FILE *f = std::fopen(lum_write_path(marker, real, sizeof real), "wt")) {
             std::fputc('!', f);
             std::fclose(f);
         }

@@ -13,3 +13,5 @@ Model *goodie_model(int kind);
 // Called as the last fruit is taken, after the skip marker is written: the level run puts its
 // record offer here (the world knows nothing of records).
 extern void (*level_finish_hook)();
+// False while a replay is watched or verified: finishing it earns no skip of the level.
+extern bool finish_writes_skip_marker;

@@ -2,9 +2,12 @@
 #include "world/jukebox.h"
 
 #include <allegro.h>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "lumenta/lum_console.h"
+#include "lumenta/lum_paths.h"
 #include "lumenta/lum_platform.h"
 
 char music_files[MAX_MUSIC_FILES][512];
@@ -21,6 +24,10 @@ int add_music_file(const char *name, int, void *)
 {
     if (music_file_count >= MAX_MUSIC_FILES)
         return 1; // the table is full: stop the scan
+    // The player's music directory is scanned first: their tune hides a shipped one of its name.
+    for (int i = 0; i < music_file_count; i++)
+        if (std::strcmp(lum_file_name_part(music_files[i]), lum_file_name_part(name)) == 0)
+            return 0;
     if (debug_log)
         lum_print("-> %s", name);
     lum_copy(music_files[music_file_count], name, sizeof music_files[0]);
@@ -34,15 +41,24 @@ void find_music()
         name[0] = '\0';
     music_file_count = 0;
     told_no_music = false;
-    // Plain files only: directories, hidden, read-only, system and label entries are left out.
-    for_each_file_ex("music/*.mid", 0, FA_ALL & ~FA_ARCH, add_music_file, nullptr);
+    // Plain files only: directories, hidden, system and label entries are left out. Read-only
+    // tunes are listed: installed data is read-only to the player.
+    char dirs[2][LUM_PATH_SIZE];
+    int dir_count = lum_list_dirs("music", dirs, 2);
+    for (int i = 0; i < dir_count; i++) {
+        char pattern[2 * LUM_PATH_SIZE + 8];
+        std::snprintf(pattern, sizeof pattern, "%s/*.mid", dirs[i]);
+        for_each_file_ex(pattern, 0, FA_DIREC | FA_HIDDEN | FA_SYSTEM | FA_LABEL, add_music_file,
+                         nullptr);
+    }
     if (debug_log)
         lum_print("Found total of %d midi files.", music_file_count);
 }
 
 void load_music(const char *file)
 {
-    MIDI *midi = load_midi(file);
+    char real[LUM_PATH_SIZE];
+    MIDI *midi = load_midi(lum_read_path(file, real, sizeof real));
     if (!midi)
         lum_critical("load_music():\nUnable to load music from \"%s\"!", file);
     if (current_music)

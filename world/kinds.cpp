@@ -3,18 +3,18 @@
 #include "world/assets.h"
 
 const GOODIE_KIND_INFO goodie_kinds[GOODIE_KIND_COUNT] = {
-    {"apple", true, &apple_model, &apple_list},
-    {"banana", true, &banana_model, &banana_list},
-    {"donut", true, &donut_model, &donut_list},
-    {"life", false, &life_model, &life_list},
-    {"longjump", false, nullptr, nullptr},
-    {"hourglass", false, &hourglass_model, &hourglass_list},
+    {"apple", "apple", true, &apple_model, &apple_list},
+    {"banana", "banana", true, &banana_model, &banana_list},
+    {"donut", "donut", true, &donut_model, &donut_list},
+    {"life", "extra life", false, &life_model, &life_list},
+    {"longjump", "long-jump pad", false, nullptr, nullptr},
+    {"hourglass", "hourglass", false, &hourglass_model, &hourglass_list},
 };
 
 const ENEMY_KIND_INFO enemy_kinds[ENEMY_KIND_COUNT] = {
-    {"walker", &enemy_models[ENEMY_WALKER], &enemy_lists[ENEMY_WALKER], 0.1f},
-    {"poisoner", &enemy_models[ENEMY_POISONER], &enemy_lists[ENEMY_POISONER], 0.04f},
-    {"hopper", &enemy_models[ENEMY_HOPPER], &enemy_lists[ENEMY_HOPPER], 0.1f},
+    {"walker", "walker", &enemy_models[ENEMY_WALKER], &enemy_lists[ENEMY_WALKER], 0.1f},
+    {"poisoner", "poison dropper", &enemy_models[ENEMY_POISONER], &enemy_lists[ENEMY_POISONER], 0.04f},
+    {"hopper", "hopper", &enemy_models[ENEMY_HOPPER], &enemy_lists[ENEMY_HOPPER], 0.1f},
 };
 
 const GOODIE_KIND_INFO *goodie_kind_info(int kind)

@@ -22,6 +22,7 @@ enum ENEMY_KIND {
 
 struct GOODIE_KIND_INFO {
     const char *name;        // as the level text form writes it
+    const char *words;       // in messages to level designers
     bool fruit;              // counted in fruit_left, the level ends when all are taken
     Model **model;           // none for the pad
     unsigned int *list;      // display list name, none for the pad
@@ -29,6 +30,7 @@ struct GOODIE_KIND_INFO {
 
 struct ENEMY_KIND_INFO {
     const char *name;
+    const char *words;
     Model **model;
     unsigned int *list;
     float max_speed;         // units per tick as a level loads it

@@ -18,6 +18,7 @@
 #include "lumenta/lum_bytes.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_platform.h"
+#include "lumenta/lum_paths.h"
 
 MAP_CELL level_map[11][11][11];
 int tiles[MAX_TILES];
@@ -271,19 +272,17 @@ void apply_level_data(const LEVEL_DATA *level)
                              level->cells[x][y][z].solid);
 }
 
-void load_level(const char *path)
+const char LEVEL_UNOPENED[] = "cannot be opened";
+
+const char *read_level_file(const char *path, LEVEL_DATA *out)
 {
-    const char *name = get_filename(path);
-    if (debug_log)
-        lum_print("Loading level from \"%s\"", name);
-
-    PACKFILE *f = pack_fopen(path, "rp");
+    char real[LUM_PATH_SIZE];
+    PACKFILE *f = pack_fopen(lum_read_path(path, real, sizeof real), "rp");
     if (!f)
-        lum_critical("Unable to load level from a file \"%s\"!", name);
+        return LEVEL_UNOPENED;
 
-    // The whole stream is read and checked before anything in the world changes, so a damaged
-    // file never leaves a half-loaded level behind. One byte more than the largest level tells
-    // a file with trailing data from a full one.
+    // The whole stream is read and checked before anything uses it. One byte more than the
+    // largest level tells a file with trailing data from a full one.
     static unsigned char buffer[LEVEL_MAX_STREAM + 1];
     long size = 0;
     for (;;) {
@@ -296,9 +295,21 @@ void load_level(const char *path)
     }
     bool read_error = pack_ferror(f) != 0;
     pack_fclose(f);
+    return read_error ? "cannot be read" : parse_level_stream(buffer, size, out);
+}
 
+void load_level(const char *path)
+{
+    const char *name = get_filename(path);
+    if (debug_log)
+        lum_print("Loading level from \"%s\"", name);
+
+    // Nothing in the world changes until the whole file has been read and checked, so a damaged
+    // file never leaves a half-loaded level behind.
     static LEVEL_DATA level;
-    const char *problem = read_error ? "cannot be read" : parse_level_stream(buffer, size, &level);
+    const char *problem = read_level_file(path, &level);
+    if (problem == LEVEL_UNOPENED)
+        lum_critical("Unable to load level from a file \"%s\"!", name);
     if (problem)
         lum_critical("load_level():\nLevel file \"%s\" %s!", name, problem);
 
@@ -331,11 +342,13 @@ void save_level(const char *path)
 
     // Written beside the old file first and moved over it only when complete, so a full disk
     // or a broken write never costs the level that was there.
-    char temp[300];
-    int temp_length = std::snprintf(temp, sizeof temp, "%s.tmp", path);
+    char real[LUM_PATH_SIZE];
+    lum_write_path(path, real, sizeof real);
+    char temp[LUM_PATH_SIZE + 8];
+    int temp_length = std::snprintf(temp, sizeof temp, "%s.tmp", real);
     bool ok = temp_length > 0 && temp_length < static_cast<int>(sizeof temp) &&
               size <= static_cast<long>(sizeof buffer) &&
-              write_packed_file(temp, buffer, size) && std::rename(temp, path) == 0;
+              write_packed_file(temp, buffer, size) && std::rename(temp, real) == 0;
     if (!ok) {
         if (temp_length > 0 && temp_length < static_cast<int>(sizeof temp))
             std::remove(temp);

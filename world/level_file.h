@@ -29,6 +29,10 @@ struct LEVEL_DATA {
 // Checks and decodes a whole unpacked stream; returns nullptr when it is a level, otherwise
 // the reason it is not ("is cut short", ...). Enemy kinds other than 0 and 1 become 2.
 const char *parse_level_stream(const unsigned char *data, long size, LEVEL_DATA *out);
+// Reads and checks a whole level file; nullptr when it is a level, otherwise the reason it is
+// not: LEVEL_UNOPENED when it cannot be opened at all, or what parse_level_stream says.
+const char *read_level_file(const char *path, LEVEL_DATA *out);
+extern const char LEVEL_UNOPENED[];
 // Empties the world tables and fills them from a checked level (lights go to OpenGL).
 void apply_level_data(const LEVEL_DATA *level);
 // Encodes the world into data (size bytes); returns the stream's length.

@@ -8,6 +8,7 @@
 #include "world/tile_map.h"
 #include "world/assets.h"
 #include "lumenta/lum_math.h"
+#include "world/game_random.h"
 
 void reset_player(PLAYER *p)
 {
@@ -104,8 +105,8 @@ void update_player(PLAYER *p)
         p->longjump -= 0.005f;
         if (p->vz > 0.0f)
             add_particle_heading(static_cast<int>(longjump_particle_tex), 1.0f, 50, 128, 255, p->x,
-                                 p->y, p->z + 0.3f, static_cast<float>(std::rand() % 360),
-                                 (std::rand() % 51 - 25) / 1000.0f, -0.01f, 35, false);
+                                 p->y, p->z + 0.3f, static_cast<float>(game_random() % 360),
+                                 (game_random() % 51 - 25) / 1000.0f, -0.01f, 35, false);
     }
     p->glow_angle = lum_angle_add(p->glow_angle, 1.0f);
 

@@ -7,8 +7,10 @@
 #include "world/camera.h"
 #include "world/level.h"
 #include "lumenta/lum_console.h"
+#include "lumenta/lum_paths.h"
 
 DATAFILE *sound_effects = nullptr;
+void (*sound_hook)(int sample, int volume, int frequency) = nullptr;
 
 namespace {
 
@@ -26,7 +28,8 @@ SAMPLE *sample_of(int n)
 
 void load_sounds()
 {
-    sound_effects = load_datafile(SOUNDS_FILE);
+    char real[LUM_PATH_SIZE];
+    sound_effects = load_datafile(lum_read_path(SOUNDS_FILE, real, sizeof real));
     if (!sound_effects)
         lum_critical("Unable to load sounds from SOUNDS\\SOUNDS.DAT!");
     // Every effect is addressed by number, so a short datafile would be read past its end later.
@@ -51,6 +54,8 @@ void unload_sounds()
 
 void play_sound(int sample, int frequency)
 {
+    if (sound_hook)
+        sound_hook(sample, 255, frequency);
     SAMPLE *s = sample_of(sample);
     if (s)
         play_sample(s, 255, 128, frequency, 0);
@@ -79,9 +84,14 @@ float sound_distance(float x, float y, float z)
 void play_sound_at(float x, float y, float z, int sample)
 {
     int volume = sound_volume_at(sound_distance(x, y, z));
-    if (volume < 0)
+    if (volume < 0) {
+        if (sound_hook)
+            sound_hook(sample, -1, 0);
         return;
+    }
     int frequency = 500 + std::rand() % 1001;
+    if (sound_hook)
+        sound_hook(sample, volume, frequency);
     SAMPLE *s = sample_of(sample);
     if (s)
         play_sample(s, volume, 128, frequency, 0);

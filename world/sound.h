@@ -19,6 +19,9 @@ enum SOUND_SAMPLE {
 #define SAMPLE_CLICK SAMPLE_LONGJUMP
 
 extern DATAFILE *sound_effects;
+// When set, told of every effect the game asks for (volume -1: too far to be played), with or
+// without a sound device; tests listen here.
+extern void (*sound_hook)(int sample, int volume, int frequency);
 
 void load_sounds();
 void unload_sounds();

@@ -55,8 +55,8 @@ TEST(LogicBench, StepsGiveTheSameTablesBitForBit)
 {
     struct CASE { bool full; int steps; unsigned long long checksum; };
     const CASE cases[] = {
-        {true, 300, 0xfdf760699bb178efull},
-        {false, 300, 0x8a3ff5e342797674ull},
+        {true, 300, 0x2a8e4b521fb74abfull},
+        {false, 300, 0xd25be3bd3151493eull},
     };
     for (const CASE &c : cases) {
         start();

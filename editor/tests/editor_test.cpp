@@ -4,6 +4,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "editor/editor.h"
 #include "editor/panels.h"
@@ -378,3 +381,20 @@ TEST_F(Editor, OpenConsoleHoldsBackEditingKeysWhileGoodiesSpin)
 }
 
 } // namespace
+
+// The help overlay points to EDITOR.TXT: it ships in the game's directory and tells every key
+// the editor reads, the light panel, saving and loading, and what makes a level finishable.
+TEST(EditorHelpFile, ShipsWithEveryKeyOfTheEditor)
+{
+    std::ifstream in(std::string(VORLAN_GAME_DIR) + "/EDITOR.TXT");
+    ASSERT_TRUE(in.good()) << "EDITOR.TXT in the game's directory";
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const char *keys[] = {"Arrow keys", "PAGE UP/DOWN", "1, 2", "3, 4", "SPACE", "DELETE",
+                          "G ", "E ", "P ", "T ", "R ", "SHIFT", "L ", "C ", "MOUSE",
+                          "W, S, A, D", "Q, Z", "F1", "F12", "key left of 1", "ESC"};
+    for (const char *k : keys)
+        EXPECT_NE(text.find(std::string("\n    ") + k), std::string::npos) << "no line for " << k;
+    for (const char *topic : {"The light panel", "Saving and loading", "finished", "LEVEL NAME",
+                              "levels/NAME.LVL"})
+        EXPECT_NE(text.find(topic), std::string::npos) << topic;
+}

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "lumenta/lum_console.h"
@@ -102,6 +103,22 @@ protected:
 
     std::string dir;
 };
+
+TEST_F(Episodes, TheSampleEpisodePlaysFourShippedLevelsWithThreeLives)
+{
+    char old[4096];
+    ASSERT_NE(getcwd(old, sizeof old), nullptr);
+    ASSERT_EQ(0, chdir(VORLAN_GAME_DIR));
+    play_episode("episodes/sampler.ini");
+    ASSERT_EQ(0, chdir(old));
+    ASSERT_EQ(played.size(), 4u);
+    EXPECT_EQ(played[0].path, "levels/meadow.lvl");
+    for (const PLAYED &p : played) {
+        EXPECT_EQ(p.lives, 3) << p.path;
+        EXPECT_EQ(p.path.rfind("levels/", 0), 0u) << "a single level of the game: " << p.path;
+    }
+    EXPECT_EQ(end_screens, 1);
+}
 
 TEST_F(Episodes, StartingLivesComeFromLifesAtMostFive)
 {

@@ -13,6 +13,7 @@
 #include "lumenta/lum_console.h"
 #include "lumenta/tests/lum_test_support.h"
 #include "lumenta/lum_math.h"
+#include "lumenta/lum_paths.h"
 #include "play/float_panel.h"
 #include "menus/menu_loop.h"
 #include "menus/screens.h"
@@ -247,6 +248,47 @@ TEST_F(FileLists, ListingIgnoresCaseAndSkipsDirectories)
     EXPECT_EQ(got, (std::set<std::string>{dir.path + "/a.lvl", dir.path + "/FOREST.LVL",
                                            dir.path + "/c.Lvl", dir.path + "/.LVL"}));
     EXPECT_EQ(file_list_left_out, 0);
+}
+
+// Installed: the shipped files and the player's in one list, a name listed once; loading that
+// name finds the player's file.
+TEST_F(FileLists, InstalledListsHoldTheShippedFilesAndThePlayers)
+{
+    TempDir shared, home;
+    for (const char *d : {"graphics", "levels", "episodes", "data", "data/vorlan",
+                          "data/vorlan/levels", "data/vorlan/episodes"})
+        mkdir(((std::string(d).rfind("data", 0) == 0 ? home.path : shared.path) + "/" + d).c_str(), 0755);
+    for (const char *f : {"levels/meadow.lvl", "levels/maze.lvl", "episodes/sampler.ini"})
+        shared.touch(f);
+    for (const char *f : {"data/vorlan/levels/maze.lvl", "data/vorlan/levels/mine.LVL",
+                          "data/vorlan/episodes/tour.ini"})
+        home.touch(f);
+    setenv("XDG_DATA_HOME", (home.path + "/data").c_str(), 1);
+    const char *candidates[] = {shared.path.c_str(), nullptr};
+    LUM_PATH_SETUP setup{"vorlan", "graphics", nullptr, candidates};
+    ASSERT_TRUE(lum_paths_init(&setup));
+
+    const struct {
+        const char *pattern;
+        std::set<std::string> want;
+    } cases[] = {
+        {"levels/*.lvl", {"levels/meadow.lvl", "levels/maze.lvl", "levels/mine.LVL"}},
+        {"episodes/*.ini", {"episodes/sampler.ini", "episodes/tour.ini"}},
+    };
+    for (const auto &c : cases) {
+        clear_file_list(&list);
+        fill_file_list(c.pattern, &list);
+        std::set<std::string> got(list.entries, list.entries + list.count);
+        EXPECT_EQ(got, c.want) << c.pattern;
+        EXPECT_EQ(list.count, static_cast<int>(c.want.size())) << c.pattern;
+    }
+    char real[LUM_PATH_SIZE];
+    EXPECT_EQ(std::string(lum_read_path("levels/maze.lvl", real, sizeof real)),
+              home.path + "/data/vorlan/levels/maze.lvl");
+    EXPECT_EQ(std::string(lum_read_path("levels/meadow.lvl", real, sizeof real)),
+              shared.path + "/levels/meadow.lvl");
+    lum_paths_reset();
+    unsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(FileLists, HundredsOfFilesFillTheListAndTheRestIsLeftOut)

@@ -97,9 +97,7 @@ protected:
 
     static void make_level(const char *path)
     {
-        clear_map();
-        clear_goodies();
-        clear_enemies();
+        reset_world();
         for (int x = 0; x < 10; ++x)
             for (int y = 0; y < 10; ++y)
                 set_map_cell(x, y, 0, 1, 1);

@@ -329,4 +329,28 @@ TEST_F(PlayStep, LastFruitFinishesTheRunThroughRecordEntry)
     EXPECT_TRUE(skip_available);
 }
 
+TEST_F(PlayStep, TheLevelClockStandsStillOnceTheLastFruitIsTaken)
+{
+    start();
+    clock_minutes = 0;
+    clock_seconds = 30;
+    clock_handler();
+    EXPECT_EQ(clock_seconds, 30) << "waiting for Enter";
+    begin_play();
+    clock_handler();
+    EXPECT_EQ(clock_seconds, 31) << "running";
+
+    goodies[0].alive = 0;
+    fruit_left = 1;
+    player.x = goodies[1].x;
+    player.y = goodies[1].y;
+    step_with({});
+    ASSERT_TRUE(level_finished);
+    for (int i = 0; i < 40; ++i)
+        clock_handler();
+    EXPECT_EQ(clock_minutes, 0);
+    EXPECT_EQ(clock_seconds, 31) << "finished";
+    EXPECT_EQ(finish_seconds, 31);
+}
+
 } // namespace

@@ -1,36 +1,23 @@
 // Screenshots: numbering past existing files, the picture upright, and a failed write reported.
 #include <fstream>
+#include <vector>
 #include "play/tests/play_fixture.h" // before AllegroGL, whose X headers define None
 #include <alleggl.h>
 #include "play/screenshot.h"
 
 namespace {
 
-// A small OpenGL window, once per process; the tests skip without a display.
+// The engine tests' window, once per process (so the frame tests can share the process); the
+// tests skip without a display.
 bool open_gl_window()
 {
-    static int state = 0;
-    if (state)
-        return state > 0;
-    state = -1;
     start_allegro();
-    if (!std::getenv("DISPLAY") || install_allegro_gl() != 0)
-        return false;
-    int depth = desktop_color_depth() > 0 ? desktop_color_depth() : 24;
-    allegro_gl_clear_settings();
-    allegro_gl_set(AGL_COLOR_DEPTH, depth);
-    allegro_gl_set(AGL_DOUBLEBUFFER, 1);
-    allegro_gl_set(AGL_Z_DEPTH, 16);
-    allegro_gl_set(AGL_SUGGEST, AGL_COLOR_DEPTH | AGL_DOUBLEBUFFER | AGL_Z_DEPTH);
-    set_color_depth(depth);
-    if (set_gfx_mode(GFX_OPENGL_WINDOWED, 320, 240, 0, 0) != 0)
-        return false;
-    state = 1;
-    return true;
+    return std::getenv("DISPLAY") && lum_test_gl();
 }
 
-// Presents a frame whose top half is red and bottom half blue.
-void present_two_colours()
+// Draws a frame whose top half is red and bottom half blue into the back buffer, not presented:
+// a screenshot is taken before the swap, when the back buffer is still defined.
+void draw_two_colours()
 {
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
@@ -40,8 +27,28 @@ void present_two_colours()
     glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
-    glFlush();
-    allegro_gl_flip();
+}
+
+// A frame no two rows or columns of which are alike: a colour ramp across and down.
+void draw_ramp()
+{
+    allegro_gl_set_projection();
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glBegin(GL_QUADS);
+    glColor3f(0.0f, 0.0f, 0.2f);
+    glVertex2i(0, 0);
+    glColor3f(1.0f, 0.0f, 0.2f);
+    glVertex2i(SCREEN_W, 0);
+    glColor3f(1.0f, 1.0f, 0.8f);
+    glVertex2i(SCREEN_W, SCREEN_H);
+    glColor3f(0.0f, 1.0f, 0.8f);
+    glVertex2i(0, SCREEN_H);
+    glEnd();
+    allegro_gl_unset_projection();
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_DEPTH_TEST);
 }
 
 class Screenshot : public ScratchDir {
@@ -63,7 +70,7 @@ TEST_F(Screenshot, SkipsExistingNumbersAndHoldsTheUprightPicture)
 {
     std::ofstream("shot000.bmp") << "x";
     std::ofstream("shot001.bmp") << "x";
-    present_two_colours();
+    draw_two_colours();
     save_screenshot();
     ASSERT_TRUE(std::filesystem::exists("shot002.bmp"));
     EXPECT_EQ(last_log_line(), "Saved screen shot (shot002.bmp)");
@@ -90,7 +97,7 @@ TEST_F(Screenshot, SkipsExistingNumbersAndHoldsTheUprightPicture)
 TEST_F(Screenshot, LeavesTheGameRunningEvenWhenItWasPaused)
 {
     timer_paused = true;
-    present_two_colours();
+    draw_two_colours();
     save_screenshot();
     EXPECT_FALSE(timer_paused);
 }
@@ -99,11 +106,52 @@ TEST_F(Screenshot, AFileThatCannotBeWrittenIsReportedNotClaimed)
 {
     // A directory in the way of the name the next shot takes.
     std::filesystem::create_directory("shot000.bmp");
-    present_two_colours();
+    draw_two_colours();
     save_screenshot();
     EXPECT_EQ(last_log_line().find("Saved screen shot"), std::string::npos) << last_log_line();
     EXPECT_NE(last_log_line().find("shot000.bmp"), std::string::npos) << last_log_line();
     EXPECT_EQ(screenshot_number, 1);
+}
+
+TEST_F(Screenshot, ARequestedShotHoldsTheFrameAsDrawnBeforeTheSwap)
+{
+    draw_ramp();
+    const int w = SCREEN_W, h = SCREEN_H;
+    std::vector<unsigned char> drawn(static_cast<std::size_t>(w) * h * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, drawn.data());
+
+    request_screenshot();
+    present_frame();
+    // Answered once: the next frame presented writes nothing.
+    present_frame();
+    ASSERT_TRUE(std::filesystem::exists("shot000.bmp"));
+    EXPECT_FALSE(std::filesystem::exists("shot001.bmp"));
+
+    BITMAP *shot = load_bitmap("shot000.bmp", nullptr);
+    ASSERT_NE(shot, nullptr);
+    ASSERT_EQ(shot->w, w);
+    ASSERT_EQ(shot->h, h);
+    int d = bitmap_color_depth(shot), differing = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const unsigned char *p = &drawn[(static_cast<std::size_t>(h - 1 - y) * w + x) * 3];
+            int c = getpixel(shot, x, y);
+            if (getr_depth(d, c) != p[0] || getg_depth(d, c) != p[1] || getb_depth(d, c) != p[2])
+                ++differing;
+        }
+    destroy_bitmap(shot);
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(Screenshot, ACancelledRequestWritesNothing)
+{
+    draw_two_colours();
+    request_screenshot();
+    cancel_screenshot();
+    present_frame();
+    EXPECT_FALSE(std::filesystem::exists("shot000.bmp"));
 }
 
 } // namespace

@@ -42,7 +42,8 @@ class Game:
         self.dir = os.path.join(self.tmp, "game")
         # What a run leaves behind in the build's game directory is not part of a fresh game.
         shutil.copytree(GAME_DIR, self.dir, symlinks=True,
-                        ignore=shutil.ignore_patterns("lum_console.log", "shot*.bmp", "*.rec", "*.skip"))
+                        ignore=shutil.ignore_patterns("lum_console.log", "shot*.bmp", "*.rec", "*.skip",
+                                                           "replays"))
         self.home = os.path.join(self.tmp, "home")
         os.makedirs(self.home)
         bindir = os.path.join(self.tmp, "bin")

@@ -1,6 +1,7 @@
 """The drop-down console over a level run: typed commands, the frame counter, the log file,
 and a world that stands still while the console is open."""
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -13,11 +14,12 @@ LEVEL = "test_flat.lvl"
 
 
 def only_level(name):
+    """The developers' test level as the one level of the list (test levels are not shipped)."""
     def prepare(d):
         levels = os.path.join(d, "levels")
         for f in os.listdir(levels):
-            if f != name:
-                os.remove(os.path.join(levels, f))
+            os.remove(os.path.join(levels, f))
+        shutil.copy(os.path.join(os.environ.get("VORLAN_BINARY_DIR", ""), "test_levels", name), levels)
     return prepare
 
 

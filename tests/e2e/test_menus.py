@@ -156,6 +156,7 @@ class MenuRounds(unittest.TestCase):
             ini.read(os.path.join(d, "episodes", "default_episodes", "default.ini"))
             path = ini.get("levels", "level_1")
             level.append(os.path.splitext(os.path.basename(path))[0])
+            os.remove(os.path.join(d, "episodes", "sampler.ini"))  # the list holds only this one
             with open(os.path.join(d, "episodes", "Short.INI"), "w") as f:
                 f.write("[global]\nlifes = 1\n[levels]\nlevel_1 = %s\n" % path)
         with Game(name="menus-external", prepare=prepare) as g:

@@ -20,14 +20,15 @@ static void chunk(std::vector<uint8_t> &out, const char *type, const std::vector
     put32_be(out, uint32_t(crc));
 }
 
-std::vector<uint8_t> png_bytes(const ByteImage &img) {
+std::vector<uint8_t> png_bytes(const ByteImage &img, bool alpha) {
     std::vector<uint8_t> raw;
-    raw.reserve(size_t(img.h) * (size_t(img.w) * 3 + 1));
+    raw.reserve(size_t(img.h) * (size_t(img.w) * (alpha ? 4 : 3) + 1));
     for (int y = 0; y < img.h; y++) {
         raw.push_back(0); // filter: none
         for (int x = 0; x < img.w; x++) {
             const Rgba8 &p = img.at(x, y);
             raw.insert(raw.end(), {p.r, p.g, p.b});
+            if (alpha) raw.push_back(p.a);
         }
     }
     uLongf size = compressBound(uLong(raw.size()));
@@ -39,14 +40,15 @@ std::vector<uint8_t> png_bytes(const ByteImage &img) {
     std::vector<uint8_t> ihdr;
     put32_be(ihdr, uint32_t(img.w));
     put32_be(ihdr, uint32_t(img.h));
-    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0}); // 8 bits, RGB, deflate, no filter set, no interlace
+    // 8 bits, RGB (2) or RGBA (6), deflate, no filter set, no interlace
+    ihdr.insert(ihdr.end(), {8, uint8_t(alpha ? 6 : 2), 0, 0, 0});
     chunk(out, "IHDR", ihdr);
     chunk(out, "IDAT", z);
     chunk(out, "IEND", {});
     return out;
 }
 
-bool write_png(const std::string &path, const ByteImage &img) {
-    std::vector<uint8_t> bytes = png_bytes(img);
+bool write_png(const std::string &path, const ByteImage &img, bool alpha) {
+    std::vector<uint8_t> bytes = png_bytes(img, alpha);
     return !bytes.empty() && write_file(path, bytes);
 }

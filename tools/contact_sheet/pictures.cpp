@@ -48,26 +48,29 @@ void tiles_and_sprites()
         {&cursor_tex, "cursor", 1, 1, 1, false},
         {&fruits_tex, "fruit", 1, 1, 1, false},
         {&lifes_tex, "life", 1, 1, 1, false},
+        {&hourglass_tex, "hourglass", 1, 1, 1, false},
     };
     int i = 0;
     for (const SPRITE &s : sprites) {
-        int x = 8 + (i % 13) * 97, y = 490;
+        int x = 8 + i * 90, y = 490;
         if (s.additive) {
             glColor4f(0, 0, 0, 1);
-            lum_draw_rect(x, y, x + 90, y + 90);
+            lum_draw_rect(x, y, x + 84, y + 84);
         } else {
-            sheet_checker(x, y, x + 90, y + 90);
+            sheet_checker(x, y, x + 84, y + 84);
         }
-        sheet_picture(*s.tex, x, y, x + 90, y + 90, s.additive, s.r, s.g, s.b);
-        sheet_label(x, y + 94, 0.7f, s.name);
+        sheet_picture(*s.tex, x, y, x + 84, y + 84, s.additive, s.r, s.g, s.b);
+        sheet_label(x, y + 88, 0.6f, s.name);
         i++;
     }
-    // The HUD bar as the level run lays it out: fruit icon and five overlapping lives.
+    // The HUD bar as the level run lays it out: fruit icon, the hourglass, five overlapping lives.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(0, 0.5f, 0, 0.5f);
     lum_draw_rect(0, SHEET_H - 75, SHEET_W, SHEET_H);
     sheet_picture(fruits_tex, 5, SHEET_H - 70, 80, SHEET_H - 5, false);
+    int hx = (146 + SHEET_W / 2 - 135) / 2;
+    sheet_picture(hourglass_tex, hx - 10, SHEET_H - 70, hx + 10, SHEET_H - 40, false);
     for (int k = 0; k < 5; k++)
         sheet_picture(lifes_tex, SHEET_W - 90 - 20 * k, SHEET_H - 70, SHEET_W - 5 - 20 * k, SHEET_H - 5, false);
 }

@@ -48,6 +48,7 @@ std::map<std::string, Looks> looks() {
                           "ok", "cancel", "single_level", "create_levels", "episode_1", "episode_2",
                           "external_episodes"})
         l[std::string("graphics/menus/") + n + ".tga"] = {256, 64, CLEAR};
+    l["graphics/menus/options.tga"] = {128, 32, CLEAR};
     for (const char *n : {"cursor", "scroller", "checkbox_on", "checkbox_off", "free_play"})
         l[std::string("graphics/menus/") + n + ".tga"] = {0, 0, CLEAR};
     return l;

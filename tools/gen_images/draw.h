@@ -50,6 +50,9 @@ void gen_effects(const std::string &dir);
 void gen_hud(const std::string &dir);
 void gen_menus(const std::string &dir);
 void gen_screens(const std::string &dir);
+// The icon: PNG files under dir/<size>x<size>/apps/, and the window's XPM as a source file.
+void gen_icons(const std::string &dir);
+void write_icon_xpm(const std::string &path);
 
 // Checks every generated file; prints problems and returns how many it found.
 int check_images(const std::string &dir);

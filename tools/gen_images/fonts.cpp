@@ -10,11 +10,14 @@ const int baseline = 12;  // row of the baseline inside a cell
 const float advance = 12; // the font code steps the pen 12 pixels per glyph
 const float max_ink = 11; // widest glyph, leaving a pixel between neighbours
 
-// Draws characters 32..126 of one face into cells base .. base + 94.
-void draw_set(Image &sheet, int base, const std::string &font, float px, float brightness) {
+// Draws characters 32..126 of one face into cells base .. base + 94; the lower-case l may come
+// from another face (el_font), since a plain stroke reads as "|" in the squeezed list text.
+void draw_set(Image &sheet, int base, const std::string &font, float px, float brightness,
+              const std::string &el_font = "") {
     for (unsigned code = 33; code < 127; code++) {
-        Glyph g = render_glyph(font, px, code);
-        if (g.mask.w > max_ink) g = render_glyph(font, px, code, max_ink / float(g.mask.w));
+        const std::string &face = code == 'l' && !el_font.empty() ? el_font : font;
+        Glyph g = render_glyph(face, px, code);
+        if (g.mask.w > max_ink) g = render_glyph(face, px, code, max_ink / float(g.mask.w));
         int i = base + int(code) - 32;
         int cx = (i % 16) * cell, cy = (i / 16) * cell;
         // Centre the ink in the advance so the fixed pitch looks even.
@@ -38,9 +41,10 @@ void draw_set(Image &sheet, int base, const std::string &font, float px, float b
     }
 }
 
-void make_sheet(const std::string &path, const char *set0, float px0, const char *set1, float px1) {
+void make_sheet(const std::string &path, const char *set0, float px0, const char *set1, float px1,
+                const char *el0 = nullptr) {
     Image sheet(256, 256, {0, 0, 0, 1});
-    draw_set(sheet, 0, font_path(set0), px0, 1.0f);
+    draw_set(sheet, 0, font_path(set0), px0, 1.0f, el0 ? font_path(el0) : "");
     draw_set(sheet, 128, font_path(set1), px1, 1.0f);
     write_bmp(path, sheet);
 }
@@ -50,7 +54,9 @@ void make_sheet(const std::string &path, const char *set0, float px0, const char
 void gen_fonts(const std::string &dir) {
     // Console: bold monospace, and an oblique monospace for the second set.
     make_sheet(dir + "/fonts/console_font.bmp", "DejaVuSansMono-Bold.ttf", 15, "DejaVuSansMono-Oblique.ttf", 15);
-    // Game text: bold sans (squeezed where a letter is wider than the pitch), and a light
-    // monospace for the editor's help and other secondary text.
-    make_sheet(dir + "/fonts/normal_font.bmp", "DejaVuSans-Bold.ttf", 15, "DejaVuSansMono.ttf", 15);
+    // Game text: bold sans (squeezed where a letter is wider than the pitch) with the bold
+    // monospace's l, which has a foot and a flag where the sans has a bare stroke like "|"; and
+    // a light monospace for the editor's help and other secondary text.
+    make_sheet(dir + "/fonts/normal_font.bmp", "DejaVuSans-Bold.ttf", 15, "DejaVuSansMono.ttf", 15,
+               "DejaVuSansMono-Bold.ttf");
 }

@@ -12,7 +12,9 @@ static int usage() {
     std::fprintf(stderr,
                  "usage: gen_images GAME_DIR             write all pictures\n"
                  "       gen_images --check GAME_DIR     check the written pictures\n"
-                 "       gen_images --panorama GAME_DIR N OUT.bmp   view skybox N (1..5) as a panorama\n");
+                 "       gen_images --panorama GAME_DIR N OUT.bmp   view skybox N (1..5) as a panorama\n"
+                 "       gen_images --icons DIR          the icon's PNG files in DIR/<size>x<size>/apps/\n"
+                 "       gen_images --icon-xpm OUT.cpp   the window icon as XPM source\n");
     return 2;
 }
 
@@ -25,6 +27,14 @@ int main(int argc, char **argv) {
         }
         if (argc == 5 && !std::strcmp(argv[1], "--panorama")) {
             write_bmp(argv[4], skybox_panorama(argv[2], std::atoi(argv[3]), 1024, 512));
+            return 0;
+        }
+        if (argc == 3 && !std::strcmp(argv[1], "--icons")) {
+            gen_icons(argv[2]);
+            return 0;
+        }
+        if (argc == 3 && !std::strcmp(argv[1], "--icon-xpm")) {
+            write_icon_xpm(argv[2]);
             return 0;
         }
         if (argc != 2 || argv[1][0] == '-') return usage();

@@ -42,6 +42,38 @@ void button(const std::string &path, const std::string &text, Col accent) {
     write_tga(path, img);
 }
 
+// The small corner button of the options screen, 128 x 32: the same glass with a cog before
+// its label.
+void small_button(const std::string &path, const std::string &text, Col accent) {
+    Image img(128, 32);
+    auto body = [](float x, float y) { return sd_round_rect(x, y, 64, 16, 61, 13, 8); };
+    Mask outer = shape_mask(128, 32, [&](float x, float y) { return body(x, y) - 1.0f; });
+    Mask inner = shape_mask(128, 32, [&](float x, float y) { return body(x, y) + 1.0f; });
+    paint_mask(img, blur(outer, 1.5f), {0, 0, 0, 0.45f}, 0, 1);
+    paint_mask(img, outer, mix(accent, {1, 1, 1, 1}, 0.45f));
+    paint_gradient(img, inner, 0, 0, mix(accent, rgb(10, 20, 30), 0.35f), mix(accent, rgb(0, 0, 10), 0.75f), 3, 29);
+    Mask gloss = shape_mask(128, 32, [](float x, float y) { return sd_round_rect(x, y, 64, 10, 56, 5, 5); });
+    paint_gradient(img, gloss, 0, 0, {1, 1, 1, 0.30f}, {1, 1, 1, 0.04f}, 4, 15);
+    // A cog: a ring with eight teeth.
+    auto cog = [](float x, float y) {
+        float dx = x - 18, dy = y - 16, r = std::hypot(dx, dy);
+        float a = std::atan2(dy, dx);
+        float tooth = std::cos(a * 8) > 0.3f ? 1.8f : 0.0f;
+        return std::max(r - (6.0f + tooth), 2.6f - r);
+    };
+    Mask c = shape_mask(128, 32, cog);
+    paint_mask(img, dilate(c, 1.2f), rgb(0, 20, 30, 0.9f));
+    paint_gradient(img, c, 0, 0, {1, 1, 1, 1}, rgb(190, 235, 255), 8, 24);
+    TextStyle st = label_style();
+    st.outline_w = 1.6f;
+    st.shadow_blur = 1.5f;
+    st.shadow_dy = 1;
+    draw_text(img, bold(), 14, text, 74, 17, st, 90, 1.0f);
+    for (int x = 0; x < 128; x++) img.at(x, 0).a = img.at(x, 31).a = 0;
+    for (int y = 0; y < 32; y++) img.at(0, y).a = img.at(127, y).a = 0;
+    write_tga(path, img);
+}
+
 } // namespace
 
 void gen_menus(const std::string &dir) {
@@ -62,6 +94,7 @@ void gen_menus(const std::string &dir) {
     button(m + "load_level.tga", "LOAD LEVEL", blue);
     button(m + "back.tga", "BACK", teal);
     button(m + "exit_editor.tga", "EXIT EDITOR", red);
+    small_button(m + "options.tga", "OPTIONS", blue);
 
     // Mouse pointer: an arrow with its tip at the top-left corner (the hot spot).
     {

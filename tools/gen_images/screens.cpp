@@ -2,8 +2,10 @@
 // and the episode-complete panel. Each is designed on a canvas shaped like the screen area it
 // covers and then shrunk to a power-of-two texture, which the game stretches back.
 #include "draw.h"
+#include "menus/title_area.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 
@@ -112,9 +114,9 @@ void cube_scene(Image &img, Col haze_col, float left_only = false) {
         const Image *top, *side;
     } cubes[] = {
         {0.10f, 0.47f, 34, 0.45f, &crystal, &crystal}, {0.93f, 0.42f, 30, 0.5f, &lava, &lava},
-        {0.20f, 0.60f, 44, 0.3f, &checker, &checker},  {0.84f, 0.58f, 50, 0.25f, &ice, &ice},
+        {0.20f, 0.60f, 44, 0.3f, &checker, &checker},  {0.84f, 0.50f, 50, 0.25f, &ice, &ice},
         {0.08f, 0.80f, 78, 0.0f, &grass, &earth},      {0.22f, 0.90f, 60, 0.05f, &brick, &brick},
-        {0.91f, 0.82f, 82, 0.0f, &grass, &earth},      {0.78f, 0.93f, 58, 0.05f, &wood, &wood},
+        {0.90f, 0.70f, 82, 0.0f, &grass, &earth},      {0.94f, 0.22f, 40, 0.3f, &wood, &wood},
     };
     for (auto &c : cubes) {
         if (left_only && c.x > 0.5f) continue;
@@ -126,16 +128,22 @@ void cube_scene(Image &img, Col haze_col, float left_only = false) {
 
 void gen_screens(const std::string &dir) {
     std::string g = dir + "/graphics/";
-    // Title: sky, floating blocks at the sides (the menu sits in the middle) and the name on top.
+    // Title: sky, floating blocks at the sides and the name in the bottom-right corner, where no
+    // menu screen puts a widget (menus/title_area.h); the canvas is the screen at 1.6 times.
     {
+        const float k = 1024.0f / 640;
+        const float ax1 = TITLE_AREA_X1 * k, ay1 = TITLE_AREA_Y1 * k, ax2 = TITLE_AREA_X2 * k,
+                    ay2 = TITLE_AREA_Y2 * k;
+        const float tx = (ax1 + ax2) / 2, ty = (ay1 + ay2) / 2;
         Image img(1024, 768);
         sky_background(img, rgb(30, 20, 90), rgb(70, 130, 230), rgb(255, 190, 140), 3);
-        // Light rays from behind the title.
+        // Light rays from high in the sky, and a warm glow behind the title.
         for (int y = 0; y < img.h; y++)
             for (int x = 0; x < img.w; x++) {
                 float a = std::atan2(y - 100.0f, x - 512.0f), r = std::hypot(x - 512.0f, y - 100.0f);
                 float ray = std::pow(0.5f + 0.5f * std::sin(a * 14), 6.0f) * std::exp(-r / 500) * 0.25f;
-                float glow = std::exp(-r * r / (260.0f * 260.0f)) * 0.3f;
+                float dx = (x - tx) / (ax2 - ax1), dy = (y - ty) / (ay2 - ay1);
+                float glow = std::exp(-(dx * dx + dy * dy) * 1.5f) * 0.3f + std::exp(-r * r / (200.0f * 200.0f)) * 0.25f;
                 Col &c = img.at(x, y);
                 c = add(c, scale(rgb(255, 230, 170), ray + glow));
                 c.r = clamp01(c.r);
@@ -144,7 +152,19 @@ void gen_screens(const std::string &dir) {
             }
         sparkles(img, 60, 7, 0.5f);
         cube_scene(img, rgb(120, 160, 230));
-        draw_text(img, bold(), 170, "VORLAN", 512, 104, title_style(1), 760, 6);
+        // The lettering on a layer of its own, so its reach can be held to the corner.
+        Image letters(1024, 768);
+        TextStyle st = title_style(0.38f);
+        st.glow_r = 6;
+        draw_text(letters, bold(), 44, "VORLAN", tx, ty, st, ax2 - ax1 - 16, 8, 1.3f);
+        for (int y = 0; y < img.h; y++)
+            for (int x = 0; x < img.w; x++) {
+                const Col &c = letters.at(x, y);
+                if (c.a > 0.05f && (x < ax1 || x >= ax2 || y < ay1 || y >= ay2))
+                    throw std::runtime_error("the title's lettering leaves its corner at " +
+                                             std::to_string(x) + "," + std::to_string(y));
+                blend_over(img.at(x, y), c);
+            }
         write_bmp(g + "logo.bmp", resize(img, 1024, 512));
     }
     // Credits, shown on a 540 x 380 area of a 640 x 480 screen.

@@ -169,25 +169,59 @@ Col sky_night(V3 d) {
     return c;
 }
 
+// A storm: a heavy, dark cloud deck whose billows are rimmed with light, lifting at the horizon
+// over a pale band where rain shafts fall, a darker sea of cloud below, and a lightning bolt.
 Col sky_storm(V3 d) {
     float e = d.z;
-    Col c = e >= 0 ? mix(rgb(120, 128, 132), rgb(52, 58, 66), std::pow(e, 0.5f))
-                   : mix(rgb(110, 118, 122), rgb(40, 44, 50), std::pow(-e, 0.6f));
-    // Turbulent heavy cloud everywhere.
+    float hl = std::max(1e-4f, std::hypot(d.x, d.y));
+    float hx = d.x / hl, hy = d.y / hl; // heading around the horizon, without a seam
+    V3 flash = norm(dir_from(300, 12));
+    float fa = std::acos(std::min(1.0f, dot(d, flash)));
+    float flash_glow = std::exp(-fa * fa / 0.06f);
+
+    // The deck: warped billows; dense cores dark, the edges of each billow lit.
     float w = fbm3(d.x * 2, d.y * 2, d.z * 2, 3, 81);
     float n = fbm3(d.x * 3 + w * 2, d.y * 3 + w * 2, d.z * 3, 6, 83, 0.55f);
-    Col cloud = ramp({rgb(24, 28, 38), rgb(62, 70, 84), rgb(120, 130, 140), rgb(170, 176, 178)}, smooth(0.28f, 0.78f, n));
-    // Thinner near the horizon, where a paler strip of distant rain shows.
-    float low = smooth(0.35f, 0.0f, std::fabs(e));
-    c = mix(c, cloud, 0.85f - 0.35f * low);
-    c = mix(c, rgb(150, 160, 165), low * 0.25f);
-    // A pale break in the clouds near the horizon.
-    float br = smooth(0.25f, 0.0f, std::fabs(e - 0.05f)) * smooth(0.55f, 0.7f, fbm3(d.x * 4, d.y * 4, d.z * 4, 3, 87));
-    c = mix(c, rgb(190, 200, 200), br * 0.35f);
-    // A lightning flash lighting up one region.
-    V3 flash = norm(dir_from(300, 15));
-    float fa = std::acos(std::min(1.0f, dot(d, flash)));
-    c = add_glow(c, rgb(170, 180, 230), 0.35f * std::exp(-fa * fa / 0.05f) * smooth(0.4f, 0.7f, n));
+    float fine = fbm3(d.x * 14, d.y * 14, d.z * 14, 3, 85);
+    float dens = smooth(0.3f, 0.52f, n);
+    float rim = smooth(0.33f, 0.4f, n) * smooth(0.5f, 0.42f, n) * (0.5f + 0.9f * fine);
+    float up = std::max(e, 0.0f);
+    Col behind = mix(rgb(150, 158, 158), rgb(60, 68, 80), std::pow(up, 0.4f));
+    Col body = ramp({rgb(74, 80, 94), rgb(38, 42, 54), rgb(14, 16, 24)}, smooth(0.5f, 0.9f, n + 0.15f * (fine - 0.5f)));
+    // The deck lifts near the horizon to show the band of light under it.
+    float lift = smooth(0.03f, 0.22f, e);
+    Col c = mix(behind, body, dens * (0.35f + 0.65f * lift));
+    float light = 0.3f + 0.5f * std::exp(-up * 5) + 0.9f * flash_glow;
+    c = mix(c, rgb(232, 234, 226), clamp01(rim * light));
+
+    // The band at the horizon: pale and bright, broken by dark rain shafts.
+    float band = smooth(0.16f, 0.01f, e) * smooth(-0.03f, 0.005f, e);
+    float shafts = smooth(0.5f, 0.68f, fbm3(hx * 9, hy * 9, e * 3, 4, 89)) * smooth(-0.03f, 0.08f, e);
+    Col glow = mix(rgb(236, 232, 206), rgb(120, 126, 132), shafts * 0.8f);
+    c = mix(c, glow, band * (0.85f - 0.5f * dens * lift));
+
+    // Below: a darker sea of cloud, lit a little along the horizon.
+    if (e < 0) {
+        float sea = cloud_layer(d, false, 1.0f, 0.4f, 1.4f, 95);
+        Col low = ramp({rgb(128, 134, 138), rgb(58, 64, 74), rgb(24, 27, 34)}, std::pow(smooth(0.0f, 0.8f, -e), 0.7f));
+        low = mix(scale(low, 0.7f), scale(low, 1.35f), sea);
+        c = mix(c, low, smooth(-0.005f, -0.04f, e));
+    }
+
+    // Lightning: a jagged bolt from the deck down to the horizon, and the flash around it.
+    V3 upv{0, 0, 1};
+    V3 ex = norm({flash.y * upv.z - flash.z * upv.y, flash.z * upv.x - flash.x * upv.z, flash.x * upv.y - flash.y * upv.x});
+    V3 ey{flash.y * ex.z - flash.z * ex.y, flash.z * ex.x - flash.x * ex.z, flash.x * ex.y - flash.y * ex.x};
+    float lx = dot(d, ex), ly = dot(d, ey);
+    if (dot(d, flash) > 0.8f && ly > -0.22f && ly < 0.2f) {
+        float t = ly * 40;
+        float path = 0.05f * std::sin(t * 0.35f) + 0.025f * std::sin(t * 1.1f + 1) + 0.01f * std::sin(t * 2.9f + 2);
+        float off = std::fabs(lx - path);
+        float bolt = std::exp(-off * off / 0.00002f) + 0.3f * std::exp(-off * off / 0.0006f);
+        bolt *= smooth(0.2f, 0.14f, ly) * smooth(-0.22f, -0.16f, ly);
+        c = add_glow(c, rgb(220, 225, 255), bolt);
+    }
+    c = add_glow(c, rgb(150, 160, 220), 0.3f * flash_glow * (0.4f + 0.6f * dens));
     return c;
 }
 

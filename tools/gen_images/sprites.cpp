@@ -41,6 +41,80 @@ Image premul(Image img) {
 
 Col white(float k) { return {1, 1, 1, clamp01(k)}; }
 
+// The heart of the life icon on an 85 x 65 screen area drawn eight times as large.
+Image hud_heart() {
+    const float k = 8;                              // canvas pixels per screen pixel
+    const float cx = 79.2f * k, cy = 32.5f * k;     // heart centre on the 85 x 65 area
+    const float hw = 4.1f * k, hh = 5.2f * k;       // half width and height of the body
+    Image img(int(85 * k), int(65 * k));
+    auto heart = [&](float x, float y) {
+        float u = (x - cx) / hw, v = (y - cy) / hh; // -1..1 across the body
+        float lobes = std::min(std::hypot(u + 0.5f, v + 0.42f), std::hypot(u - 0.5f, v + 0.42f)) - 0.52f;
+        // The point: the distance to a downward wedge whose sides touch the lobes.
+        float wedge = std::max(std::fabs(u) * 0.83f + v * 0.55f - 0.46f, -v - 0.45f);
+        return std::min(lobes, wedge) * hw;
+    };
+    Mask body = shape_mask(img.w, img.h, heart);
+    Mask outline = dilate(body, 0.9f * k);
+    paint_mask(img, blur(outline, 0.6f * k), {0, 0, 0, 0.45f}, int(0.4f * k), int(0.6f * k));
+    paint_mask(img, outline, rgb(70, 0, 20));
+    for (int y = 0; y < img.h; y++)
+        for (int x = 0; x < img.w; x++) {
+            float m = body.at(x, y);
+            if (m <= 0) continue;
+            float light = clamp01(1.15f - std::hypot((x - cx + 1.2f * k) / hw, (y - cy + 1.5f * k) / hh) * 0.9f);
+            Col c = ramp({rgb(130, 0, 30), rgb(235, 30, 70), rgb(255, 140, 160)}, light);
+            c.a = m;
+            blend_over(img.at(x, y), c);
+            Col hl{1, 1, 1, m * 0.9f * smooth(1.1f * k, 0.4f * k, std::hypot(x - (cx - 1.6f * k), y - (cy - 2.2f * k)))};
+            blend_over(img.at(x, y), hl);
+        }
+    return img;
+}
+
+// A wooden-framed hourglass with sand running down, on a 16 x 32 screen area drawn eight times
+// as large.
+Image hud_hourglass() {
+    const float k = 8;
+    Image img(int(16 * k), int(32 * k));
+    float cx = 8 * k;
+    // The glass: two bulbs meeting at a narrow waist.
+    auto glass = [&](float x, float y) {
+        float t = (y - 16 * k) / (11.5f * k); // -1 top .. 1 bottom
+        float half = (1.2f + 5.0f * std::pow(std::fabs(t), 0.8f)) * k;
+        float side = std::fabs(x - cx) - half;
+        return std::max(side, std::fabs(y - 16 * k) - 11.5f * k);
+    };
+    Mask body = shape_mask(img.w, img.h, glass);
+    paint_mask(img, dilate(body, 1.0f * k), rgb(20, 30, 60));
+    paint_mask(img, body, rgb(190, 230, 255, 0.55f));
+    // Sand: a heap in the lower bulb, a little left in the upper one, and the running thread.
+    Mask sand = shape_mask(img.w, img.h, [&](float x, float y) {
+        float lower = std::max(glass(x, y), (22.5f * k + std::fabs(x - cx) * 0.5f) - y);
+        float upper = std::max(glass(x, y), std::max(y - 13.5f * k, 9.0f * k - y));
+        float thread = std::max(std::fabs(x - cx) - 0.45f * k, std::fabs(y - 18 * k) - 5 * k);
+        return std::min(std::min(lower, upper), thread);
+    });
+    paint_gradient(img, sand, 0, 0, rgb(255, 225, 120), rgb(220, 150, 40), 9 * k, 28 * k);
+    // A highlight down the left of each bulb.
+    Mask shine = shape_mask(img.w, img.h, [&](float x, float y) {
+        return std::min(sd_segment(x, y, cx - 3.6f * k, 6.5f * k, cx - 2.2f * k, 11 * k, 0.5f * k),
+                        sd_segment(x, y, cx - 2.2f * k, 21 * k, cx - 3.6f * k, 25.5f * k, 0.5f * k));
+    });
+    paint_mask(img, shine, {1, 1, 1, 0.7f});
+    // Frame: a plate above and below, joined by two posts.
+    Mask frame = shape_mask(img.w, img.h, [&](float x, float y) {
+        float top = sd_round_rect(x, y, cx, 3.2f * k, 7.2f * k, 1.6f * k, 0.8f * k);
+        float bottom = sd_round_rect(x, y, cx, 28.8f * k, 7.2f * k, 1.6f * k, 0.8f * k);
+        float posts = std::min(sd_segment(x, y, cx - 6 * k, 3 * k, cx - 6 * k, 29 * k, 0.6f * k),
+                               sd_segment(x, y, cx + 6 * k, 3 * k, cx + 6 * k, 29 * k, 0.6f * k));
+        return std::min(std::min(top, bottom), posts);
+    });
+    paint_mask(img, dilate(frame, 0.7f * k), rgb(40, 15, 0));
+    paint_gradient(img, frame, 0, 0, rgb(230, 160, 80), rgb(130, 70, 20), 1 * k, 31 * k);
+    return img;
+}
+
 } // namespace
 
 void gen_effects(const std::string &dir) {
@@ -207,34 +281,13 @@ void gen_hud(const std::string &dir) {
         paint_gradient(img, leaf, 0, 0, rgb(120, 210, 60), rgb(40, 130, 20), 10, 30);
         write_tga(g + "fruits.tga", img);
     }
-    // Life icon: a glossy heart (drawn 85 x 65, so drawn narrow to keep its shape).
-    {
-        Image img(128, 128);
-        auto heart = [](float x, float y) {
-            // Two round lobes over a point. The HUD stretches the icon to 85 x 65 and overlaps
-            // the lives 20 pixels apart, so the heart is kept to about 30 pixels on screen.
-            float u = (x - 64) / 0.5f + 64, v = (y - 64) / 0.64f + 66;
-            float lobes = std::min(sd_circle(u, v, 41, 48, 25), sd_circle(u, v, 87, 48, 25));
-            float point = sd_triangle(u, v, 18.5f, 57, 109.5f, 57, 64, 110);
-            return std::min(lobes, point) * 0.57f; // back to pixels of the icon
-        };
-        Mask body = shape_mask(128, 128, heart);
-        Mask outline = dilate(body, 3);
-        paint_mask(img, blur(outline, 3), {0, 0, 0, 0.5f}, 2, 3);
-        paint_mask(img, outline, rgb(70, 0, 20));
-        for (int y = 0; y < 128; y++)
-            for (int x = 0; x < 128; x++) {
-                float k = body.at(x, y);
-                if (k <= 0) continue;
-                float light = clamp01(1.15f - std::hypot((x - 56.0f) / 30, (y - 50.0f) / 38) * 1.2f);
-                Col c = ramp({rgb(120, 0, 30), rgb(230, 30, 70), rgb(255, 130, 150)}, light);
-                c.a = k;
-                blend_over(img.at(x, y), c);
-                Col hl{1, 1, 1, k * 0.85f * smooth(5, 1.5f, std::hypot((x - 54.0f) * 0.8f, y - 48.0f))};
-                blend_over(img.at(x, y), hl);
-            }
-        write_tga(g + "lifes.tga", img);
-    }
+    // Life icon: a small glossy heart at the right edge of the picture. The HUD stretches the
+    // icon to 85 x 65 and steps each life 20 pixels further left, so a heart in the right eighth
+    // keeps even the fifth clear of the record's initials. Designed at eight times the screen
+    // size in the screen's proportions, then shrunk to the texture the game stretches back.
+    write_tga(g + "lifes.tga", resize(hud_heart(), 128, 128));
+    // Hourglass: the HUD's sign that the enemies stand still (drawn about 20 x 30).
+    write_tga(g + "hourglass.tga", resize(hud_hourglass(), 64, 128));
 
     // Banners: designed on a 4:3 canvas (the shape of the screen area they cover) and shrunk to
     // a power-of-two texture; everything but the lettering is transparent.

@@ -6,19 +6,10 @@
 #include "world/effects.h"
 #include "world/level.h"
 
-std::string check_level(const LEVEL_DATA &level)
+std::string level_problems(const LEVEL_DATA &level)
 {
-    bool saved_editor = editor_mode;
-    editor_mode = true; // every goodie of the file is placed, as in the editor
-    clear_particles();
-    clear_explosions();
-    clear_poison();
-    apply_level_data(&level);
-    editor_mode = saved_editor;
-    hourglass_timer = 0;
-
     std::string problems;
-    for (const LEVEL_PROBLEM &p : check_level())
+    for (const LEVEL_PROBLEM &p : check_level(level))
         problems += problem_text(p) + "\n";
     return problems;
 }

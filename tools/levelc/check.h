@@ -6,4 +6,4 @@
 // Loads the level into the world tables and plays it through with the game's own movement code.
 // Returns an empty string when the level is playable, otherwise one line per problem, each naming
 // the cell concerned.
-std::string check_level(const LEVEL_DATA &level);
+std::string level_problems(const LEVEL_DATA &level);

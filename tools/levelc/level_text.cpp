@@ -8,10 +8,10 @@
 #include <sstream>
 #include <vector>
 
+#include "world/kinds.h"
+
 namespace {
 
-const char *const goodie_names[6] = {"apple", "banana", "donut", "life", "longjump", "hourglass"};
-const char *const enemy_names[3] = {"walker", "poisoner", "hopper"};
 
 // The shortest decimal text that reads back as exactly the same float.
 std::string number(float v)
@@ -48,10 +48,11 @@ bool read_int(const std::string &token, int *out)
     return true;
 }
 
-int name_index(const std::string &name, const char *const *names, int count)
+// The kind whose table row carries the name, or -1.
+template <class ROW> int name_index(const std::string &name, const ROW *rows, int count)
 {
     for (int i = 0; i < count; i++)
-        if (name == names[i])
+        if (name == rows[i].name)
             return i;
     return -1;
 }
@@ -146,7 +147,7 @@ bool parse_level_text(const std::string &text, LEVEL_DATA *out, std::string *err
             LEVEL_ITEM &g = out->goodies[out->goodie_count];
             if (t.size() < 5 || t.size() > 6)
                 return fail(i, "goodie needs a kind, x y z and an optional spin angle");
-            g.kind = name_index(t[1], goodie_names, 6);
+            g.kind = name_index(t[1], goodie_kinds, GOODIE_KIND_COUNT);
             if (g.kind < 0)
                 return fail(i, "unknown goodie kind \"" + t[1] +
                                    "\" (apple banana donut life longjump hourglass)");
@@ -160,7 +161,7 @@ bool parse_level_text(const std::string &text, LEVEL_DATA *out, std::string *err
             LEVEL_ITEM &e = out->enemies[out->enemy_count];
             if (t.size() != 6)
                 return fail(i, "enemy needs a kind, x y z and a heading");
-            e.kind = name_index(t[1], enemy_names, 3);
+            e.kind = name_index(t[1], enemy_kinds, ENEMY_KIND_COUNT);
             if (e.kind < 0)
                 return fail(i, "unknown enemy kind \"" + t[1] + "\" (walker poisoner hopper)");
             if (!read_float(t[2], &e.x) || !read_float(t[3], &e.y) || !read_float(t[4], &e.z) ||
@@ -228,7 +229,7 @@ std::string level_text(const LEVEL_DATA &level)
          number(level.start[2]) + " " + number(level.start[3]) + "\n";
     for (int i = 0; i < level.goodie_count; i++) {
         const LEVEL_ITEM &g = level.goodies[i];
-        s += std::string("goodie ") + goodie_names[g.kind] + " " + number(g.x) + " " +
+        s += std::string("goodie ") + goodie_kinds[g.kind].name + " " + number(g.x) + " " +
              number(g.y) + " " + number(g.z);
         if (g.angle != 0.0f || std::signbit(g.angle))
             s += " " + number(g.angle);
@@ -236,7 +237,7 @@ std::string level_text(const LEVEL_DATA &level)
     }
     for (int i = 0; i < level.enemy_count; i++) {
         const LEVEL_ITEM &e = level.enemies[i];
-        s += std::string("enemy ") + enemy_names[e.kind] + " " + number(e.x) + " " +
+        s += std::string("enemy ") + enemy_kinds[e.kind].name + " " + number(e.x) + " " +
              number(e.y) + " " + number(e.z) + " " + number(e.angle) + "\n";
     }
     std::string odd;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <allegro.h>
 
@@ -18,15 +19,18 @@
 
 namespace {
 
+const char usage_text[] =
+    "usage: levelc LEVEL.txt LEVEL.lvl      compile text into a level file\n"
+    "       levelc -d LEVEL.lvl [LEVEL.txt] decompile (to standard output without a "
+    "second name)\n"
+    "       levelc --roundtrip LEVEL.txt    compile, decompile and compare\n"
+    "       levelc --check LEVEL.txt [LEVEL.lvl]\n"
+    "                                       check that it is playable, then compile\n"
+    "       levelc --help                   this text\n";
+
 void usage()
 {
-    std::fprintf(stderr,
-                 "usage: levelc LEVEL.txt LEVEL.lvl      compile text into a level file\n"
-                 "       levelc -d LEVEL.lvl [LEVEL.txt] decompile (to standard output without a "
-                 "second name)\n"
-                 "       levelc --roundtrip LEVEL.txt    compile, decompile and compare\n"
-                 "       levelc --check LEVEL.txt [LEVEL.lvl]\n"
-                 "                                       check that it is playable, then compile\n");
+    std::fputs(usage_text, stderr);
     std::exit(2);
 }
 
@@ -90,25 +94,20 @@ void compile_level(const LEVEL_DATA &level, const char *out)
     save_level(out);
 }
 
-bool read_level_file(const char *path, LEVEL_DATA *level)
+// The game's own reader, with the tool's messages.
+bool read_level(const char *path, LEVEL_DATA *level)
 {
-    PACKFILE *f = pack_fopen(path, "rp");
-    if (!f) {
+    struct stat st;
+    if (stat(path, &st) != 0) {
+        std::fprintf(stderr, "levelc: %s does not exist\n", path);
+        return false;
+    }
+    const char *problem = read_level_file(path, level);
+    if (problem == LEVEL_UNOPENED)
         std::fprintf(stderr, "levelc: %s is not a level file\n", path);
-        return false;
-    }
-    static unsigned char buffer[LEVEL_MAX_STREAM + 1];
-    long size = 0, n;
-    while (size < static_cast<long>(sizeof buffer) &&
-           (n = pack_fread(buffer + size, static_cast<long>(sizeof buffer) - size, f)) > 0)
-        size += n;
-    pack_fclose(f);
-    const char *problem = parse_level_stream(buffer, size, level);
-    if (problem) {
+    else if (problem)
         std::fprintf(stderr, "levelc: level file %s %s\n", path, problem);
-        return false;
-    }
-    return true;
+    return !problem;
 }
 
 bool write_text(const char *path, const std::string &text)
@@ -131,6 +130,10 @@ bool write_text(const char *path, const std::string &text)
 
 int main(int argc, char **argv)
 {
+    if (argc == 2 && !std::strcmp(argv[1], "--help")) {
+        std::fputs(usage_text, stdout);
+        return 0;
+    }
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
         std::fprintf(stderr, "levelc: cannot start Allegro\n");
         return 1;
@@ -144,7 +147,7 @@ int main(int argc, char **argv)
         lum_init_math();
         if (!parse_file(argv[2], &level))
             return 1;
-        std::string problems = check_level(level);
+        std::string problems = level_problems(level);
         if (!problems.empty()) {
             const char *name = std::strrchr(argv[2], '/') ? std::strrchr(argv[2], '/') + 1 : argv[2];
             size_t start = 0, end;
@@ -165,7 +168,7 @@ int main(int argc, char **argv)
         return 0;
     }
     if ((argc == 3 || argc == 4) && !std::strcmp(argv[1], "-d")) {
-        if (!read_level_file(argv[2], &level))
+        if (!read_level(argv[2], &level))
             return 1;
         return write_text(argc == 4 ? argv[3] : nullptr, level_text(level)) ? 0 : 1;
     }
@@ -180,7 +183,7 @@ int main(int argc, char **argv)
         close(fd);
         compile_level(level, temp);
         static LEVEL_DATA back;
-        bool ok = read_level_file(temp, &back);
+        bool ok = read_level(temp, &back);
         std::remove(temp);
         if (!ok)
             return 1;

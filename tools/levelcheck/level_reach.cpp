@@ -11,7 +11,9 @@
 #include "world/effects.h"
 #include "world/enemies.h"
 #include "world/goodies.h"
+#include "world/kinds.h"
 #include "world/level.h"
+#include "world/level_file.h"
 #include "world/player.h"
 #include "world/tile_map.h"
 
@@ -22,36 +24,31 @@ namespace {
 
 const int TOWER_TOP = 9; // take-off height of the measured jumps (room for eight layers of drop)
 
-// The world state a measurement or a check disturbs, put back as it was.
-struct SAVED_WORLD {
-    MAP_CELL map[11][11][11];
-    PLAYER player_copy;
-    ENEMY enemy_copy[MAX_ENEMIES];
-    int hourglass;
-    bool free_play_flag, game_over_flag;
-
-    void save()
-    {
-        std::memcpy(map, level_map, sizeof map);
-        player_copy = player;
-        std::memcpy(enemy_copy, enemies, sizeof enemy_copy);
-        hourglass = hourglass_timer;
-        free_play_flag = free_play;
-        game_over_flag = game_over;
-    }
-    void restore() const
-    {
-        std::memcpy(level_map, map, sizeof map);
-        player = player_copy;
-        std::memcpy(enemies, enemy_copy, sizeof enemy_copy);
-        hourglass_timer = hourglass;
-        free_play = free_play_flag;
-        game_over = game_over_flag;
-        clear_poison();
-        clear_particles();
-        clear_explosions();
-    }
+// The play settings a measurement or a check changes while it plays, put back afterwards; the
+// world's tables are loaded again rather than copied.
+struct PLAY_FLAGS {
+    bool free_play, game_over, editor_mode;
 };
+
+PLAY_FLAGS keep_flags()
+{
+    return PLAY_FLAGS{free_play, game_over, editor_mode};
+}
+
+void put_back(const PLAY_FLAGS &flags)
+{
+    free_play = flags.free_play;
+    game_over = flags.game_over;
+    editor_mode = flags.editor_mode;
+}
+
+// The level in the world tables as the editor holds it: every goodie of the file placed.
+void load_into_world(const LEVEL_DATA &level)
+{
+    editor_mode = true;
+    apply_level_data(&level);
+    editor_mode = false;
+}
 
 void play_player(PLAYER *p)
 {
@@ -302,7 +299,7 @@ bool touches(int x, int y, int t, int lj, float gx, float gy, float gz)
 bool pad_touched(int x, int y, int t)
 {
     for (const GOODIE &g : goodies)
-        if (g.alive && g.kind == 4 && touches(x, y, t, 0, g.x, g.y, g.z))
+        if (g.alive && g.kind == GOODIE_LONGJUMP && touches(x, y, t, 0, g.x, g.y, g.z))
             return true;
     return false;
 }
@@ -388,9 +385,6 @@ bool inside_world_or_above(float x, float y, float z)
     return x >= 0.0f && x < 10.0f && y >= 0.0f && y < 10.0f && z >= 0.0f && z < 11.0f;
 }
 
-const char *const goodie_words[6] = {"apple", "banana", "donut", "extra life", "long-jump pad",
-                                     "hourglass"};
-const char *const enemy_words[3] = {"walker", "poison dropper", "hopper"};
 
 void add_problem(std::vector<LEVEL_PROBLEM> *out, const std::string &what, float x, float y,
                  float z)
@@ -422,7 +416,7 @@ void check_enemies(std::vector<LEVEL_PROBLEM> *out)
         const ENEMY &e = enemies[i];
         if (!e.alive)
             continue;
-        std::string kind = enemy_words[e.kind >= 0 && e.kind <= 2 ? e.kind : 2];
+        std::string kind = enemy_kinds[enemy_kind_of(e.kind)].words;
         float ex = start_x[i], ey = start_y[i], ez = e.base_z;
         if (inside_world(ex, ey, ez) && solid(cell_of(ex), cell_of(ey), cell_of(ez)))
             add_problem(out, kind + " stands inside a block", ex, ey, ez);
@@ -438,13 +432,12 @@ const JUMP_FIGURES &jump_figures(int longjump)
     static JUMP_FIGURES figures[2];
     static bool measured = false;
     if (!measured) {
-        SAVED_WORLD *saved = new SAVED_WORLD;
-        saved->save();
+        PLAY_FLAGS flags = keep_flags();
         free_play = true; // a measured flight that ends below the world costs no life
         figures[0] = measure(0);
         figures[1] = measure(1);
-        saved->restore();
-        delete saved;
+        reset_world();
+        put_back(flags);
         measured = true;
     }
     return figures[longjump ? 1 : 0];
@@ -458,12 +451,12 @@ float jump_reach(const JUMP_FIGURES &f, int dz, bool run_up)
     return (run_up ? f.reach_run : f.reach_stand)[dz + REACH_MAX_DROP];
 }
 
-std::vector<LEVEL_PROBLEM> check_level()
+std::vector<LEVEL_PROBLEM> check_level(const LEVEL_DATA &level)
 {
-    jump_figures(0); // measured before the level's tables are borrowed
+    jump_figures(0); // measured on a scratch map before the level is loaded
     std::vector<LEVEL_PROBLEM> out;
-    SAVED_WORLD *saved = new SAVED_WORLD;
-    saved->save();
+    PLAY_FLAGS flags = keep_flags();
+    load_into_world(level);
     free_play = true;
 
     // The start: inside the world, not inside a block, and standing still on a block top.
@@ -499,13 +492,13 @@ std::vector<LEVEL_PROBLEM> check_level()
     for (const GOODIE &g : goodies) {
         if (!g.alive)
             continue;
-        std::string kind = goodie_words[g.kind >= 0 && g.kind <= 5 ? g.kind : 0];
+        std::string kind = (goodie_kind_info(g.kind) ? goodie_kind_info(g.kind)->words : goodie_kinds[0].words);
         if (!inside_world_or_above(g.x, g.y, g.z))
             add_problem(&out, kind + " lies outside the world", std::max(g.x, 0.0f),
                         std::max(g.y, 0.0f), std::max(g.z, 0.0f));
         else if (solid(cell_of(g.x), cell_of(g.y), cell_of(g.z)))
             add_problem(&out, kind + " sits inside a block", g.x, g.y, g.z);
-        if (g.kind >= 0 && g.kind <= 2)
+        if (is_fruit(g.kind))
             fruit++;
     }
     if (fruit == 0)
@@ -527,10 +520,10 @@ std::vector<LEVEL_PROBLEM> check_level()
             return false;
         };
         for (const GOODIE &g : goodies)
-            if (g.alive && g.kind >= 0 && g.kind <= 2 && inside_world_or_above(g.x, g.y, g.z) &&
+            if (g.alive && is_fruit(g.kind) && inside_world_or_above(g.x, g.y, g.z) &&
                 !fruit_reached(seen, g))
                 add_problem(&out,
-                            std::string(goodie_words[g.kind]) +
+                            std::string(goodie_kinds[g.kind].words) +
                                 " cannot be reached from the start by driving, falling and "
                                 "jumping",
                             g.x, g.y, g.z);
@@ -559,7 +552,7 @@ std::vector<LEVEL_PROBLEM> check_level()
                 continue;
             std::vector<bool> inside = reach_from(graph, s);
             for (const GOODIE &g : goodies)
-                if (g.alive && g.kind >= 0 && g.kind <= 2 && inside_world_or_above(g.x, g.y, g.z) &&
+                if (g.alive && is_fruit(g.kind) && inside_world_or_above(g.x, g.y, g.z) &&
                     !fruit_reached(inside, g)) {
                     reported[x][y][t] = true;
                     out.push_back({"a trap: the player can get here but never back to the start "
@@ -570,8 +563,8 @@ std::vector<LEVEL_PROBLEM> check_level()
         }
     }
 
-    saved->restore();
-    delete saved;
+    load_into_world(level);
+    put_back(flags);
     return out;
 }
 

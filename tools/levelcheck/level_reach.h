@@ -27,7 +27,7 @@ struct JUMP_FIGURES {
 };
 
 // The figures of a jump: longjump 0 for the jump key alone, 1 with long-jump power. Measured
-// once on a scratch map (the world tables are put back afterwards).
+// once on a scratch map (the world tables are left empty).
 const JUMP_FIGURES &jump_figures(int longjump);
 // Forward reach for a landing dz layers above (negative: below) the take-off height.
 float jump_reach(const JUMP_FIGURES &f, int dz, bool run_up);
@@ -38,7 +38,9 @@ struct LEVEL_PROBLEM {
     int x, y, z;       // the cell concerned
 };
 
-// Checks the level in the world tables as load_level left them. Moves enemies and the player
-// while testing; the tables are put back before it returns.
-std::vector<LEVEL_PROBLEM> check_level();
+struct LEVEL_DATA;
+
+// Checks a level: puts it into the world tables and plays it with the game's own movement
+// code. The tables hold the level, as loaded for the editor, when it returns.
+std::vector<LEVEL_PROBLEM> check_level(const LEVEL_DATA &level);
 std::string problem_text(const LEVEL_PROBLEM &p);

@@ -10,6 +10,7 @@
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_math.h"
 #include "world/level.h"
+#include "world/level_file.h"
 
 namespace {
 
@@ -35,8 +36,14 @@ void print_figures()
 
 int main(int argc, char **argv)
 {
+    const char usage_text[] = "usage: levelcheck [--figures] LEVEL.lvl...\n"
+                              "  checks each level file; --figures prints the jump figures\n";
+    if (argc == 2 && !std::strcmp(argv[1], "--help")) {
+        std::fputs(usage_text, stdout);
+        return 0;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: levelcheck [--figures] LEVEL.lvl...\n");
+        std::fputs(usage_text, stderr);
         return 2;
     }
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
@@ -53,8 +60,13 @@ int main(int argc, char **argv)
             print_figures();
             continue;
         }
-        load_level(argv[i]);
-        for (const LEVEL_PROBLEM &p : check_level()) {
+        static LEVEL_DATA level;
+        if (const char *problem = read_level_file(argv[i], &level)) {
+            std::fprintf(stderr, "%s: the level file %s\n", argv[i], problem);
+            bad++;
+            continue;
+        }
+        for (const LEVEL_PROBLEM &p : check_level(level)) {
             std::fprintf(stderr, "%s: %s\n", argv[i], problem_text(p).c_str());
             bad++;
         }

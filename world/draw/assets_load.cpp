@@ -19,6 +19,7 @@ unsigned int *const world_picture_handles[] = {
     &cursor_tex, &shadow_tex, &longjump_flare_tex, &particle_tex, &longjump_particle_tex,
     &goodies_flare_tex, &explosion_tex, &shockwave_tex, &explosion_parts_tex, &poison_tex,
     &poison_gas_tex, &gameover_tex, &level_finished_tex, &get_ready_tex, &fruits_tex, &lifes_tex,
+    &hourglass_tex,
 };
 static_assert(sizeof world_picture_handles / sizeof world_picture_handles[0] ==
                   ASSET_WORLD_PICTURE_COUNT, "one handle per world picture");
@@ -26,7 +27,7 @@ static_assert(sizeof world_picture_handles / sizeof world_picture_handles[0] ==
 // the banners and HUD pictures, drawn flat at about their own size.
 const bool world_picture_mipmaps[ASSET_WORLD_PICTURE_COUNT] = {
     true, true, true, true, true, true, true, true, true, true, true, false, false, false, false,
-    false,
+    false, false,
 };
 
 struct MODEL_ROW {

@@ -65,6 +65,27 @@ void draw_player(const PLAYER *p)
     draw_longjump_glow(p->longjump);
 }
 
+void draw_ghost(float x, float y, float z, float heading)
+{
+    glLoadIdentity();
+    translate_world();
+    glTranslatef(x, y, z);
+    glRotatef(heading, 0, 0, 1);
+    glRotatef(90, 1, 0, 0);
+    glScalef(0.5f, 0.5f, 0.5f);
+    // Unlit and added to what is behind it, so it reads as a glow and never hides the player.
+    glDisable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glColor4f(0.45f, 0.75f, 1.0f, 0.6f);
+    glCallList(player_list);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_LIGHTING);
+}
+
 void draw_longjump_glow(float alpha)
 {
     glEnable(GL_BLEND);

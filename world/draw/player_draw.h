@@ -4,6 +4,8 @@
 struct PLAYER;
 
 void draw_player(const PLAYER *p);
+// A translucent copy of the player model at a recorded pose: the ghost of the best run.
+void draw_ghost(float x, float y, float z, float heading);
 void draw_longjump_glow(float alpha);
 // The blob shadow under a thing standing at (x, y, z); leaves blending on.
 void draw_shadow_quad(float x, float y, float z, unsigned int texture);

@@ -8,6 +8,7 @@
 #include "world/draw/level_draw.h"
 #include "lumenta/game_state.h"
 #include "lumenta/lum_texture.h"
+#include "lumenta/lum_paths.h"
 #include "world/camera.h"
 #include "world/level.h"
 #include "world/skybox.h"
@@ -17,7 +18,8 @@ void load_skybox(SKYBOX *skybox, const char *path)
     // A skybox may be read in the middle of a run (an episode reads its own file between
     // levels): the configuration in use is put back afterwards.
     push_config_state();
-    set_config_file(path);
+    char real[LUM_PATH_SIZE];
+    set_config_file(lum_read_path(path, real, sizeof real));
     int *faces[6] = {&skybox->front, &skybox->back, &skybox->top,
                      &skybox->bottom, &skybox->left, &skybox->right};
     const char *keys[6] = {"front", "back", "top", "bottom", "left", "right"};

@@ -1,4 +1,4 @@
-// One frame of a shipped level drawn by the world's own drawing into a GL window, saved as PNG.
+// One frame of a level drawn by the world's own drawing and camera into a GL window, saved as PNG.
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -7,15 +7,15 @@
 
 #include "world/tests/world_fixture.h" // gtest before AllegroGL
 #include <alleggl.h>
-#include <GL/glu.h>
 
 #include "lumenta/lum_gl.h"
 #include "lumenta/lum_texture.h"
-#include "play/play_level.h"
+#include "world/camera.h"
 #include "world/assets.h"
 #include "lumenta/game_state.h"
 #include "world/skybox.h"
 #include "world/draw/assets_load.h"
+#include "world/draw/camera_draw.h"
 #include "world/draw/level_draw.h"
 #include "world/draw/skybox_draw.h"
 
@@ -175,7 +175,7 @@ TEST_F(Drawing, OneFrameOfATestLevel)
 
     setup_level_lights();
     glEnable(GL_NORMALIZE);
-    load_level("levels/test_enemy.lvl");
+    load_level(VORLAN_BINARY_DIR "/test_levels/test_enemy.lvl");
     for (int i = 0; i < 3; i++) { // a few ticks so the effects have something to show
         accelerate_enemies();
         move_enemies();
@@ -202,16 +202,7 @@ TEST_F(Drawing, OneFrameOfATestLevel)
     camera_pitch = 321.0f;
     camera_turn = 180.0f;
     glClear(GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(60.0, static_cast<double>(W) / H, 0.1, 350.0);
-    glRotatef(camera_pitch, 1, 0, 0);
-    glRotatef(camera_turn, 0, 0, 1);
-    draw_skybox(current_skybox);
-    glTranslatef(camera_offset.x, camera_offset.y, camera_offset.z);
-    glRotatef(-player.heading, 0, 0, 1);
-    untranslate_world();
-    glTranslatef(-player.x, -player.y, -player.z);
+    set_camera_projection(player.x, player.y, player.z, camera_follow);
     draw_world();
     glFlush();
     EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());

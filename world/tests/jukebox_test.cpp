@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <set>
 #include <stdexcept>
 #include <string>
 
 #include "lumenta/lum_console.h"
+#include "lumenta/lum_paths.h"
 #include "lumenta/tests/lum_test_support.h"
 #include "world/jukebox.h"
 
@@ -55,6 +58,33 @@ TEST_F(Jukebox, ListsMidiFilesWithTheirDirectory)
     std::set<std::string> names(music_files, music_files + 2);
     EXPECT_EQ(names, (std::set<std::string>{"music/a.mid", "music/b.mid"}));
     EXPECT_EQ(music_files[2][0], '\0');
+}
+
+// Installed: the player's music/ first, then the shipped tunes; a tune of the player's with a
+// shipped name is the one listed. Read-only tunes are tunes too.
+TEST_F(Jukebox, InstalledTunesAndThePlayersAreListedOnce)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories("share/graphics");
+    fs::create_directories("share/music");
+    fs::create_directories("data/vorlan/music");
+    for (const char *f : {"share/music/a.mid", "share/music/b.mid", "data/vorlan/music/b.mid",
+                          "data/vorlan/music/mine.mid"})
+        std::ofstream(f) << "x";
+    chmod("share/music/a.mid", 0444);
+    std::string here = fs::current_path().string();
+    setenv("XDG_DATA_HOME", (here + "/data").c_str(), 1);
+    std::string shared = here + "/share";
+    const char *candidates[] = {shared.c_str(), nullptr};
+    LUM_PATH_SETUP setup{"vorlan", "graphics", nullptr, candidates};
+    ASSERT_TRUE(lum_paths_init(&setup));
+    find_music();
+    lum_paths_reset();
+    unsetenv("XDG_DATA_HOME");
+    std::set<std::string> names(music_files, music_files + music_file_count);
+    EXPECT_EQ(names, (std::set<std::string>{shared + "/music/a.mid", here + "/data/vorlan/music/b.mid",
+                                            here + "/data/vorlan/music/mine.mid"}));
+    EXPECT_EQ(music_file_count, 3);
 }
 
 TEST_F(Jukebox, MoreThanThirtyFilesFillTheTableAndStop)

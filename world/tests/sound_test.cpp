@@ -2,8 +2,11 @@
 #include "world/tests/world_fixture.h"
 
 #include <fstream>
-#include "play/play_level.h"
+#include "world/camera.h"
+#include "world/player.h"
+#include "world/effects.h"
 #include "world/sound.h"
+#include <vector>
 
 namespace {
 
@@ -82,6 +85,57 @@ TEST_F(SoundTest, DatafileNeedsElevenSamples)
     EXPECT_EQ(static_cast<SAMPLE *>(sound_effects[10].dat)->len, 4u);
     unload_sounds();
     EXPECT_EQ(sound_effects, nullptr);
+}
+
+std::vector<int> heard;
+void listen(int sample, int, int) { heard.push_back(sample); }
+
+// What the player hears is addressed by number in the datafile; each event has its own.
+TEST_F(SoundTest, EachEventAsksForItsOwnSample)
+{
+    floor_at(0);
+    struct Case {
+        const char *event;
+        void (*act)();
+        std::vector<int> samples;
+    } cases[] = {
+        {"jump", [] { jump_player(&player, PLAY_JUMP_POWER, true); }, {8}},
+        {"long jump",
+         [] {
+             player.longjump = 1.0f;
+             jump_player(&player, PLAY_JUMP_POWER, true);
+         },
+         {8, 10}},
+        {"quiet bump", [] { jump_player(&player, 0.2f, false); }, {}},
+        {"landing",
+         [] {
+             player.z = 1.5f;
+             player.vz = -0.2f;
+             for (int i = 0; i < 10; i++)
+                 update_player(&player);
+         },
+         {6}},
+        {"goodie puff", [] { add_explosion(5.5f, 5.5f, 1.5f, 0.3f, 2.0f, 0, 1, 0); }, {0}},
+    };
+    sound_hook = listen;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.event);
+        place_player(5.5f, 5.5f, 1.0f);
+        player.vz = 0.0f;
+        player.longjump = 0.0f;
+        heard.clear();
+        c.act();
+        EXPECT_EQ(heard, c.samples);
+    }
+    // Every other explosion takes one of the five blasts.
+    for (int i = 0; i < 50; i++) {
+        heard.clear();
+        add_explosion(5.5f, 5.5f, 1.5f, 0.4f, 5.0f, 1.0f, 1.0f, 1.0f);
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_GE(heard[0], 1);
+        EXPECT_LE(heard[0], 5);
+    }
+    sound_hook = nullptr;
 }
 
 } // namespace

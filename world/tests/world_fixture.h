@@ -57,13 +57,7 @@ protected:
         level_finished = false;
         editor_mode = false;
         tile_count = 0;
-        clear_map();
-        clear_goodies();
-        clear_enemies();
-        clear_enemy_starts();
-        clear_particles();
-        clear_explosions();
-        clear_poison();
+        reset_world();
         reset_player(&player);
         player.max_speed = 0.2f;
         player.friction = 0.02f;

@@ -17,6 +17,7 @@
 #include "world/enemies.h"
 #include "world/goodies.h"
 #include "world/level.h"
+#include "world/level_file.h"
 #include "world/player.h"
 #include "world/tile_map.h"
 
@@ -109,6 +110,17 @@ void build(const TINY_LEVEL &t)
     player.heading = t.start[3];
 }
 
+// The world as built, read back through the level file's own encoding, for the check.
+LEVEL_DATA level_of_world()
+{
+    static unsigned char stream[LEVEL_MAX_STREAM];
+    long size = build_level_stream(stream, sizeof stream);
+    LEVEL_DATA level;
+    const char *problem = parse_level_stream(stream, size, &level);
+    EXPECT_EQ(problem, nullptr) << problem;
+    return level;
+}
+
 const std::string FLOOR = "1111111111";
 const std::string NONE = "..........";
 
@@ -184,7 +196,7 @@ TEST(LevelCheck, VerdictOnTinyLevels)
     for (const TINY_LEVEL &t : cases) {
         SCOPED_TRACE(t.name);
         build(t);
-        std::vector<LEVEL_PROBLEM> problems = check_level();
+        std::vector<LEVEL_PROBLEM> problems = check_level(level_of_world());
         if (!*t.expected) {
             for (const LEVEL_PROBLEM &p : problems)
                 ADD_FAILURE() << problem_text(p);
@@ -202,7 +214,7 @@ TEST(LevelCheck, NamesTheCellOfTheFruitOutOfReach)
     TINY_LEVEL t = {"", rows_with(5, "1111144444", FLOOR), {}, {1.5f, 5.5f, 1, 90},
                     {{0, 2.5f, 2.5f, 1.5f}, {1, 8.5f, 5.5f, 4.5f}}, {}, ""};
     build(t);
-    std::vector<LEVEL_PROBLEM> problems = check_level();
+    std::vector<LEVEL_PROBLEM> problems = check_level(level_of_world());
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problem_text(problems[0]),
               "cell (8, 5, 4): banana cannot be reached from the start by driving, falling and "

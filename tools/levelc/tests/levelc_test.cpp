@@ -10,17 +10,20 @@ namespace {
 
 const std::string levelc = std::string(VORLAN_BINARY_DIR) + "/tools/levelc/levelc";
 
+// The game's levels and the tests' own.
 std::vector<std::string> shipped_levels()
 {
     std::vector<std::string> names;
-    std::string dir = std::string(VORLAN_SOURCE_DIR) + "/data/levels";
-    if (DIR *d = opendir(dir.c_str())) {
-        while (dirent *e = readdir(d)) {
-            std::string n = e->d_name;
-            if (n.size() > 4 && n.compare(n.size() - 4, 4, ".txt") == 0)
-                names.push_back(dir + "/" + n);
+    for (const char *folder : {"/data/levels", "/tests/data/levels"}) {
+        std::string dir = std::string(VORLAN_SOURCE_DIR) + folder;
+        if (DIR *d = opendir(dir.c_str())) {
+            while (dirent *e = readdir(d)) {
+                std::string n = e->d_name;
+                if (n.size() > 4 && n.compare(n.size() - 4, 4, ".txt") == 0)
+                    names.push_back(dir + "/" + n);
+            }
+            closedir(d);
         }
-        closedir(d);
     }
     return names;
 }
@@ -54,6 +57,24 @@ TEST_F(LevelTool, ShippedLevelsRoundTripAndLoad)
         load_level("a.lvl");
         EXPECT_GT(fruit_left, 0);
     }
+}
+
+TEST_F(LevelTool, TheTestsLevelsStayOutOfTheGame)
+{
+    std::string tests = std::string(VORLAN_SOURCE_DIR) + "/tests/data/levels/";
+    std::string game = std::string(VORLAN_GAME_DIR) + "/levels/";
+    std::string built = std::string(VORLAN_BINARY_DIR) + "/test_levels/";
+    int seen = 0;
+    for (const std::string &src : shipped_levels()) {
+        if (src.compare(0, tests.size(), tests) != 0)
+            continue;
+        std::string name = src.substr(tests.size(), src.size() - tests.size() - 4) + ".lvl";
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(std::ifstream(game + name).good()) << "a fixture in the game's levels";
+        EXPECT_TRUE(std::ifstream(built + name).good()) << "compiled for the tests";
+        seen++;
+    }
+    EXPECT_GE(seen, 6);
 }
 
 TEST_F(LevelTool, TextFormat)

@@ -1,0 +1,50 @@
+// The player's options: volumes, frame cap, window, focus pause, and with them the key table
+// and the pad map, read from and written to vorlan.ini.
+#pragma once
+
+#define OPTIONS_FILE "vorlan.ini"
+#define FRAME_CAP_SWAP (-1)   // wait for the display through the driver's swap interval
+#define VOLUME_STEPS 10
+
+struct GAME_OPTIONS {
+    int effects_volume;       // 0..10
+    int music_volume;         // 0..10
+    int frame_cap;            // frames per second, 0 off, or FRAME_CAP_SWAP
+    bool pause_unfocused;     // a level run pauses when the window loses focus
+    // The window as the next start opens it; `window_set` tells whether vorlan.ini says so
+    // (otherwise lumenta.ini decides).
+    bool window_set;
+    bool fullscreen;
+    int width, height;
+};
+extern GAME_OPTIONS game_options;
+
+// The options of a fresh game: everything as it always was (full volume, no cap, pause on focus
+// loss, the window from lumenta.ini).
+GAME_OPTIONS default_options();
+
+// Reads the options, the key table and the pad map from the file. A missing file or entry
+// gives the default; an entry that is present but not understood gives the default and a log
+// line naming it. Leaves Allegro's current configuration file as it was.
+void load_options(const char *path = OPTIONS_FILE);
+// Writes them into the file, keeping every other line of it (comments, other sections) as it
+// is. Returns false, with the reason logged, when the file could not be written.
+bool save_options(const char *path = OPTIONS_FILE);
+
+// Allegro's volume (0..255) for a step of 0..10.
+int volume_level(int steps);
+// Applies both volumes to Allegro's mixer now. Full volume leaves the mixer untouched, as the
+// game always had it.
+void apply_volumes();
+// The frames per second the loops keep to, the one place that decides it. The level run and
+// the editor draw as fast as they can without a cap; the menus, which show nothing new at a
+// higher rate than their 35 logic steps a second, keep to that then.
+#define MENU_FRAME_CAP 35
+int play_frame_cap();
+int menu_frame_cap();
+// The frame caps the options offer, in order; the swap interval only where the driver has one.
+int next_frame_cap(int cap, bool swap_offered);
+
+// Writes `text` to `path` through a temporary file in the same directory that replaces it
+// only once it is completely written; the old file is untouched on failure.
+bool write_file_replacing(const char *path, const char *text, unsigned long size);

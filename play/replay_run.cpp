@@ -1,0 +1,424 @@
+// Replays in a level run: the recorder around the world step, the ghost, splits, watching, and
+// the headless re-simulation.
+#include "play/replay_run.h"
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <sys/stat.h>
+#include <allegro.h>
+#include "play/controls.h"
+#include "play/records.h"
+#include "lumenta/game_state.h"
+#include "lumenta/lum_console.h"
+#include "lumenta/lum_math.h"
+#include "lumenta/lum_paths.h"
+#include "lumenta/lum_platform.h"
+#include "world/goodies.h"
+#include "world/level.h"
+#include "world/player.h"
+
+namespace {
+
+const int SPLIT_STEPS = 70;  // two seconds
+
+REPLAY recording;     // this run
+REPLAY best;          // the level's best run: ghost and splits
+REPLAY watched;       // the run being played back
+REPLAY author;        // the level's author run (its time)
+bool recording_on = false;
+bool have_best = false;
+bool have_author = false;
+bool watching = false;
+bool watching_from_banner = false; // R on the get-ready banner: back to a fresh run afterwards
+int watch_pos = 0;
+bool ghost_on = true;
+lum_latch g_latch, r_latch;
+char split[16];
+bool split_ahead = false;
+int split_timer = 0;
+std::uint32_t run_seed = 0;  // what the generator was seeded with as the run started
+
+// What the recorder and the verifier both follow through the steps of a run.
+struct RUN_TRACK {
+    int fruit_left;
+    bool alive;
+};
+
+RUN_TRACK track_start()
+{
+    return RUN_TRACK{fruit_left, player.alive != 0};
+}
+
+// Notes what the step just played changed in r: the pose, fruit taken, a life lost, the end.
+// Returns the number of fruit taken in the step.
+int track_step(RUN_TRACK *t, REPLAY *r, unsigned char bits)
+{
+    int taken = 0;
+    if (r->steps < REPLAY_MAX_STEPS) {
+        r->keys[r->steps] = bits;
+        r->poses[r->steps] = replay_pose(player.x, player.y, player.z, player.heading);
+    }
+    r->steps++;
+    while (t->fruit_left > fruit_left && r->fruit_count < REPLAY_MAX_FRUIT) {
+        r->fruit_steps[r->fruit_count++] = r->steps;
+        t->fruit_left--;
+        ++taken;
+    }
+    t->fruit_left = fruit_left;
+    bool alive = player.alive != 0;
+    if (t->alive && !alive)
+        r->lives_lost++;
+    t->alive = alive;
+    if (level_finished)
+        r->outcome = REPLAY_FINISHED;
+    else if (game_over)
+        r->outcome = REPLAY_GAME_OVER;
+    return taken;
+}
+
+void show_split(int steps, int best_steps)
+{
+    int d = steps - best_steps;
+    int a = d < 0 ? -d : d;
+    int hundredths = (a * 100 + 17) / 35;
+    std::snprintf(split, sizeof split, "%c%d.%02d", d < 0 ? '-' : '+', hundredths / 100,
+                  hundredths % 100);
+    split_ahead = d < 0;
+    split_timer = SPLIT_STEPS;
+}
+
+// A file the game names relatively, where it is read from: the player's copy or the shipped one.
+const char *read_place(const char *name, char *out, std::size_t size)
+{
+    return lum_read_path(name, out, size);
+}
+
+void save_run(bool as_best)
+{
+    char file[1024], name[LUM_PATH_SIZE];
+    replay_file_name(file, sizeof file, recording.level);
+    // The player's own folder: made on the way when installed; beside recs/ when portable.
+    lum_write_path(file, name, sizeof name);
+    if (!lum_paths_installed() && ::mkdir("replays", 0755) != 0 && errno != EEXIST)
+        lum_print("Unable to create the folder \"replays\"");
+    if (!store_replay(name, "last", recording))
+        lum_print("Unable to save the replay to \"%s\"", name);
+    if (as_best && !store_replay(name, "best", recording))
+        lum_print("Unable to save the replay to \"%s\"", name);
+}
+
+// The run's end as the recorder sees it: the files, the finish split.
+void finish_recording()
+{
+    recording_on = false;
+    if (recording.steps > REPLAY_MAX_STEPS)
+        return; // too long to keep
+    recording.finish_minutes = level_finished ? finish_minutes : clock_minutes.load();
+    recording.finish_seconds = level_finished ? finish_seconds : clock_seconds.load();
+    bool made_record = recording.outcome == REPLAY_FINISHED && (record_entry || !have_best);
+    if (recording.outcome == REPLAY_FINISHED && have_best)
+        show_split(recording.steps, best.steps);
+    save_run(made_record);
+}
+
+// The level file a replay names, checked against the recorded checksum.
+const char *check_level_of(const REPLAY &r)
+{
+    if (!replay_level_name_ok(r.level))
+        return "names no plain level path";
+    std::uint32_t crc = 0;
+    char real[LUM_PATH_SIZE];
+    if (!file_crc32(read_place(r.level, real, sizeof real), &crc))
+        return "names a level that cannot be read";
+    if (crc != r.level_crc)
+        return "was recorded on another version of the level";
+    return nullptr;
+}
+
+void restart_fresh_run()
+{
+    char level[sizeof current_level_path + 1];
+    std::size_t n = strnlen(current_level_path, sizeof current_level_path);
+    std::memcpy(level, current_level_path, n);
+    level[n] = '\0';
+    watching = false;
+    watching_from_banner = false;
+    finish_writes_skip_marker = true;
+    start_level_run(level);
+}
+
+} // namespace
+
+std::uint32_t replay_run_seed()
+{
+    static std::uint32_t count = 0;
+    run_seed = watching ? watched.seed
+                        : static_cast<std::uint32_t>(std::time(nullptr)) * 2654435761u ^
+                              static_cast<std::uint32_t>(std::rand()) ^ (++count * 40503u);
+    return run_seed;
+}
+
+bool replay_watching()
+{
+    return watching;
+}
+
+void watch_replay(const REPLAY &r)
+{
+    if (&r != &watched)
+        watched = r;
+    watching = true;
+    watch_pos = 0;
+}
+
+void start_run_replay()
+{
+    recording.seed = run_seed;
+    split_timer = 0;
+    g_latch = r_latch = lum_latch{};
+    finish_writes_skip_marker = !watching;
+
+    lum_copy(recording.level, current_level_path, sizeof recording.level);
+    recording.level_crc = 0;
+    char real[LUM_PATH_SIZE];
+    file_crc32(read_place(recording.level, real, sizeof real), &recording.level_crc);
+    recording.outcome = REPLAY_UNFINISHED;
+    recording.start_lives = player.lives;
+    recording.free_play = free_play;
+    recording.lives_lost = 0;
+    recording.steps = 0;
+    recording.fruit_count = 0;
+    recording.finish_minutes = recording.finish_seconds = 0;
+    recording_on = !watching && replay_level_name_ok(recording.level);
+
+    char name[1024];
+    replay_file_name(name, sizeof name, current_level_path);
+    have_best = read_replay_file(read_place(name, real, sizeof real), "best", &best) == nullptr &&
+                best.level_crc == recording.level_crc && best.outcome == REPLAY_FINISHED;
+    author_file_name(name, sizeof name, current_level_path);
+    have_author = read_replay_file(read_place(name, real, sizeof real), nullptr, &author) == nullptr &&
+                  author.level_crc == recording.level_crc && author.outcome == REPLAY_FINISHED;
+}
+
+void run_world_step(const PLAY_INPUT &live)
+{
+    PLAY_INPUT in = live;
+    if (watching) {
+        in = watch_pos < watched.steps ? replay_input(watched.keys[watch_pos]) : PLAY_INPUT{};
+        watch_pos++;
+    }
+    static RUN_TRACK track;
+    if (recording.steps == 0)
+        track = track_start();
+    bool was_over = game_over;
+    play_world(in);
+    int taken = track_step(&track, &recording, replay_key_bits(in));
+    if (taken > 0 && have_best && !level_finished && recording.fruit_count <= best.fruit_count)
+        show_split(recording.steps, best.fruit_steps[recording.fruit_count - 1]);
+    if (recording_on && (level_finished || (game_over && !was_over)))
+        finish_recording();
+}
+
+bool replay_keys()
+{
+    if (split_timer > 0)
+        split_timer--;
+    // Letters typed as initials or into the console are not commands.
+    bool typing = record_entry || (console && console->open);
+    if (lum_latch_fires(&g_latch, key[KEY_G] != 0 && !typing))
+        ghost_on = !ghost_on;
+    if (get_ready && have_best && !watching && !typing &&
+        lum_latch_fires(&r_latch, key[KEY_R] != 0)) {
+        char level[sizeof current_level_path + 1];
+        std::size_t n = strnlen(current_level_path, sizeof current_level_path);
+        std::memcpy(level, current_level_path, n);
+        level[n] = '\0';
+        watch_replay(best);
+        watching_from_banner = true;
+        start_level_run(level);
+        clear_play_input();
+        return true;
+    }
+    if (!key[KEY_R])
+        r_latch.held = false;
+    if (!watching)
+        return false;
+    bool ended = level_finished || game_over || watch_pos >= watched.steps + 2 * 35;
+    if (action_held(ACTION_QUIT) || (ended && action_held(ACTION_START))) {
+        clear_play_input();
+        if (watching_from_banner) {
+            restart_fresh_run();
+        } else {
+            watching = false;
+            finish_writes_skip_marker = true;
+            leave_level_run();
+        }
+        return true;
+    }
+    return false;
+}
+
+int play_replay_file(const char *path)
+{
+    const char *why = read_replay_file(path, nullptr, &watched);
+    if (!why)
+        why = check_level_of(watched);
+    if (why) {
+        std::fprintf(stderr, "%s: the replay %s\n", path, why);
+        lum_print("The replay \"%s\" %s", get_filename(path), why);
+        return 2;
+    }
+    reset_player_for_play(&player);
+    player.lives = watched.start_lives;
+    free_play = watched.free_play;
+    watch_replay(watched);
+    watching_from_banner = false;
+    char level[REPLAY_NAME_SIZE];
+    lum_copy(level, watched.level, sizeof level);
+    play_level(level);
+    watching = false;
+    finish_writes_skip_marker = true;
+    return 0;
+}
+
+void simulate_run(const char *level, std::uint32_t seed, int lives, bool free,
+                  const unsigned char *keys, int count, REPLAY *sim)
+{
+    *sim = REPLAY{};
+    lum_copy(sim->level, level, sizeof sim->level);
+    sim->seed = seed;
+    char real[LUM_PATH_SIZE];
+    file_crc32(read_place(level, real, sizeof real), &sim->level_crc);
+    sim->start_lives = lives;
+    sim->free_play = free;
+    reset_player_for_play(&player);
+    player.lives = lives;
+    free_play = free;
+    void (*old_hook)() = level_finish_hook;
+    level_finish_hook = nullptr;
+    finish_writes_skip_marker = false;
+    char path[REPLAY_NAME_SIZE];
+    lum_copy(path, level, sizeof path);
+    start_level_world(path, seed);
+
+    RUN_TRACK t = track_start();
+    for (int i = 0; i < count && i < REPLAY_MAX_STEPS && sim->outcome == REPLAY_UNFINISHED; ++i) {
+        play_world(replay_input(keys[i]));
+        track_step(&t, sim, keys[i]);
+    }
+    level_finish_hook = old_hook;
+    finish_writes_skip_marker = true;
+}
+
+int verify_replay(const REPLAY &r, char *line, int size)
+{
+    if (const char *why = check_level_of(r)) {
+        std::snprintf(line, size, "%s: the replay %s", r.level, why);
+        return 2;
+    }
+    static REPLAY sim;
+    simulate_run(r.level, r.seed, r.start_lives, r.free_play, r.keys, r.steps, &sim);
+    int diverged = -1;
+    for (int i = 0; i < sim.steps && i < r.steps && diverged < 0; ++i) {
+        const REPLAY_POSE &a = sim.poses[i], &b = r.poses[i];
+        if (a.x != b.x || a.y != b.y || a.z != b.z || a.heading != b.heading)
+            diverged = i + 1;
+    }
+    if (diverged < 0 && sim.steps != r.steps)
+        diverged = (sim.steps < r.steps ? sim.steps : r.steps) + 1;
+
+    char time[32];
+    steps_text(time, sizeof time, sim.steps);
+    const char *what = sim.outcome == REPLAY_FINISHED   ? "finished"
+                       : sim.outcome == REPLAY_GAME_OVER ? "game over"
+                                                         : "unfinished";
+    char lives[32];
+    if (sim.lives_lost == 0)
+        std::snprintf(lives, sizeof lives, "no life lost");
+    else
+        std::snprintf(lives, sizeof lives, "%d li%s lost", sim.lives_lost,
+                      sim.lives_lost == 1 ? "fe" : "ves");
+    int n = std::snprintf(line, size, "%s: %s %.5s (%d steps), %d fruit, %s", r.level, what, time,
+                          sim.steps, sim.fruit_count, lives);
+    bool same = sim.outcome == r.outcome && sim.steps == r.steps &&
+                sim.fruit_count == r.fruit_count && sim.lives_lost == r.lives_lost;
+    if (n > 0 && n < size && diverged > 0)
+        std::snprintf(line + n, size - n, "; diverged from the recording at step %d", diverged);
+    else if (n > 0 && n < size && !same)
+        std::snprintf(line + n, size - n, "; the recording ends differently");
+    return same ? 0 : 1;
+}
+
+namespace {
+
+void verify_fatal(const char *message)
+{
+    std::fprintf(stderr, "%s\n", message);
+    std::exit(2);
+}
+
+} // namespace
+
+int verify_replay_file(const char *path)
+{
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
+        std::fprintf(stderr, "Unable to initialise Allegro!\n");
+        return 2;
+    }
+    lum_critical_hook = verify_fatal;
+    lum_init_math();
+    static REPLAY r;
+    if (const char *why = read_replay_file(path, nullptr, &r)) {
+        std::printf("%s: the replay %s\n", path, why);
+        return 2;
+    }
+    char line[512];
+    int status = verify_replay(r, line, sizeof line);
+    std::printf("%s\n", line);
+    return status;
+}
+
+bool ghost_pose(float *x, float *y, float *z, float *heading)
+{
+    if (!have_best || !ghost_on || watching || best.steps <= 0)
+        return false;
+    // Where the best run stood after as many steps as this one has played.
+    int i = recording.steps < best.steps ? recording.steps - 1 : best.steps - 1;
+    if (i < 0)
+        i = 0;
+    const REPLAY_POSE &p = best.poses[i];
+    *x = pose_x(p);
+    *y = pose_y(p);
+    *z = pose_z(p);
+    *heading = pose_heading(p);
+    return true;
+}
+
+const char *split_text(bool *ahead)
+{
+    if (split_timer <= 0)
+        return nullptr;
+    *ahead = split_ahead;
+    return split;
+}
+
+int run_steps()
+{
+    return recording.steps;
+}
+
+int author_steps()
+{
+    return have_author ? author.steps : 0;
+}
+
+void steps_text(char *out, int size, int steps)
+{
+    int hundredths = (steps * 100 + 17) / 35;
+    std::snprintf(out, size, "%02d:%02d.%02d", hundredths / 6000, hundredths / 100 % 60,
+                  hundredths % 100);
+}

@@ -1,0 +1,44 @@
+// Replays in a level run: recording every run, the ghost of the best one, fruit splits,
+// watching a replay through the real logic, and re-simulating one without a window.
+#pragma once
+#include <cstdint>
+#include "play/play_level.h"
+#include "play/replay.h"
+
+// The seed of the run about to start: the watched replay's, otherwise a fresh one.
+std::uint32_t replay_run_seed();
+// True while the run plays a replay back instead of reading the keyboard.
+bool replay_watching();
+// After the level of a run is loaded: starts recording and loads the level's best and author runs.
+void start_run_replay();
+// One world step of the run: the keys from the keyboard (or the replay being watched), the world
+// stepped, the step recorded; fruit splits and the finished run's files.
+void run_world_step(const PLAY_INPUT &live);
+// G (ghost), R on the get-ready banner (watch the best run), Esc or Enter while watching.
+// Returns true when the step's keys were used up here.
+bool replay_keys();
+
+// The next level run plays r back.
+void watch_replay(const REPLAY &r);
+// vorlan --replay FILE: plays the replay back in the game window; the exit status.
+int play_replay_file(const char *path);
+
+// Plays keys through the logic step from a fresh start of the level (seeded, with the given
+// spare lives) until the run ends or the keys run out, recording it into sim. Needs no window.
+void simulate_run(const char *level, std::uint32_t seed, int lives, bool free,
+                  const unsigned char *keys, int count, REPLAY *sim);
+// Re-simulates a replay from its seed and keys through the logic step and compares the outcome;
+// fills line with the one-line verdict. 0 reproduced, 1 not, 2 refused. Needs no window.
+int verify_replay(const REPLAY &r, char *line, int size);
+// vorlan --verify-replay FILE, from start-up on: no window, no sound. The exit status.
+int verify_replay_file(const char *path);
+
+// For the frame: the ghost's pose this step (false when none is shown).
+bool ghost_pose(float *x, float *y, float *z, float *heading);
+// The split shown now ("-0.43"), nullptr when none; ahead is true when faster than the best.
+const char *split_text(bool *ahead);
+// The run's time and the author's, in steps (author 0 when the level has no author run).
+int run_steps();
+int author_steps();
+// "mm:ss.hh" of a number of steps.
+void steps_text(char *out, int size, int steps);

@@ -1,0 +1,189 @@
+"""Replays as a player meets them: a run finished by keys, faster than the level's (slow) author
+run, notes "Author time beaten!" on the record screen and is kept as the level's best replay; on
+the next run its ghost drives ahead while the player stands still (G hides it), the first fruit
+shows a red split (slower than the best), the saved best run re-simulates headless with
+--verify-replay, and --replay plays it back in the window until Esc.
+"""
+import os
+import re
+import zlib
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from harness import Game  # noqa: E402
+
+W, H = 640, 480
+BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
+LEVELC = os.path.join(BINARY_DIR, "tools", "levelc", "levelc")
+HARNESS = os.path.join(BINARY_DIR, "bin", "play_harness")
+LEVEL = "levels/e2e_ghost.lvl"
+REPLAY = os.path.join("replays", "e2e_ghost.rpl")
+NULL_SOUND = "pcm.!default { type null }\nctl.!default { type hw card 0 }\n"
+
+# A corridor of blocks at x 5 for y 0..9; the player starts at its far end facing -y with two
+# fruit ahead of him.
+CORRIDOR = "\n".join(["layer 0"] + ["....." + "1" + "...." for _ in range(10)] +
+                     sum([["layer %d" % z] + ["." * 10] * 10 for z in range(1, 10)], []))
+LEVEL_TEXT = """skybox 0
+start 5.5 8.5 1 0
+goodie apple 5.5 4.5 1.5
+goodie banana 5.5 1.5 1.5
+""" + CORRIDOR + "\n"
+
+
+def prepare(game_dir):
+    src = os.path.join(game_dir, "e2e_ghost.txt")
+    with open(src, "w") as f:
+        f.write(LEVEL_TEXT)
+    r = subprocess.run([LEVELC, src, os.path.join(game_dir, LEVEL)], capture_output=True,
+                       text=True)
+    assert r.returncode == 0, r.stderr
+    os.remove(src)
+    os.makedirs(os.path.join(game_dir, "author_runs"), exist_ok=True)
+    with open(os.path.join(game_dir, "author_runs", "e2e_ghost.rpl"), "wb") as f:
+        f.write(author_run(game_dir, 1000))
+
+
+def author_run(game_dir, steps):
+    """A leisurely author run of the level, 1000 steps (00:28.57), in the replay format."""
+    with open(os.path.join(game_dir, LEVEL), "rb") as f:
+        crc = zlib.crc32(f.read())
+    u16 = lambda v: v.to_bytes(2, "little")
+    u32 = lambda v: v.to_bytes(4, "little")
+    name = LEVEL.encode()
+    entry = (b"VRPL" + u16(1) + u32(1) + u32(crc) + bytes([len(name)]) + name +
+             bytes([1, 2, 0, 0]) + u32(steps) + u16(0) + bytes([28, 2]) + u32(500) + u32(steps) +
+             u32(1) + bytes([1]) + u16(steps) + bytes(8 * steps))
+    return b"VRPLPACK" + u16(1) + u16(1) + b"author\0\0" + u32(len(entry)) + entry
+
+
+def changed_pixels(a, b, geometry):
+    """How many pixels of a crop differ clearly between two captures."""
+    r = subprocess.run(["compare", "-metric", "AE", "-fuzz", "8%",
+                        "(", a, "-crop", geometry, "+repage", ")",
+                        "(", b, "-crop", geometry, "+repage", ")", "null:"],
+                       capture_output=True, text=True)
+    return int(float(r.stderr.split()[0]))
+
+
+def red_pixels(png, geometry):
+    """Pixels of a crop that are clearly red: what a split slower than the best is written in."""
+    r = subprocess.run(["convert", png, "-crop", geometry, "+repage", "-fx",
+                        "(r-g)>0.4 && (r-b)>0.4", "-format", "%[fx:mean*w*h]", "info:"],
+                       capture_output=True, text=True, check=True)
+    return int(float(r.stdout))
+
+
+def yellow_pixels(png, geometry):
+    r = subprocess.run(["convert", png, "-crop", geometry, "+repage", "-fx",
+                        "r>0.6 && g>0.6 && b<0.3", "-format", "%[fx:mean*w*h]", "info:"],
+                       capture_output=True, text=True, check=True)
+    return int(float(r.stdout))
+
+
+def pack_entries(data):
+    assert data[:8] == b"VRPLPACK", data[:8]
+    count = int.from_bytes(data[10:12], "little")
+    names, pos = [], 12
+    for _ in range(count):
+        names.append(data[pos:pos + 8].rstrip(b"\0").decode())
+        size = int.from_bytes(data[pos + 8:pos + 12], "little")
+        pos += 12 + size
+    assert pos == len(data), (pos, len(data))
+    return sorted(names)
+
+
+def first_run(game):
+    game.args = [LEVEL, "3"]
+    game.start(binary=HARNESS)
+    game.wait_title("Vorlan v1.5")
+    time.sleep(1.0)
+    game.key("Return")
+    # Held as a player holds it (the X server sends repeats) until both fruit are taken.
+    game.hold("Up", 2.5)
+    game.wait_for(lambda: game.exists(REPLAY), 60, "the replay file")
+    time.sleep(0.3)
+    shot = game.capture("replay_record_author_beaten")
+    # The note sits in its own dark strip under the record box, in yellow.
+    assert yellow_pixels(shot, "300x35+170+315") > 80, yellow_pixels(shot, "300x35+170+315")
+    assert pack_entries(game.read(REPLAY, mode="rb")) == ["best", "last"]
+    game.key("a", "b", "c")
+    game.key("Return")
+    assert game.wait_exit(60) == 0
+
+
+def ghost_run(game):
+    game.start(binary=HARNESS)
+    game.wait_title("Vorlan v1.5")
+    time.sleep(1.0)
+    game.key("5")  # the far camera preset: the whole corridor in view
+    game.key("Return")
+    # The player stands still: what moves in the corridor ahead is the ghost of the best run.
+    ahead = "640x400+0+0"
+    a = game.capture("replay_ghost_a")
+    time.sleep(0.3)
+    b = game.capture("replay_ghost_b")
+    with_ghost = changed_pixels(a, b, ahead)
+    game.key("g")
+    time.sleep(0.3)
+    c = game.capture("replay_ghost_off_a")
+    time.sleep(0.4)
+    d = game.capture("replay_ghost_off_b")
+    without = changed_pixels(c, d, ahead)
+    assert with_ghost > without + 300, (with_ghost, without)
+    game.key("g")
+    game.key("1")
+
+    # The first fruit comes well after the best run's: its split is red, in the middle at the top.
+    split = "220x70+250+85"
+    before = red_pixels(d, split)
+    game.hold("Up", 1.0)
+    time.sleep(0.2)
+    shot = game.capture("replay_split")
+    assert red_pixels(shot, split) > before + 40, (before, red_pixels(shot, split))
+    game.hold("Up", 2.0)
+    time.sleep(0.5)
+    game.capture("replay_second_finish")
+    game.key("Return")
+    assert game.wait_exit(60) == 0
+
+
+def verify(game):
+    r = subprocess.run([game.path("vorlan"), "--verify-replay", REPLAY], cwd=game.dir,
+                       capture_output=True, text=True, timeout=60, env=game.env)
+    line = r.stdout.strip()
+    assert r.returncode == 0, (r.returncode, r.stdout, r.stderr)
+    assert re.fullmatch(r"levels/e2e_ghost\.lvl: finished 00:0\d \(\d+ steps\), 2 fruit, "
+                        r"no life lost", line), line
+    with open(game.path("replays", "cut.rpl"), "wb") as f:
+        f.write(game.read(REPLAY, mode="rb")[:100])
+    r = subprocess.run([game.path("vorlan"), "--verify-replay", "replays/cut.rpl"], cwd=game.dir,
+                       capture_output=True, text=True, timeout=60, env=game.env)
+    assert r.returncode == 2 and "is cut short" in r.stdout, (r.returncode, r.stdout)
+
+
+def watch(game):
+    rec = game.read("recs", "e2e_ghost.rec", mode="rb")
+    game.args = ["--replay", REPLAY]
+    game.start()
+    game.wait_title("Vorlan v1.5")
+    time.sleep(4.0)
+    game.capture("replay_watched")
+    game.key("Escape")
+    assert game.wait_exit(60) == 0
+    assert game.read("recs", "e2e_ghost.rec", mode="rb") == rec, "watching sets no record"
+
+
+def main():
+    with Game(name="replay", prepare=prepare, asoundrc=NULL_SOUND, width=W, height=H) as game:
+        first_run(game)
+        ghost_run(game)
+        verify(game)
+        watch(game)
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()
