@@ -5,8 +5,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
+#include <sys/stat.h>
 
 #include "lumenta/lum_paths.h"
+#include "lumenta/safe_write.h"
 
 namespace {
 
@@ -51,37 +54,42 @@ const CAPABILITIES &capabilities()
 
 bool lum_read_bmp_rgb(const char *file, LUM_RGB_IMAGE *image)
 {
+    // Only a regular file: a pipe or a device named in a skybox file must not hold start-up.
     char real[LUM_PATH_SIZE];
-    FILE *in = std::fopen(lum_read_path(file, real, sizeof real), "rb");
-    if (!in)
+    int fd = lum_open_regular(lum_read_path(file, real, sizeof real));
+    FILE *in = fd >= 0 ? fdopen(fd, "rb") : nullptr;
+    if (!in) {
+        if (fd >= 0)
+            close(fd);
         return false;
-    std::vector<unsigned char> data;
-    if (std::fseek(in, 0, SEEK_END) == 0) {
-        long size = std::ftell(in);
-        if (size > 54 && std::fseek(in, 0, SEEK_SET) == 0) {
-            data.resize(static_cast<std::size_t>(size));
-            if (std::fread(data.data(), 1, data.size(), in) != data.size())
-                data.clear();
-        }
+    }
+    // Only the plain form: "BM", a 40-byte header, one plane, 24 bits, no compression, rows
+    // bottom up, a sane size (the limits the other picture readers keep), and every row's
+    // bytes in the file; the header is checked before anything is reserved or read.
+    unsigned char d[54];
+    bool ok = std::fread(d, 1, sizeof d, in) == sizeof d && d[0] == 'B' && d[1] == 'M' &&
+              le32(d + 14) == 40 && le16(d + 26) == 1 && le16(d + 28) == 24 && le32(d + 30) == 0;
+    long offset = ok ? le32(d + 10) : 0, w = ok ? le32(d + 18) : 0, h = ok ? le32(d + 22) : 0;
+    ok = ok && w > 0 && h > 0 && w <= 8192 && h <= 8192 && w * h <= 4096L * 4096L && offset >= 54;
+    std::size_t stride = (static_cast<std::size_t>(w) * 3 + 3) & ~static_cast<std::size_t>(3);
+    std::size_t needed = ok ? stride * (h - 1) + w * 3 : 0;
+    struct stat st;
+    ok = ok && fstat(fileno(in), &st) == 0 &&
+         static_cast<unsigned long long>(st.st_size) >= static_cast<unsigned long long>(offset) + needed;
+    std::vector<unsigned char> pixels;
+    if (ok) {
+        pixels.resize(needed);
+        ok = std::fseek(in, offset, SEEK_SET) == 0 &&
+             std::fread(pixels.data(), 1, needed, in) == needed;
     }
     std::fclose(in);
-    // Only the plain form: "BM", a 40-byte header, one plane, 24 bits, no compression, rows
-    // bottom up, and every row's bytes present.
-    const unsigned char *d = data.data();
-    if (data.size() <= 54 || d[0] != 'B' || d[1] != 'M' || le32(d + 14) != 40 ||
-        le16(d + 26) != 1 || le16(d + 28) != 24 || le32(d + 30) != 0)
-        return false;
-    long offset = le32(d + 10), w = le32(d + 18), h = le32(d + 22);
-    if (w <= 0 || h <= 0 || w > 16384 || h > 16384 || offset < 54)
-        return false;
-    std::size_t stride = (static_cast<std::size_t>(w) * 3 + 3) & ~static_cast<std::size_t>(3);
-    if (static_cast<std::size_t>(offset) + stride * (h - 1) + w * 3 > data.size())
+    if (!ok)
         return false;
     image->width = static_cast<int>(w);
     image->height = static_cast<int>(h);
     image->rgb.resize(static_cast<std::size_t>(w) * h * 3);
     for (long y = 0; y < h; y++) {
-        const unsigned char *src = d + offset + stride * y;
+        const unsigned char *src = pixels.data() + stride * y;
         unsigned char *dst = &image->rgb[static_cast<std::size_t>(y) * w * 3];
         for (long x = 0; x < w; x++, src += 3, dst += 3) {
             dst[0] = src[2]; // the file keeps blue, green, red

@@ -9,6 +9,8 @@
 #include <new>
 
 #include "lumenta/lum_platform.h"
+#include "lumenta/safe_write.h"
+#include <string>
 #include "lumenta/lum_paths.h"
 
 bool debug_log = false;
@@ -35,28 +37,26 @@ void free_log(lum_log *log)
     delete log;
 }
 
-// Writes the log file; false when the file could not be opened or written.
+// Writes the log file through the safe write; false when it could not be written.
 bool write_log_file(const lum_log *log, const char *file)
 {
-    char real[LUM_PATH_SIZE];
-    FILE *out = std::fopen(lum_write_path(file, real, sizeof real), "w");
-    if (!out)
-        return false;
     char date[16];
     char time[16];
     lum_date_text(date, sizeof date);
     lum_time_text(time, sizeof time);
-    std::fprintf(out, "%s %s\n", LUM_NAME, LUM_VERSION);
-    std::fprintf(out, "Console logfile (%s)\n", file);
-    std::fprintf(out, "Log created on %s (%s)\n\n", date, time);
-    std::fprintf(out, "--- start of log ---\n\n");
-    for (const lum_console_line *entry = log ? log->head : nullptr; entry; entry = entry->link)
-        std::fprintf(out, "%s\n", entry->text);
-    std::fprintf(out, "\n--- end of log ---");
-    bool failed = std::ferror(out) != 0;
-    if (std::fclose(out) != 0)
-        failed = true;
-    return !failed;
+    std::string text;
+    char line[LUM_TEXT_SIZE + 600];
+    std::snprintf(line, sizeof line, "%s %s\nConsole logfile (%s)\nLog created on %s (%s)\n\n",
+                  LUM_NAME, LUM_VERSION, file, date, time);
+    text += line;
+    text += "--- start of log ---\n\n";
+    for (const lum_console_line *entry = log ? log->head : nullptr; entry; entry = entry->link) {
+        text += entry->text;
+        text += '\n';
+    }
+    text += "\n--- end of log ---";
+    char real[LUM_PATH_SIZE];
+    return lum_safe_write(lum_write_path(file, real, sizeof real), text.data(), text.size());
 }
 
 } // namespace

@@ -270,6 +270,11 @@ void LUM_MODEL::load_model(const char *file)
         std::size_t length = 0;
         while (length < TEXTURE_NAME_SIZE && name[length])
             length++;
+        // The name goes to Allegro's text routines, which read past a name that is not plain
+        // text; only printable ASCII is a texture file name here.
+        for (std::size_t k = 0; k < length; k++)
+            if (static_cast<unsigned char>(name[k]) < 0x20 || static_cast<unsigned char>(name[k]) > 0x7E)
+                lum_critical("load_model():\n\"%s\" names a texture that is not plain text!", file);
         m.texture_file = allocate<char>(length + 1, file);
         std::memcpy(m.texture_file, name, length);
         m.texture_file[length] = '\0';

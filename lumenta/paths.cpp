@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <pwd.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "lumenta/lum_platform.h"
+#include "lumenta/safe_write.h"
 
 namespace {
 
@@ -106,25 +108,22 @@ void base_dir(const char *variable, const char *fallback, const char *app, char 
 
 bool copy_file(const char *from, const char *to)
 {
-    FILE *in = std::fopen(from, "rb");
-    if (!in)
+    // The shipped defaults are small; read whole, they go through the one safe write.
+    int fd = lum_open_regular(from);
+    FILE *in = fd >= 0 ? fdopen(fd, "rb") : nullptr;
+    if (!in) {
+        if (fd >= 0)
+            close(fd);
         return false;
-    char temp[LUM_PATH_SIZE + 8];
-    std::snprintf(temp, sizeof temp, "%s.new", to);
-    FILE *out = std::fopen(temp, "wb");
-    bool ok = out != nullptr;
+    }
+    std::string bytes;
     char buffer[4096];
     std::size_t n;
-    while (ok && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
-        ok = std::fwrite(buffer, 1, n, out) == n;
-    ok = ok && !std::ferror(in);
+    while (bytes.size() < (1u << 20) && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+        bytes.append(buffer, n);
+    bool ok = !std::ferror(in);
     std::fclose(in);
-    if (out && std::fclose(out) != 0)
-        ok = false;
-    ok = ok && std::rename(temp, to) == 0;
-    if (!ok)
-        std::remove(temp);
-    return ok;
+    return ok && lum_safe_write(to, bytes.data(), bytes.size());
 }
 
 } // namespace

@@ -7,9 +7,13 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
+#include <strings.h>
+#include <sys/stat.h>
+#include <cstdint>
 
 #include "lumenta/lum_bmp.h"
 #include "lumenta/lum_console.h"
+#include "lumenta/safe_write.h"
 #include "lumenta/lum_paths.h"
 
 int text_filter = 3;
@@ -77,12 +81,83 @@ void lum_apply_picture_filter()
 
 namespace {
 
+// Allegro's readers take a picture's size from its header and allocate it before reading a
+// pixel, so a few hostile bytes could ask for gigabytes. The header of a BMP or TGA is checked
+// first: a sane size, and (uncompressed) as many pixel bytes as the file holds.
+bool picture_header_fits(const char *file)
+{
+    const char *dot = std::strrchr(file, '.');
+    bool bmp = dot && !strcasecmp(dot, ".bmp"), tga = dot && !strcasecmp(dot, ".tga");
+    if (!bmp && !tga)
+        return true;
+    unsigned char h[64] = {};
+    struct stat st;
+    FILE *in = std::fopen(file, "rb");
+    if (!in)
+        return false;
+    std::size_t got = std::fread(h, 1, sizeof h, in);
+    bool sized = fstat(fileno(in), &st) == 0;
+    std::fclose(in);
+    if (!sized)
+        return false;
+    const unsigned long long size = static_cast<unsigned long long>(st.st_size);
+    const long long max_side = 8192, max_pixels = 4096LL * 4096;
+    auto le16 = [&](int at) { return static_cast<long long>(h[at] | h[at + 1] << 8); };
+    auto le32 = [&](int at) {
+        return static_cast<long long>(static_cast<std::int32_t>(
+            std::uint32_t(h[at]) | std::uint32_t(h[at + 1]) << 8 | std::uint32_t(h[at + 2]) << 16 |
+            std::uint32_t(h[at + 3]) << 24));
+    };
+    long long w, ht, bits;
+    bool raw;
+    unsigned long long offset;
+    if (bmp) {
+        if (got < 26 || h[0] != 'B' || h[1] != 'M')
+            return false;
+        offset = static_cast<unsigned long long>(le32(10) & 0xFFFFFFFFLL);
+        if (le32(14) == 12) { // the old OS/2 header
+            w = le16(18);
+            ht = le16(20);
+            bits = le16(24);
+            raw = true;
+        } else {
+            if (got < 34)
+                return false;
+            w = le32(18);
+            ht = le32(22);
+            if (ht < 0)
+                ht = -ht; // rows stored top first
+            bits = le16(28);
+            long long compression = le32(30);
+            raw = compression == 0 || compression == 3;
+        }
+    } else {
+        if (got < 18)
+            return false;
+        w = le16(12);
+        ht = le16(14);
+        bits = h[16];
+        raw = h[2] >= 1 && h[2] <= 3;
+        offset = 18 + h[0];
+    }
+    if (w <= 0 || ht <= 0 || w > max_side || ht > max_side || w * ht > max_pixels || bits <= 0 ||
+        bits > 32)
+        return false;
+    if (!raw) // run-length coded: no run of either format covers more than 256 pixels in 2 bytes
+        return static_cast<unsigned long long>(w * ht) <= size * 128;
+    unsigned long long row = bmp ? static_cast<unsigned long long>((w * bits + 31) / 32 * 4)
+                                 : static_cast<unsigned long long>((w * bits + 7) / 8);
+    return offset <= size && row * static_cast<unsigned long long>(ht) <= size - offset;
+}
+
 BITMAP *load_existing_bitmap(const char *file, const char *loader)
 {
     char real[LUM_PATH_SIZE];
     file = lum_read_path(file, real, sizeof real);
-    if (!exists(file))
+    if (!lum_file_exists(file))
         lum_critical("%s:\nCan't find texture \"%s\"!", loader, file);
+    if (!picture_header_fits(file))
+        lum_critical("%s:\nUnable to load texture from \"%s\"!", loader, file);
     BITMAP *bitmap = load_bitmap(file, nullptr);
     if (!bitmap)
         lum_critical("%s:\nUnable to load texture from \"%s\"!", loader, file);

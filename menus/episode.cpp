@@ -9,6 +9,7 @@
 #include "world/level.h"
 #include "world/player.h"
 #include "lumenta/lum_console.h"
+#include "lumenta/config_file.h"
 #include "lumenta/lum_paths.h"
 #include "lumenta/lum_platform.h"
 #include "menus/screens.h"
@@ -24,6 +25,9 @@ void (*episode_end_hook)() = episode_end_screen;
 
 namespace {
 
+// The episode file being played: a level line naming it again must not load it as a level.
+struct stat playing_episode;
+bool episode_known = false;
 
 bool regular_file(const char *path)
 {
@@ -63,8 +67,21 @@ bool episode_level_path(int n, char *out, int size)
         lum_print("Episode level %s is too long a path, the episode ends here.", key);
         return false;
     }
-    // Only a real file is a level: a directory or a missing file ends the episode.
-    return regular_file(out);
+    // Only a real file other than the episode itself is a level; anything else ends the
+    // episode with a line in the log.
+    struct stat st;
+    char real[LUM_PATH_SIZE];
+    if (stat(lum_read_path(out, real, sizeof real), &st) != 0 || !S_ISREG(st.st_mode)) {
+        lum_print("Episode level %s (%s) is not a level file, the episode ends here.", key,
+                  lum_file_name_part(out));
+        return false;
+    }
+    if (episode_known && st.st_dev == playing_episode.st_dev &&
+        st.st_ino == playing_episode.st_ino) {
+        lum_print("Episode level %s names the episode file itself, the episode ends here.", key);
+        return false;
+    }
+    return true;
 }
 
 void play_episode(const char *path)
@@ -74,9 +91,18 @@ void play_episode(const char *path)
     if (!regular_file(path))
         lum_critical("Unable to find episode \"%s\"!", lum_file_name_part(path));
 
+    // An episode file that is not plain text would hang Allegro's reader: it is refused and
+    // the player is back in the menu.
     push_config_state();
     char real[LUM_PATH_SIZE];
-    set_config_file(lum_read_path(path, real, sizeof real));
+    lum_read_path(path, real, sizeof real);
+    char problem[64];
+    if (!lum_set_config_file(real, problem, sizeof problem)) {
+        pop_config_state();
+        lum_print("Episode \"%s\" refused (%s).", lum_file_name_part(path), problem);
+        return;
+    }
+    episode_known = stat(real, &playing_episode) == 0;
     int lives = episode_start_lives(get_config_int("global", "lifes", EPISODE_DEFAULT_LIVES));
     prepare_player(lives);
     user_quit = false;
@@ -98,6 +124,7 @@ void play_episode(const char *path)
             break;
     }
     pop_config_state();
+    episode_known = false;
 
     if (!user_quit && !game_over)
         episode_end_hook();

@@ -1,5 +1,7 @@
 // The editor's save screen: the level list, the name field and saving under "levels".
 #include <allegro.h>
+#include <alleggl.h>
+#include "lumenta/lum_font.h"
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -23,6 +25,8 @@
 namespace {
 
 TEXT_FIELD name_field;
+// Why the last save failed, shown under the name field until the next try ("" when none).
+char save_problem[600];
 
 // Clicking (or holding the button) over the list puts the chosen name into the field.
 void copy_selected_name()
@@ -49,14 +53,35 @@ void draw_field()
         glColor4f(1.0f, 1.0f, 1.0f, 0.9f);
         lum_font_print(normal_font, name_field.x, name_field.y - 20, 0, "%s", "LEVEL NAME:");
     }
+    if (!save_problem[0] || !normal_font)
+        return;
+    // Under the buttons, the file on one line and the reason on the next.
+    int x = menu_screen_w() / 2 + 10, y = menu_screen_h() / 2 + 90;
+    const char *reason = std::strstr(save_problem, "\": ");
+    int first = reason ? static_cast<int>(reason - save_problem) + 2 : static_cast<int>(std::strlen(save_problem));
+    // A dark panel first, so the red text reads over any background.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.0f, 0.0f, 0.0f, 0.7f);
+    lum_draw_rect(x - 4, y - 4, menu_screen_w() - 4, y + 38);
+    lum_font_blend();
+    glColor4f(1.0f, 0.3f, 0.3f, 1.0f);
+    lum_font_print_scaled(normal_font, x, y, 0, 0.6f, 0.9f, "%.*s", first, save_problem);
+    if (reason)
+        lum_font_print_scaled(normal_font, x, y + 18, 0, 0.6f, 0.9f, "%s", reason + 3);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 void set_up_field()
 {
     int w = menu_screen_w(), h = menu_screen_h();
+    // After a failed save the name typed stays in the field for another try.
+    char kept[sizeof name_field.text];
+    lum_copy(kept, save_problem[0] ? name_field.text : lum_file_name_part(current_level_path),
+             sizeof kept);
     clear_text_field(&name_field);
     set_text_field_area(&name_field, w / 2 + 10, h / 2 - 120, 256, 19);
-    lum_copy(name_field.text, lum_file_name_part(current_level_path), sizeof name_field.text);
+    lum_copy(name_field.text, kept, sizeof name_field.text);
     name_field.length = static_cast<int>(std::strlen(name_field.text));
 }
 
@@ -116,15 +141,23 @@ int save_level_menu()
     // Update order: the field, the list, then the name copy from the list.
     const FILE_PICKER picker{LEVEL_DIR "/*.lvl", MENU_SAVE_OK, MENU_CANCEL,
                              set_up_field, update_field, copy_selected_name, draw_field};
-    run_file_picker(&picker);
-
-    if (menu_result == MENU_SAVE_OK) {
+    // A save that fails (a full disk, a read-only folder) comes back to this screen with the
+    // reason, and the level stays in the editor: the player's work is never lost to it.
+    save_problem[0] = '\0';
+    for (;;) {
+        run_file_picker(&picker);
+        if (menu_result != MENU_SAVE_OK)
+            break;
         char path[512];
         build_save_path(name_field.text, path, sizeof path);
         resolve_save_path(path, sizeof path);
-        save_level(path);
-        menu_result = MENU_BACK_TO_EDITING;
+        if (save_level_checked(path, save_problem, sizeof save_problem)) {
+            save_problem[0] = '\0';
+            menu_result = MENU_BACK_TO_EDITING;
+            break;
+        }
     }
+    save_problem[0] = '\0';
     lum_clear_keyboard();
     return menu_result;
 }

@@ -13,7 +13,9 @@
 #include <unistd.h>
 #include <vector>
 #include "lumenta/lum_console.h"
+#include "lumenta/config_file.h"
 #include "lumenta/lum_paths.h"
+#include "lumenta/safe_write.h"
 #include "play/controls.h"
 
 GAME_OPTIONS game_options = default_options();
@@ -251,7 +253,12 @@ void load_options(const char *path)
     path = lum_config_path(path, real, sizeof real);
     file_label = path;
     push_config_state();
-    set_config_file(path);
+    // Bytes that are not text would hang Allegro's reader: such a file counts as empty.
+    char problem[64];
+    if (!lum_set_config_file(path, problem, sizeof problem)) {
+        lum_print("Configuration file \"%s\" refused (%s), using the defaults", path, problem);
+        set_config_data("", 0);
+    }
 
     GAME_OPTIONS d = default_options();
     GAME_OPTIONS o = d;
@@ -345,42 +352,9 @@ int next_frame_cap(int cap, bool swap_offered)
 
 bool write_file_replacing(const char *path, const char *text, unsigned long size)
 {
-    std::string temp = std::string(path) + ".XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) {
-        lum_print("Unable to write %s: %s", path, std::strerror(errno));
-        return false;
-    }
-    bool ok = true;
-    unsigned long done = 0;
-    while (ok && done < size) {
-        ssize_t n = write(fd, text + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += static_cast<unsigned long>(n);
-    }
-    int err = ok ? 0 : errno;
-    if (ok && fsync(fd) != 0) {
-        ok = false;
-        err = errno;
-    }
-    // mkstemp makes the file private; the settings file is as readable as any other.
-    fchmod(fd, 0644);
-    if (close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && std::rename(name.data(), path) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        std::remove(name.data());
-        lum_print("Unable to write %s: %s", path, std::strerror(err ? err : EIO));
-    }
-    return ok;
+    char why[128];
+    if (lum_safe_write(path, text, size, why, sizeof why))
+        return true;
+    lum_print("Unable to write %s: %s", path, why);
+    return false;
 }

@@ -18,6 +18,7 @@
 #include "lumenta/lum_pace.h"
 #include "lumenta/lum_paths.h"
 #include "lumenta/lum_platform.h"
+#include "lumenta/safe_write.h"
 #include "world/assets.h"
 #include "world/effects.h"
 #include "world/enemies.h"
@@ -179,7 +180,7 @@ bool skip_marker_exists()
     char marker[sizeof level + 32];
     std::snprintf(marker, sizeof marker, "skip_data/%s.skip", get_filename(level));
     char real[LUM_PATH_SIZE];
-    return exists(lum_read_path(marker, real, sizeof real)) != 0;
+    return lum_file_exists(lum_read_path(marker, real, sizeof real));
 }
 
 } // namespace

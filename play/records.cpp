@@ -8,6 +8,7 @@
 #include "lumenta/lum_bytes.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_platform.h"
+#include "lumenta/safe_write.h"
 #include "lumenta/lum_paths.h"
 #include "lumenta/game_state.h"
 #include "world/level.h"
@@ -25,19 +26,6 @@ const int NAME_SIZE = 1024;
 void set_no_initials(RECORD *rec)
 {
     std::memcpy(rec->initials, "---", 4);
-}
-
-// The packfile writer buffers and does not report a write that failed on the disk, so the new
-// file is read back before it may replace the old one.
-bool holds_record(const char *name, const unsigned char *data)
-{
-    PACKFILE *f = pack_fopen(name, "rp");
-    if (!f)
-        return false;
-    unsigned char back[RECORD_BYTES + 1] = {};
-    long got = pack_fread(back, RECORD_BYTES + 1, f);
-    pack_fclose(f);
-    return got == RECORD_BYTES && std::memcmp(back, data, RECORD_BYTES) == 0;
 }
 
 } // namespace
@@ -64,8 +52,9 @@ void load_record(RECORD *rec)
     if (debug_log)
         lum_print("Loading a record from \"%s\"...", get_filename(name));
 
+    // Only a regular file is read: a pipe planted under the name would never give an end.
     char real[LUM_PATH_SIZE];
-    PACKFILE *f = pack_fopen(lum_read_path(name, real, sizeof real), "rp");
+    PACKFILE *f = lum_open_regular_packfile(lum_read_path(name, real, sizeof real), true);
     if (!f) {
         // Missing, or not a packfile at all: start the level afresh.
         rec->seconds = 99;
@@ -99,22 +88,12 @@ void save_record(const RECORD *rec)
     lum_put_le32(data + 4, static_cast<std::uint32_t>(rec->minutes));
     std::memcpy(data + 8, rec->initials, 3);
 
-    // Written beside the old file and moved over it only once complete, so a failed write
-    // never costs the record that was there.
+    // A record that cannot be written is lost, not the game: the level goes on.
     char real[LUM_PATH_SIZE];
-    lum_write_path(name, real, sizeof real);
-    char temp[LUM_PATH_SIZE + 8];
-    std::snprintf(temp, sizeof temp, "%s.tmp", real);
-    PACKFILE *f = pack_fopen(temp, "wp");
-    if (!f)
-        lum_critical("save_record:\nUnable to save a record to %s!", name);
-    long written = pack_fwrite(data, RECORD_BYTES, f);
-    int closed = pack_fclose(f);
-    if (written != RECORD_BYTES || closed != 0 || !holds_record(temp, data) ||
-        std::rename(temp, real) != 0) {
-        std::remove(temp);
-        lum_critical("save_record:\nUnable to save a record to %s!", name);
-    }
+    char why[128];
+    if (!lum_safe_write_packed(lum_write_path(name, real, sizeof real), data, RECORD_BYTES, why,
+                               sizeof why))
+        lum_print("Unable to save a record to %s: %s", name, why);
 }
 
 bool is_new_record(const RECORD *rec, int seconds, int minutes)

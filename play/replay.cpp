@@ -7,8 +7,10 @@
 #include <cstring>
 #include <initializer_list>
 #include <allegro.h>
+#include <unistd.h>
 #include "lumenta/lum_bytes.h"
 #include "lumenta/lum_platform.h"
+#include "lumenta/safe_write.h"
 
 namespace {
 
@@ -116,9 +118,13 @@ std::uint32_t crc32_bytes(const unsigned char *data, long size, std::uint32_t cr
 
 bool file_crc32(const char *path, std::uint32_t *crc)
 {
-    std::FILE *f = std::fopen(path, "rb");
-    if (!f)
+    int fd = lum_open_regular(path);
+    std::FILE *f = fd >= 0 ? fdopen(fd, "rb") : nullptr;
+    if (!f) {
+        if (fd >= 0)
+            close(fd);
         return false;
+    }
     std::uint32_t c = 0;
     unsigned char buffer[4096];
     std::size_t n;
@@ -320,9 +326,14 @@ namespace {
 // The whole file into buffer; -1 when it cannot be read, size + 1 when it is too large.
 long read_whole(const char *path, unsigned char *buffer, long capacity)
 {
-    std::FILE *f = std::fopen(path, "rb");
-    if (!f)
+    // Only a regular file: a pipe planted under the name would never give an end.
+    int fd = lum_open_regular(path);
+    std::FILE *f = fd >= 0 ? fdopen(fd, "rb") : nullptr;
+    if (!f) {
+        if (fd >= 0)
+            close(fd);
         return -1;
+    }
     long size = static_cast<long>(std::fread(buffer, 1, static_cast<std::size_t>(capacity), f));
     bool bad = std::ferror(f) != 0;
     std::fclose(f);
@@ -332,7 +343,6 @@ long read_whole(const char *path, unsigned char *buffer, long capacity)
 unsigned char file_buffer[REPLAY_MAX_FILE + 1];
 unsigned char entry_buffer[REPLAY_MAX_FILE];
 unsigned char pack_buffer[REPLAY_MAX_FILE];
-unsigned char check_buffer[REPLAY_MAX_FILE + 1];
 
 } // namespace
 
@@ -357,30 +367,6 @@ const char *read_replay_file(const char *path, const char *name, REPLAY *r)
     if (!e)
         return "holds no such replay";
     return decode_replay(e->data, e->size, r);
-}
-
-bool replay_safe_write(const char *path, const unsigned char *data, long size)
-{
-    char temp[NAME_SIZE + 8];
-    int n = std::snprintf(temp, sizeof temp, "%s.tmp", path);
-    if (n <= 0 || n >= static_cast<int>(sizeof temp))
-        return false;
-    std::FILE *f = std::fopen(temp, "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(data, 1, static_cast<std::size_t>(size), f) == static_cast<std::size_t>(size);
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    // Read back before it may replace the old file: a short write is caught here, not later.
-    if (ok) {
-        long back = read_whole(temp, check_buffer, sizeof check_buffer);
-        ok = back == size && std::memcmp(check_buffer, data, static_cast<std::size_t>(size)) == 0;
-    }
-    if (ok)
-        ok = std::rename(temp, path) == 0;
-    if (!ok)
-        std::remove(temp);
-    return ok;
 }
 
 bool store_replay(const char *path, const char *name, const REPLAY &r)
@@ -421,7 +407,7 @@ bool store_replay(const char *path, const char *name, const REPLAY &r)
             put_entry(old.entries[i].name, old.entries[i].data, old.entries[i].size);
     if (w.pos > w.size)
         return false;
-    return replay_safe_write(path, pack_buffer, w.pos);
+    return lum_safe_write(path, pack_buffer, static_cast<std::size_t>(w.pos));
 }
 
 void replay_file_name(char *out, int size, const char *level_path)

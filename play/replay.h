@@ -87,10 +87,6 @@ const char *read_replay_file(const char *path, const char *name, REPLAY *r);
 // safe write. False when it could not be written (the old file is then untouched).
 bool store_replay(const char *path, const char *name, const REPLAY &r);
 
-// The safe write: a temporary file beside the target, written, read back and compared, then
-// renamed over it. False on any failure; the old file stays as it was.
-bool replay_safe_write(const char *path, const unsigned char *data, long size);
-
 // "replays/<level name>.rpl" for the level path given.
 void replay_file_name(char *out, int size, const char *level_path);
 // "author_runs/<level name>.rpl": the shipped author run of a level.

@@ -6,6 +6,7 @@
 #include "play/screenshot.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/game_state.h"
+#include "lumenta/safe_write.h"
 #include "lumenta/lum_paths.h"
 
 int screenshot_number = 0;
@@ -14,26 +15,42 @@ namespace {
 
 bool screenshot_requested = false;
 
-// Reads the finished picture in the back buffer into a new bitmap, top row first.
-BITMAP *read_frame()
+void put_le(std::vector<unsigned char> &out, std::size_t at, unsigned value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out[at + i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+// Reads the finished picture in the back buffer as a 24-bit BMP file. OpenGL's first row is the
+// bottom of the picture, as a BMP's is, so the rows go over as they come, with blue and red
+// swapped.
+bool frame_as_bmp(std::vector<unsigned char> *out)
 {
     const int w = SCREEN_W, h = SCREEN_H;
     if (w <= 0 || h <= 0)
-        return nullptr;
-    BITMAP *bmp = create_bitmap_ex(24, w, h);
-    if (!bmp)
-        return nullptr;
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * h * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    // OpenGL's first row is the bottom of the picture.
-    for (int y = 0; y < h; ++y) {
-        const unsigned char *row = &pixels[static_cast<std::size_t>(h - 1 - y) * w * 3];
-        for (int x = 0; x < w; ++x)
-            putpixel(bmp, x, y, makecol24(row[3 * x], row[3 * x + 1], row[3 * x + 2]));
+        return false;
+    const std::size_t row = (static_cast<std::size_t>(w) * 3 + 3) & ~std::size_t(3);
+    const std::size_t header = 54, size = header + row * h;
+    std::vector<unsigned char> &bmp = *out;
+    bmp.assign(size, 0);
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put_le(bmp, 2, static_cast<unsigned>(size), 4);
+    put_le(bmp, 10, static_cast<unsigned>(header), 4);
+    put_le(bmp, 14, 40, 4);
+    put_le(bmp, 18, static_cast<unsigned>(w), 4);
+    put_le(bmp, 22, static_cast<unsigned>(h), 4);
+    put_le(bmp, 26, 1, 2);
+    put_le(bmp, 28, 24, 2);
+    put_le(bmp, 34, static_cast<unsigned>(row * h), 4);
+
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+        // errors left by earlier drawing are not this read's
     }
-    return bmp;
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_BGR, GL_UNSIGNED_BYTE, bmp.data() + header);
+    return glGetError() == GL_NO_ERROR;
 }
 
 } // namespace
@@ -66,15 +83,14 @@ void save_screenshot()
     char name[64];
     char real[LUM_PATH_SIZE];
     std::snprintf(name, sizeof name, "shot%03d.bmp", screenshot_number);
-    while (exists(lum_read_path(name, real, sizeof real))) {
+    while (lum_file_exists(lum_read_path(name, real, sizeof real))) {
         ++screenshot_number;
         std::snprintf(name, sizeof name, "shot%03d.bmp", screenshot_number);
     }
 
-    BITMAP *bmp = read_frame();
-    bool saved = bmp && save_bitmap(lum_write_path(name, real, sizeof real), bmp, nullptr) == 0;
-    if (bmp)
-        destroy_bitmap(bmp);
+    std::vector<unsigned char> bmp;
+    bool saved = frame_as_bmp(&bmp) &&
+                 lum_safe_write(lum_write_path(name, real, sizeof real), bmp.data(), bmp.size());
     ++screenshot_number;
 
     if (saved)

@@ -35,8 +35,8 @@ bool console_command(const char *command, const char *argument)
             lum_print("Usage: play_music MIDIFILE.MID");
         } else {
             stop_music();
-            load_music(argument);
-            play_music();
+            if (load_music(argument))
+                play_music();
         }
     }
     if (std::strcmp(command, "show_fps") == 0) {

@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include "shell/startup.h"
 #include "lumenta/game_state.h"
+#include "lumenta/config_file.h"
+#include "lumenta/safe_write.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_font.h"
 #include "lumenta/lum_gl.h"
@@ -34,6 +36,23 @@
 bool is_debug_switch(int argc, char **argv)
 {
     return argc > 1 && argv[1] && std::strcmp(argv[1], "-debugmode") == 0;
+}
+
+bool fit_screen_size(int *width, int *height, int max_w, int max_h)
+{
+    int w = *width, h = *height;
+    if (max_w > 0 && w > max_w)
+        w = max_w;
+    if (max_h > 0 && h > max_h)
+        h = max_h;
+    if (w < 320)
+        w = 320;
+    if (h < 240)
+        h = 240;
+    bool changed = w != *width || h != *height;
+    *width = w;
+    *height = h;
+    return changed;
 }
 
 // Finds the data and the player's directories before anything is read. Started where the data
@@ -83,6 +102,17 @@ void open_screen(int driver, int width, int height, int depth)
     set_color_depth(depth);
     if (set_gfx_mode(driver, width, height, 0, 0) >= 0)
         return;
+    // A display that cannot switch modes still shows the game, in a window of its own size.
+    int desktop_w = 0, desktop_h = 0;
+    if (driver == GFX_OPENGL_FULLSCREEN && get_desktop_resolution(&desktop_w, &desktop_h) == 0) {
+        lum_print("Unable to switch to full screen (%s), using a %dx%d window", allegro_error,
+                  desktop_w, desktop_h);
+        driver = GFX_OPENGL_WINDOWED;
+        width = desktop_w;
+        height = desktop_h;
+        if (set_gfx_mode(driver, width, height, 0, 0) >= 0)
+            return;
+    }
     int desktop = desktop_color_depth();
     if (driver != GFX_OPENGL_FULLSCREEN && desktop > 0 && desktop != depth) {
         lum_print("Colour depth %d refused, trying the desktop's %d", depth, desktop);
@@ -121,11 +151,22 @@ void please_wait_screen()
     allegro_gl_destroy_font(font);
 }
 
+// A configuration file the game cannot read safely is refused with a log line: the defaults
+// are used, as for a missing file.
+void use_config_file(const char *path, const char *name)
+{
+    char problem[64];
+    if (lum_set_config_file(path, problem, sizeof problem))
+        return;
+    lum_print("Configuration file \"%s\" refused (%s), using the defaults", name, problem);
+    set_config_data("", 0);
+}
+
 void install_sound_card()
 {
     lum_print("Installing sound card...");
     char ini[LUM_PATH_SIZE];
-    set_config_file(lum_config_path("vorlan.ini", ini, sizeof ini));
+    use_config_file(lum_config_path("vorlan.ini", ini, sizeof ini), "vorlan.ini");
     int sounds = command_line.mute ? 0 : get_config_int("sound", "sounds", 1);
     int music = command_line.mute ? 0 : get_config_int("sound", "music", 1);
     if (sounds) {
@@ -169,7 +210,10 @@ void init_game(int argc, char **argv)
     }
 
     char ini[LUM_PATH_SIZE];
-    set_config_file(lum_config_path("lumenta.ini", ini, sizeof ini));
+    char config_problem[64] = "";
+    if (!lum_set_config_file(lum_config_path("lumenta.ini", ini, sizeof ini), config_problem,
+                             sizeof config_problem))
+        set_config_data("", 0);
     int width = get_config_int(nullptr, "lum_screen_w", 640);
     int height = get_config_int(nullptr, "lum_screen_h", 480);
     smooth_skybox = get_config_int(nullptr, "lum_smooth_skybox", 1) != 0;
@@ -184,6 +228,10 @@ void init_game(int argc, char **argv)
         width = command_line.width;
         height = command_line.height;
     }
+    // A size beyond the display crashes inside the GL driver, a tiny one is of no use.
+    int configured_w = width, configured_h = height, desktop_w = 0, desktop_h = 0;
+    get_desktop_resolution(&desktop_w, &desktop_h);
+    bool size_fitted = fit_screen_size(&width, &height, desktop_w, desktop_h);
 
     console_font = new (std::nothrow) lum_font{};
     if (!console_font)
@@ -200,6 +248,12 @@ void init_game(int argc, char **argv)
     // Read again now that the console hears what was wrong in the file.
     load_options();
 
+    if (config_problem[0])
+        lum_print("Configuration file \"lumenta.ini\" refused (%s), using the defaults",
+                  config_problem);
+    if (size_fitted)
+        lum_print("lum_screen_w x lum_screen_h %dx%d cannot be shown, using %dx%d", configured_w,
+                  configured_h, width, height);
     lum_print("%s %s", LUM_NAME, LUM_VERSION);
     lum_print("built %s %s", __DATE__, __TIME__);
     lum_print("%s %s", GAME_NAME, GAME_VERSION);
@@ -207,6 +261,16 @@ void init_game(int argc, char **argv)
         lum_print("Data from \"%s\"; settings in \"%s\", levels and records in \"%s\"",
                   lum_shared_dir(), lum_user_config_dir(), lum_user_data_dir());
     lum_print("--- initialising systems ---");
+    // A save killed half-way leaves its temporary file behind; the old file is whole.
+    for (const char *dir : {".", "levels", "recs", "skip_data", "replays", ""}) {
+        char real[LUM_PATH_SIZE];
+        const char *where = dir[0] ? lum_write_path(dir, real, sizeof real) : lum_user_config_dir();
+        if (!dir[0] && !lum_paths_installed())
+            continue; // the settings sit in the working directory, done above
+        if (int removed = lum_remove_stale_temporaries(where))
+            lum_print("Removed %d unfinished save%s from \"%s\"", removed, removed == 1 ? "" : "s",
+                      dir[0] ? dir : where);
+    }
     lum_print("Installing AllegroGL...");
 
     int rendermethod = get_config_int(nullptr, "lum_rendermethod", 1);
@@ -233,6 +297,8 @@ void init_game(int argc, char **argv)
 
     lum_print("Setting up OpenGL screen mode...");
     open_screen(driver, width, height, colordepth);
+    width = SCREEN_W;
+    height = SCREEN_H;
     start_focus_pause();
     if (game_options.frame_cap == FRAME_CAP_SWAP && !lum_set_swap_interval(1)) {
         lum_print("The display offers no swap interval: frames are not capped");

@@ -11,6 +11,7 @@
 #include "world/tile_map.h"
 #include "world/kinds.h"
 #include "lumenta/lum_math.h"
+#include "lumenta/safe_write.h"
 #include "lumenta/lum_paths.h"
 #include "world/game_random.h"
 
@@ -75,10 +76,7 @@ static void finish_level()
     if (n > 0 && n < static_cast<int>(sizeof marker)) {
         // Only the marker's existence matters; a missing directory just means no marker.
         char real[LUM_PATH_SIZE];
-        if (FILE *f = std::fopen(lum_write_path(marker, real, sizeof real), "wt")) {
-            std::fputc('!', f);
-            std::fclose(f);
-        }
+        lum_safe_write(lum_write_path(marker, real, sizeof real), "!", 1);
     }
     if (level_finish_hook)
         level_finish_hook();

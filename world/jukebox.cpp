@@ -9,6 +9,8 @@
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_paths.h"
 #include "lumenta/lum_platform.h"
+#include <unistd.h>
+#include "lumenta/safe_write.h"
 
 char music_files[MAX_MUSIC_FILES][512];
 int music_file_count = 0;
@@ -55,17 +57,27 @@ void find_music()
         lum_print("Found total of %d midi files.", music_file_count);
 }
 
-void load_music(const char *file)
+bool load_music(const char *file)
 {
+    // A tune Allegro cannot read (more tracks than it takes, not a MIDI file, a pipe) is told
+    // and skipped: a file dropped into the music folder must not end the game.
     char real[LUM_PATH_SIZE];
-    MIDI *midi = load_midi(lum_read_path(file, real, sizeof real));
-    if (!midi)
-        lum_critical("load_music():\nUnable to load music from \"%s\"!", file);
+    int fd = lum_open_regular(lum_read_path(file, real, sizeof real));
+    MIDI *midi = nullptr;
+    if (fd >= 0) {
+        close(fd);
+        midi = load_midi(real);
+    }
+    if (!midi) {
+        lum_print("Unable to load music from \"%s\", skipped", file);
+        return false;
+    }
     if (current_music)
         destroy_midi(current_music);
     current_music = midi;
     if (debug_log)
         lum_print("Music loaded from \"%s\"", file);
+    return true;
 }
 
 void play_music()
@@ -96,6 +108,19 @@ void play_random_music()
         told_no_music = true;
         return;
     }
-    load_music(music_files[std::rand() % music_file_count]);
-    play_music();
+    // A tune that does not load leaves the list, and another is drawn.
+    while (music_file_count > 0) {
+        int pick = std::rand() % music_file_count;
+        if (load_music(music_files[pick])) {
+            play_music();
+            return;
+        }
+        --music_file_count;
+        if (pick != music_file_count)
+            lum_copy(music_files[pick], music_files[music_file_count], sizeof music_files[0]);
+        music_files[music_file_count][0] = '\0';
+    }
+    if (!told_no_music)
+        lum_print("No midi file in MUSIC could be loaded, no music is played.");
+    told_no_music = true;
 }

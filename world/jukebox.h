@@ -8,7 +8,8 @@ extern int music_file_count;
 
 void find_music();
 int add_music_file(const char *name, int attributes, void *param);
-void load_music(const char *file);
+// Loads a tune to play; a file that cannot be loaded is logged and false returned.
+bool load_music(const char *file);
 void play_music();
 void stop_music();
 void destroy_music();

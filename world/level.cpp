@@ -18,6 +18,7 @@
 #include "lumenta/lum_bytes.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_platform.h"
+#include "lumenta/safe_write.h"
 #include "lumenta/lum_paths.h"
 
 MAP_CELL level_map[11][11][11];
@@ -277,7 +278,8 @@ const char LEVEL_UNOPENED[] = "cannot be opened";
 const char *read_level_file(const char *path, LEVEL_DATA *out)
 {
     char real[LUM_PATH_SIZE];
-    PACKFILE *f = pack_fopen(lum_read_path(path, real, sizeof real), "rp");
+    // Only a regular file is opened: a pipe or a device would hang the start of the level.
+    PACKFILE *f = lum_open_regular_packfile(lum_read_path(path, real, sizeof real), true);
     if (!f)
         return LEVEL_UNOPENED;
 
@@ -320,41 +322,36 @@ void load_level(const char *path)
     lum_copy(current_level_path, path, sizeof current_level_path);
 }
 
-bool write_packed_file(const char *path, const unsigned char *data, long size)
-{
-    PACKFILE *f = pack_fopen(path, "wp");
-    if (!f)
-        return false;
-    bool ok = pack_fwrite(data, size, f) == size && pack_ferror(f) == 0;
-    if (pack_fclose(f) != 0)
-        ok = false;
-    return ok;
-}
-
-void save_level(const char *path)
+bool save_level_checked(const char *path, char *message, std::size_t size)
 {
     const char *name = get_filename(path);
     if (debug_log)
         lum_print("Saving level to \"%s\"", name);
 
     static unsigned char buffer[LEVEL_MAX_STREAM];
-    long size = build_level_stream(buffer, sizeof buffer);
+    long length = build_level_stream(buffer, sizeof buffer);
 
-    // Written beside the old file first and moved over it only when complete, so a full disk
-    // or a broken write never costs the level that was there.
+    // The safe write keeps the old file whole until the new one is on the disk and checked.
     char real[LUM_PATH_SIZE];
-    lum_write_path(path, real, sizeof real);
-    char temp[LUM_PATH_SIZE + 8];
-    int temp_length = std::snprintf(temp, sizeof temp, "%s.tmp", real);
-    bool ok = temp_length > 0 && temp_length < static_cast<int>(sizeof temp) &&
-              size <= static_cast<long>(sizeof buffer) &&
-              write_packed_file(temp, buffer, size) && std::rename(temp, real) == 0;
-    if (!ok) {
-        if (temp_length > 0 && temp_length < static_cast<int>(sizeof temp))
-            std::remove(temp);
-        lum_critical("Unable to save level to file \"%s\"!", name);
+    char why[128] = "the level does not fit its file";
+    if (length > static_cast<long>(sizeof buffer) ||
+        !lum_safe_write_packed(lum_write_path(path, real, sizeof real), buffer, static_cast<std::size_t>(length), why, sizeof why)) {
+        char text[600];
+        std::snprintf(text, sizeof text, "Unable to save level to file \"%s\": %s", name, why);
+        lum_print("%s", text);
+        if (message && size > 0)
+            lum_copy(message, text, size);
+        return false;
     }
 
     if (debug_log)
         lum_print("Level \"%s\" saved successfully.", name);
+    return true;
+}
+
+void save_level(const char *path)
+{
+    char message[600];
+    if (!save_level_checked(path, message, sizeof message))
+        lum_critical("%s", message);
 }

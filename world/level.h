@@ -1,6 +1,7 @@
 // The world's records and tables, and the level file that fills them.
 #pragma once
 #include <atomic>
+#include <cstddef>
 
 class Model;
 
@@ -87,6 +88,10 @@ extern bool editor_mode;
 // poison and the hourglass. Tiles, lights, the skybox, the player and the flags stay.
 void reset_world();
 void load_level(const char *path);
+// Writes the world to path through the safe write; a failure is fatal.
 void save_level(const char *path);
+// The same, but a failure is logged and returned: message (size bytes) gets
+// "Unable to save level to file "NAME": REASON" and the old file stays as it was.
+bool save_level_checked(const char *path, char *message, std::size_t size);
 void clear_enemy_starts();
 void restore_enemy_starts();

@@ -37,8 +37,6 @@ extern const char LEVEL_UNOPENED[];
 void apply_level_data(const LEVEL_DATA *level);
 // Encodes the world into data (size bytes); returns the stream's length.
 long build_level_stream(unsigned char *data, long size);
-// Writes data into a packed packfile, checking every write and the close.
-bool write_packed_file(const char *path, const unsigned char *data, long size);
 
 // Level files hold tile numbers 1..48 (tile1.bmp .. tile48.bmp), which are also the texture
 // names a fresh renderer hands out for the tiles. When the tile table holds other names the

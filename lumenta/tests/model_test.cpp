@@ -177,6 +177,19 @@ TEST_F(ModelTest, MissingMaterialTextureEndsTheLoad)
     EXPECT_EQ(message.rfind("lum_load_texture:", 0), 0u) << message;
 }
 
+// Allegro's text routines read past a name that is not plain text: such a name is refused
+// before any of them sees it.
+TEST_F(ModelTest, TextureNamesThatAreNotPlainTextAreRefused)
+{
+    for (const char *name : {"\xFF", "models/a\x01.bmp", "caf\xC3\xA9.bmp"}) {
+        MS3D f;
+        f.textures = {name};
+        write("m.mdl", f.bytes());
+        EXPECT_EQ(load_error("m.mdl"), "load_model():\n\"m.mdl\" names a texture that is not plain text!")
+            << name;
+    }
+}
+
 TEST_F(ModelTest, GroupWithoutMaterialDrawsUntexturedInThePreviousMaterial)
 {
     LUM_REQUIRE_GL();

@@ -163,6 +163,41 @@ TEST_F(Episodes, AnUnplayableLevelEndsTheEpisodeAsComplete)
     }
 }
 
+// A level line naming the episode file itself or a directory ends the episode with a log line;
+// an episode file that is not text (bytes that hang Allegro's reader) is refused, the game goes on.
+TEST_F(Episodes, HostileEpisodesEndOrAreRefusedWithALogLine)
+{
+    lum_console console(640, 480, 0, nullptr);
+    lum_register_console(&console);
+    auto logged = [](const std::string &text) {
+        for (const lum_console_line *e = lum_the_log->head; e; e = e->link)
+            if (text == e->text)
+                return true;
+        return false;
+    };
+    play_episode(episode("", {{1, "one.lvl"}, {2, "episode.ini"}, {3, "two.lvl"}}).c_str());
+    EXPECT_EQ(played.size(), 1u);
+    EXPECT_TRUE(logged("Episode level level_2 names the episode file itself, the episode ends here."));
+    played.clear();
+    play_episode(episode("", {{1, "folder.lvl"}}).c_str());
+    EXPECT_TRUE(played.empty());
+    EXPECT_TRUE(logged("Episode level level_1 (folder.lvl) is not a level file, the episode ends here."));
+
+    for (const char *bytes : {"\xFF\x9D\x9D\x9D\x9D\x9D\x9D\x9D", "\xFD\x80\x80\x80\x80\x80"}) {
+        played.clear();
+        end_screens = 0;
+        std::string path = dir + "/dropped.ini";
+        FILE *f = std::fopen(path.c_str(), "wb");
+        std::fputs(bytes, f);
+        std::fclose(f);
+        play_episode(path.c_str()); // would loop for ever inside Allegro
+        EXPECT_TRUE(played.empty());
+        EXPECT_EQ(end_screens, 0);
+        EXPECT_TRUE(logged("Episode \"dropped.ini\" refused (not valid UTF-8 text)."));
+    }
+    lum_registered = nullptr;
+}
+
 TEST_F(Episodes, LosingOrQuittingEndsWithoutTheEndScreen)
 {
     struct { OUTCOME outcome; } cases[] = {{{2, -1, true, false}}, {{2, -1, false, true}}};

@@ -5,6 +5,8 @@
 #include <vector>
 #include <sys/resource.h>
 #include "play/tests/play_fixture.h"
+#include "tests/support/full_disk.h"
+#include <sys/stat.h>
 
 namespace {
 
@@ -46,6 +48,10 @@ protected:
     void SetUp() override
     {
         ScratchDir::SetUp();
+        if (!console) { // a failed write is told in the log
+            console = new lum_console(640, 480, 0, nullptr);
+            lum_register_console(console);
+        }
         lum_copy(current_level_path, "levels/tower.lvl", sizeof current_level_path);
         current_record = RECORD{};
         record_entry = false;
@@ -190,39 +196,36 @@ TEST_F(Records, BrokenFilesAreReplacedOrLeaveUnreachedFieldsAlone)
     }
 }
 
-TEST_F(Records, MissingRecordsDirectoryIsFatal)
+// A record that cannot be written is lost with a line in the log; the level is still played.
+TEST_F(Records, UnwritableRecordIsLoggedNotFatal)
 {
     std::filesystem::remove_all("recs");
-    try {
-        load_record(&current_record);
-        FAIL() << "no fatal error";
-    } catch (const fatal_error &e) {
-        EXPECT_NE(std::string(e.what()).find("Unable to save a record to recs/tower.rec!"),
-                  std::string::npos)
-            << e.what();
-    }
+    load_record(&current_record);
+    EXPECT_EQ(last_log_line(), "Unable to save a record to recs/tower.rec: No such file or directory");
+    EXPECT_EQ(current_record.minutes, 99);
 }
 
 TEST_F(Records, FailedWriteKeepsTheOldRecord)
 {
     write_packed("recs/tower.rec", record_bytes(45, 0, "OLD"));
-    // Let no file grow past a few bytes: the new record cannot be written completely.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit tiny = old;
-    tiny.rlim_cur = 6;
-    setrlimit(RLIMIT_FSIZE, &tiny);
-    bool fatal = false;
-    try {
+    {
+        // Let no file grow past a few bytes: the new record cannot be written completely.
+        FILE_SIZE_LIMIT full(6);
         RECORD r{30, 0, "NEW"};
         save_record(&r);
-    } catch (const fatal_error &) {
-        fatal = true;
     }
-    setrlimit(RLIMIT_FSIZE, &old);
-    EXPECT_TRUE(fatal) << "a failed write is reported";
+    EXPECT_EQ(last_log_line(), "Unable to save a record to recs/tower.rec: File too large");
     EXPECT_EQ(unpacked("recs/tower.rec"), record_bytes(45, 0, "OLD"));
+}
+
+TEST_F(Records, ARecordThatIsAPipeIsReplacedWithoutWaiting)
+{
+    ASSERT_EQ(mkfifo("recs/tower.rec", 0644), 0);
+    RECORD r{5, 7, "QQQ"};
+    load_record(&r); // would block for ever on the pipe
+    EXPECT_EQ(r.minutes, 99);
+    EXPECT_TRUE(std::filesystem::is_regular_file("recs/tower.rec"));
+    EXPECT_EQ(unpacked("recs/tower.rec"), record_bytes(99, 99, "---"));
 }
 
 TEST_F(Records, AFullLevelPathIsNeverReadPastItsBuffer)

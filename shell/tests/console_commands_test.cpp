@@ -117,19 +117,35 @@ TEST_F(ConsoleCommands, PlayMusicWithoutArgumentOnlyPrintsUsage)
     EXPECT_EQ(last_line(), "Usage: play_music MIDIFILE.MID");
 }
 
-TEST_F(ConsoleCommands, PlayMusicOfAMissingOrBrokenFileIsFatal)
+TEST_F(ConsoleCommands, PlayMusicOfAMissingOrBrokenFileSaysSo)
 {
     FILE *f = std::fopen("notmidi.mid", "w");
     std::fputs("this is not a midi file", f);
     std::fclose(f);
-    for (const char *line : {"play_music missing.mid", "play_music notmidi.mid"}) {
-        try {
-            lum_execute_command(line);
-            ADD_FAILURE() << line << " did not end the program";
-        } catch (const critical_error &e) {
-            EXPECT_NE(std::string(e.what()).find("load_music():\nUnable to load music from"),
-                      std::string::npos) << e.what();
-        }
+    for (const char *name : {"missing.mid", "notmidi.mid"}) {
+        lum_execute_command((std::string("play_music ") + name).c_str());
+        EXPECT_EQ(lum_the_log->tail->text,
+                  std::string("Unable to load music from \"") + name + "\", skipped");
+    }
+}
+
+// Sizes beyond the display crash inside the GL driver; tiny ones open a useless window.
+TEST(ScreenSize, ConfiguredSizesAreBroughtWithinTheDisplay)
+{
+    struct { int w, h, max_w, max_h, want_w, want_h; bool changed; } cases[] = {
+        {640, 480, 1024, 768, 640, 480, false},
+        {32767, 32767, 1024, 768, 1024, 768, true},
+        {100000, 100000, 1920, 1080, 1920, 1080, true},
+        {2000000000, 480, 1024, 768, 1024, 480, true},
+        {1, 1, 1024, 768, 320, 240, true},
+        {-5, 0, 1024, 768, 320, 240, true},
+        {800, 600, 0, 0, 800, 600, false}, // the display's size unknown
+    };
+    for (const auto &c : cases) {
+        int w = c.w, h = c.h;
+        EXPECT_EQ(fit_screen_size(&w, &h, c.max_w, c.max_h), c.changed) << c.w << "x" << c.h;
+        EXPECT_EQ(w, c.want_w) << c.w << "x" << c.h;
+        EXPECT_EQ(h, c.want_h) << c.w << "x" << c.h;
     }
 }
 

@@ -8,6 +8,7 @@ error is answered by a stand-in `xmessage` that records its text.
 import os
 import resource
 import shutil
+import struct
 import subprocess
 import tempfile
 import time
@@ -15,6 +16,14 @@ import time
 GAME_DIR = os.environ.get("VORLAN_GAME_DIR", "")
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
 ARTIFACTS = os.path.join(BINARY_DIR or tempfile.gettempdir(), "e2e-artifacts")
+# Long enough for a software-rendered game sharing two busy cores with another test.
+PATIENCE = 60
+# Where the pointer waits when it must be off every menu item: the corner left of the lists.
+PARK = (2, 2)
+# Mean difference (0..255 per channel) between a menu item's picture at rest and under the
+# pointer: the lit, wobbling item is far beyond this, the background drifting behind a dim one
+# stays well below.
+LIT = 25
 
 FAKE_XMESSAGE = """#!/bin/sh
 # Stand-in for the message box: remember the text, answer OK.
@@ -23,6 +32,10 @@ for a in "$@"; do last="$a"; done
 printf '%s' "$last" > "$VORLAN_MESSAGE_FILE"
 exit 101
 """
+
+
+class GameGone(AssertionError):
+    """The game exited while a picture of it was wanted."""
 
 
 class Game:
@@ -35,6 +48,8 @@ class Game:
         self.proc = None
         self.xvfb = None
         self.window = None
+        self.origin = None
+        self.pointer = None
 
     # --- life cycle -------------------------------------------------------
     def __enter__(self):
@@ -73,7 +88,7 @@ class Game:
         r, w = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % self.size,
-             "-nolisten", "tcp", "+extension", "GLX"],
+             "-nolisten", "tcp", "+extension", "GLX", "-r"],
             pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(w)
         num = b""
@@ -170,16 +185,20 @@ class Game:
         with open(os.path.join(self.tmp, "stdout.txt")) as f:
             return "".join(l for l in f if not l.startswith("ALSA lib"))
 
-    def wait_exit(self, timeout=30):
+    def wait_exit(self, timeout=PATIENCE):
         return self.proc.wait(timeout=timeout)
 
     def running(self):
         return self.proc.poll() is None
 
-    def wait_for(self, predicate, timeout=30, what="condition"):
-        end = time.time() + timeout
+    def wait_for(self, predicate, timeout=PATIENCE, what="condition"):
+        start = time.time()
+        end = start + timeout
         while time.time() < end:
             if predicate():
+                if time.time() - start > 10:
+                    # Slow, not failed: worth knowing when a loaded machine comes near the limit.
+                    print("waited %.1f s for %s" % (time.time() - start, what))
                 return True
             if self.proc and self.proc.poll() is not None and not predicate():
                 raise AssertionError("game exited (%s) while waiting for %s; its output ends:\n%s"
@@ -203,6 +222,24 @@ class Game:
             return False
         self.wait_for(found, timeout, "the game window")
 
+    def window_origin(self):
+        """Top-left corner of the game's picture on the virtual screen.
+
+        Allegro leaves a small first window behind the one it draws into; the picture is in the
+        biggest window of the game's name."""
+        if self.origin is None:
+            r = self.xdo("search", "--name", "Vorlan", check=False)
+            best = None
+            for w in r.stdout.split():
+                g = self.xdo("getwindowgeometry", "--shell", w, check=False)
+                v = dict(l.split("=", 1) for l in g.stdout.split() if "=" in l)
+                if "WIDTH" in v and (best is None or int(v["WIDTH"]) > best[0]):
+                    best = (int(v["WIDTH"]), int(v["X"]), int(v["Y"]))
+            if best is None:
+                return 0, 0
+            self.origin = best[1:]
+        return self.origin
+
     def wait_title(self, title, timeout=60):
         self.wait_for(lambda: self.window_title() == title, timeout, "title %r" % title)
 
@@ -215,23 +252,46 @@ class Game:
         if self.window:
             self.xdo("windowfocus", "--sync", self.window, check=False)
 
-    def key(self, *names, hold=0.12):
-        """Presses and releases each key in turn, holding it long enough for a logic step."""
+    def key(self, *names, frames=3, hold=0.12, longest=1.0):
+        """Presses and releases each key in turn.
+
+        A key is held until the game has shown `frames` new pictures (so logic steps ran with
+        it down, however slowly the game draws) and at least `hold` seconds. A screen that
+        stands still shows no new pictures: there the key is let go after `longest` seconds
+        at most. The game reads held keys once (the server repeats none), so holding long
+        is harmless; letting go too early loses the press."""
         self.focus()
         for n in names:
+            start = time.time()
             self.xdo("keydown", n)
-            time.sleep(hold)
-            self.xdo("keyup", n)
-            time.sleep(0.08)
+            self.frames_pass(frames, timeout=longest, required=False)
+            left = hold - (time.time() - start)
+            if left > 0:
+                time.sleep(left)
+            self.release("keyup", n)
+            # The next press must find this one seen as released.
+            self.frames_pass(1, timeout=0.3, required=False)
 
     def keydown(self, name):
         self.focus()
         self.xdo("keydown", name)
 
     def keyup(self, name):
-        self.xdo("keyup", name)
+        self.release("keyup", name)
+
+    def release(self, what, name):
+        """Lets a key or button go; a press that ended the game leaves nothing to let go of
+        (the server starts afresh when its last client has gone)."""
+        r = self.xdo(what, name, check=False)
+        if r.returncode != 0:
+            # The game may still be on its way out after closing its window.
+            try:
+                self.proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                raise AssertionError("xdotool %s %s failed: %s" % (what, name, r.stderr))
 
     def hold(self, name, seconds):
+        """Holds a key for a stretch of game time (the game's clock runs in real time)."""
         self.keydown(name)
         time.sleep(seconds)
         self.keyup(name)
@@ -241,17 +301,165 @@ class Game:
         self.xdo("type", "--delay", "90", text)
 
     def move(self, x, y):
+        """Moves the pointer; returns the picture from before the move (None if it stays)."""
+        before = self.grab() if self.pointer != (x, y) else None
         self.xdo("mousemove", "--window", self.window, x, y)
-        time.sleep(0.1)
+        self.pointer = (x, y)
+        return before
 
-    def click(self, x, y, hold=0.15):
-        self.move(x, y)
+    def point(self, x, y, timeout=PATIENCE):
+        """Moves the pointer and waits until the menu draws its arrow at the new place."""
+        before = self.move(x, y)
+        if before is None:
+            return
+        # The arrow's tip and shaft, just below and right of the pointer's hot spot.
+        box = (x + 1, y + 4, 10, 14)
+        self.wait_frame(lambda f: f.diff(before, *box) > LIT, timeout,
+                        "the menu pointer at (%d, %d)" % (x, y))
+
+    def park(self, timeout=PATIENCE):
+        """Takes the pointer off every menu item and lets a lit item go dim again. The fade
+        takes 20 logic steps, which the game's clock runs in 0.57 s; the new pictures after it
+        show that the game has drawn the end of the fade."""
+        self.move(*PARK)
+        time.sleep(0.8)
+        self.frames_pass(2, timeout)
+
+    def hover(self, item, timeout=PATIENCE):
+        """Moves the pointer to the centre of a menu item (x, y, w, h) and waits until the
+        item lights up (it fades from 0.4 to full opacity and wobbles under the pointer)."""
+        x, y, w, h = item
+        cx, cy = x + w // 2, y + h // 2
+        # Its left half, which the arrow (drawn right of and below the pointer) never covers.
+        box = (x + 4, y + 4, w // 2 - 12, h - 8)
+        if self.pointer is None or (x <= self.pointer[0] < x + w and y <= self.pointer[1] < y + h):
+            self.park(timeout)
+        before = self.move(cx, cy)
+        moved = [time.time()]
+
+        def lit(f):
+            if f.diff(before, *box) > LIT:
+                return True
+            # After the editor's free camera the game may have taken the move as a relative
+            # one; moving again lets it catch up with the server's pointer.
+            if time.time() - moved[0] > 2:
+                self.xdo("mousemove", "--window", self.window, cx + 1, cy)
+                self.xdo("mousemove", "--window", self.window, cx, cy)
+                moved[0] = time.time()
+            return False
+        self.wait_frame(lit, timeout, "the item at (%d, %d) to light up" % (cx, cy))
+
+    def click(self, x, y, item=None, until=None, what=None, timeout=PATIENCE):
+        """A left click the game cannot miss.
+
+        With `item` (x, y, w, h of a menu item) the pointer goes to the item's centre and the
+        button is pressed once the item is lit; otherwise the pointer goes to (x, y) and the
+        press waits for the menu's arrow to be drawn there. The button stays down until
+        `until()` holds (the click's effect), or else until several new pictures show that logic
+        steps saw it down; then it stays up until the game has drawn again, so that the
+        next click is not taken for the same one."""
+        if item:
+            self.hover(item, timeout)
+        else:
+            self.point(x, y, timeout)
         self.xdo("mousedown", 1)
-        time.sleep(hold)
-        self.xdo("mouseup", 1)
-        time.sleep(0.15)
+        try:
+            if until:
+                try:
+                    self.wait_for(until, timeout,
+                                  what or "the effect of the click at (%d, %d)" % (x, y))
+                except AssertionError:
+                    print("screen kept as", self.grab().save("failed_click_%d_%d" % (x, y)))
+                    raise
+            else:
+                # A screen the click leaves for may stand still (the editor): one new picture
+                # is the least, up to four are taken when they come.
+                self.frames_pass(1, timeout)
+                self.frames_pass(3, 3, required=False)
+        finally:
+            self.release("mouseup", 1)
+        self.frames_pass(2, 3, required=False)
+
+    def click_item(self, cx, cy, until=None, what=None, timeout=PATIENCE):
+        """Clicks the 256 x 64 menu item centred at (cx, cy)."""
+        self.click(cx, cy, item=(cx - 128, cy - 32, 256, 64), until=until, what=what,
+                   timeout=timeout)
+
+    # --- waiting for what a test needs --------------------------------------
+    def frames_pass(self, n, timeout=PATIENCE, required=True):
+        """Waits until the game has shown n pictures that differ from the one before.
+
+        Every menu and level screen moves something each logic step, so each new picture means
+        the game ran its logic again. False (or a failure, if required) when the screen stood
+        still for the whole time-out."""
+        end = time.time() + timeout
+        try:
+            last = self.grab()
+        except GameGone:
+            if required:
+                raise
+            return False
+        seen = 0
+        while seen < n:
+            if time.time() > end:
+                if required:
+                    raise AssertionError("the game showed %d of %d new pictures in %d s"
+                                         % (seen, n, timeout))
+                return False
+            time.sleep(0.02)
+            try:
+                f = self.grab()
+            except GameGone:
+                # A key or click that ends the game: nothing more to draw.
+                if required:
+                    raise
+                return False
+            if f.px != last.px:
+                seen += 1
+                last = f
+        return True
+
+    def wait_frame(self, predicate, timeout=PATIENCE, what="a picture"):
+        """Grabs the game's picture until predicate(frame) holds; returns that frame."""
+        found, last = [], []
+
+        def check():
+            f = self.grab()
+            last[:] = [f]
+            if predicate(f):
+                found.append(f)
+                return True
+            return False
+        try:
+            self.wait_for(check, timeout, what)
+        except AssertionError:
+            if last:
+                print("last picture kept as", last[0].save("failed_wait"))
+            raise
+        return found[0]
+
+    def wait_file(self, *parts, timeout=PATIENCE):
+        self.wait_for(lambda: self.exists(*parts), timeout, "the file " + os.path.join(*parts))
+
+    def wait_log_line(self, line, timeout=PATIENCE):
+        """Waits for a line in lum_console.log (written at exit in debug mode and by the console's
+        save_log)."""
+        self.wait_for(lambda: line in log_lines(self), timeout, "the log line %r" % line)
 
     # --- pictures ---------------------------------------------------------
+    def grab(self):
+        """The game's picture as it is on the screen now, in window coordinates."""
+        for attempt in range(20):
+            r = subprocess.run(["xwd", "-root", "-silent", "-display", self.display],
+                               capture_output=True)
+            if r.returncode == 0:
+                return Frame(r.stdout, self.window_origin())
+            # The server starts afresh when its last client, the game, has gone.
+            if self.proc and self.proc.poll() is not None:
+                raise GameGone("the game has exited (%s)" % self.proc.returncode)
+            time.sleep(0.1)
+        raise AssertionError("xwd failed: %s" % r.stderr.decode(errors="replace"))
+
     def capture(self, name):
         """Saves the whole virtual screen as a PNG under the build's e2e-artifacts."""
         os.makedirs(ARTIFACTS, exist_ok=True)
@@ -260,6 +468,100 @@ class Game:
                              capture_output=True, check=True).stdout
         subprocess.run(["convert", "xwd:-", out], input=xwd, check=True)
         return out
+
+
+class Frame:
+    """One screen grab (xwd's ZPixmap of the root window), read in window coordinates."""
+
+    def __init__(self, data, origin=(0, 0)):
+        h = struct.unpack(">25I", data[:100])
+        header_size, width, height, byte_order = h[0], h[4], h[5], h[7]
+        self.bits, self.stride, ncolors = h[11], h[12], h[19]
+        self.masks = h[14:17]
+        assert h[2] == 2 and self.bits in (24, 32), "unexpected screen format %r" % (h,)
+        self.step = self.bits // 8
+        start = header_size + 12 * ncolors
+        self.px = data[start:start + self.stride * height]
+        self.data = data
+        self.ox, self.oy = origin
+        # Byte positions of red, green and blue inside one pixel.
+        shifts = [m.bit_length() - 8 for m in self.masks]
+        self.pos = [s // 8 if byte_order == 0 else self.step - 1 - s // 8 for s in shifts]
+
+    def pixel(self, x, y):
+        i = (y + self.oy) * self.stride + (x + self.ox) * self.step
+        return tuple(self.px[i + p] for p in self.pos)
+
+    def _rows(self, x, y, w, h):
+        for yy in range(y, y + h):
+            i = (yy + self.oy) * self.stride + (x + self.ox) * self.step
+            yield self.px[i:i + w * self.step]
+
+    def mean(self, x, y, w, h):
+        """Mean (r, g, b) over a rectangle, 0 to 255."""
+        sums = [0, 0, 0]
+        for row in self._rows(x, y, w, h):
+            for c, p in enumerate(self.pos):
+                sums[c] += sum(row[p::self.step])
+        return tuple(v / (w * h) for v in sums)
+
+    def brightness(self, x, y, w, h):
+        return sum(self.mean(x, y, w, h)) / 3
+
+    def count(self, x, y, w, h, test):
+        """How many pixels of the rectangle pass test((r, g, b))."""
+        n = 0
+        for row in self._rows(x, y, w, h):
+            for i in range(0, len(row), self.step):
+                if test(tuple(row[i + p] for p in self.pos)):
+                    n += 1
+        return n
+
+    def diff(self, other, x, y, w, h):
+        """Mean absolute difference per channel (0 to 255) between two grabs in a rectangle."""
+        total = 0
+        for a, b in zip(self._rows(x, y, w, h), other._rows(x, y, w, h)):
+            total += sum(abs(p - q) for p, q in zip(a, b))
+        return total / (w * h * self.step)
+
+    def save(self, name, size=(640, 480)):
+        """Keeps the window's part of the grab as a PNG under the build's e2e-artifacts."""
+        os.makedirs(ARTIFACTS, exist_ok=True)
+        out = os.path.join(ARTIFACTS, name + ".png")
+        subprocess.run(["convert", "xwd:-", "-crop", "%dx%d+%d+%d" % (size + (self.ox, self.oy)),
+                        "+repage", out], input=self.data, check=True)
+        return out
+
+
+# --- screens, told apart by what only they draw ------------------------------
+def black_margin(f):
+    """The exit screen: its credits picture floats over black, nothing reaches the left edge."""
+    return f.brightness(0, 120, 16, 240) < 8
+
+
+def file_list(f):
+    """A file-list screen: the list box's cyan left edge at x 40 (the line and the box tint
+    the background: green and blue up, red down against the pixels just left of it)."""
+    edge = max((f.mean(x, 60, 1, 360) for x in (39, 40, 41)), key=lambda m: m[1] - m[0])
+    out = f.mean(34, 60, 3, 360)
+    return edge[1] - out[1] > 30 and out[0] - edge[0] > 15
+
+
+def chosen_row(f, box):
+    """A file-list row tinted red by the choice (the others show the box's teal)."""
+    r, g, b = f.mean(*box)
+    return r - (g + b) / 2 > 25
+
+
+def hud(f):
+    """A level run: the HUD bar's bright green top line at y 405."""
+    r, g, b = f.mean(0, 405, 640, 1)
+    return g > r + 60 and g > b + 60
+
+
+def banner_text(f):
+    """White text of a level banner's instruction line at (20, 20), 32 pixels high."""
+    return f.count(20, 20, 360, 32, lambda p: min(p) > 250)
 
 
 def pixel(png, x, y):

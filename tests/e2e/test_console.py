@@ -4,11 +4,10 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import Game, mean_brightness  # noqa: E402
+from harness import Game, banner_text, black_margin, file_list, hud, mean_brightness  # noqa: E402
 
 LEVEL = "test_flat.lvl"
 
@@ -38,17 +37,20 @@ class Console(unittest.TestCase):
         with Game(name="console", prepare=only_level(LEVEL)) as g:
             g.start()
             g.wait_title("Vorlan v1.5", 90)
-            time.sleep(0.5)
-            g.click(320, 240 - 74 + 32)          # single level
-            time.sleep(1.0)
-            g.click(320 + 10 + 128, 240 - 74 + 32)  # OK: plays the only level
-            time.sleep(2.0)
+            g.click_item(320, 240 - 74 + 32, until=lambda: file_list(g.grab()),
+                         what="the level list")   # single level
+            g.click_item(320 + 10 + 128, 240 - 74 + 32,  # OK: plays the only level
+                         until=lambda: g.exists("recs", LEVEL[:-4] + ".rec"), what="the level")
+            g.wait_frame(lambda f: banner_text(f) > 1000, what="the get-ready banner")
             g.key("Return")                       # leave get-ready
-            time.sleep(1.0)
+            g.wait_frame(lambda f: banner_text(f) < 300, what="play to begin")
+            g.frames_pass(5)
             before = g.capture("console_before")
+            shown = g.grab()
 
             g.key("grave")
-            time.sleep(1.0)
+            # The console slides down from the top: once it shows, it is open.
+            g.wait_frame(lambda f: f.diff(shown, 0, 0, 640, 60) > 20, what="the console")
             g.hold("Up", 1.0)                     # must not drive while the console is open
             g.type("show_fps 1")
             g.key("Return")
@@ -56,10 +58,15 @@ class Console(unittest.TestCase):
             g.key("Return")
             g.type("save_log")
             g.key("Return")
-            time.sleep(0.5)
+            g.wait_file("lum_console.log")
+            g.wait_for(lambda: "CONSOLE: Log saved" in g.read("lum_console.log"),
+                       what="the saved log")
             g.capture("console_open")
+            opened = g.grab()
             g.key("grave")
-            time.sleep(1.5)
+            # Closed: the view's upper part is free of the console again.
+            g.wait_frame(lambda f: f.diff(opened, 0, 30, 640, 60) > 20, what="the console to close")
+            g.frames_pass(10)
             after = g.capture("console_after")
 
             # The frame counter appears at the top left only after the command.
@@ -70,7 +77,7 @@ class Console(unittest.TestCase):
             self.assertLess(changed_fraction(before, after, view), 0.05)
             # ... while driving for a second moves it (so the comparison can see movement).
             g.hold("Up", 1.0)
-            time.sleep(0.3)
+            g.frames_pass(3)
             moved = g.capture("console_moved")
             self.assertGreater(changed_fraction(after, moved, view), 0.2)
 
@@ -80,13 +87,12 @@ class Console(unittest.TestCase):
             self.assertIn("show_fps set to true", log)
 
             g.key("Escape")
-            time.sleep(0.3)
             g.key("y")
-            time.sleep(1.5)
-            g.click(320, 240 + 74 + 32)           # exit game
-            time.sleep(1.0)
+            g.wait_frame(lambda f: not hud(f) and not file_list(f), what="the main menu")
+            g.click_item(320, 240 + 74 + 32, until=lambda: black_margin(g.grab()),
+                         what="the credits")      # exit game
             g.key("space")
-            self.assertEqual(g.wait_exit(30), 0)
+            self.assertEqual(g.wait_exit(), 0)
 
 
 if __name__ == "__main__":

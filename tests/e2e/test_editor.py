@@ -9,11 +9,10 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Game, mean_brightness  # noqa: E402
+from harness import Game, banner_text, chosen_row, file_list, mean_brightness  # noqa: E402
 
 W, H = 640, 480
 CX, CY = W // 2, H // 2
@@ -46,8 +45,9 @@ EXPECTED_LAYER0 = [
 
 
 def press(game, *keys):
-    # Held for longer than a frame of the software renderer takes, so a logic step sees it.
-    game.key(*keys, hold=0.2)
+    # Held until the editor has drawn twice (its own effect, or the spinning goodies): the
+    # editor reads a held key once, so a longer hold is no second press.
+    game.key(*keys, frames=2, hold=0.1)
 
 
 def build_level(game):
@@ -95,23 +95,21 @@ def crop_of(game, x, y, w, h):
 
 def save_as(game, name, cancel_first=False):
     press(game, "Escape")
-    time.sleep(1.0)
+    game.frames_pass(5)
     menus = []
+    save_screen = lambda: file_list(game.grab())  # noqa: E731
     if cancel_first:
         # Cancel on the save screen leads back to the editor menu, not to editing.
         menus.append(game.capture("editor_menu"))
-        game.click(*EDITOR_SAVE)
-        time.sleep(1.0)
-        game.click(*CANCEL)
-        time.sleep(1.0)
+        game.click_item(*EDITOR_SAVE, until=save_screen, what="the save screen")
+        game.click_item(*CANCEL, until=lambda: not save_screen(), what="the save screen to close")
+        game.frames_pass(5)
         menus.append(game.capture("editor_menu_after_cancel"))
-    game.click(*EDITOR_SAVE)
-    time.sleep(1.0)
+    game.click_item(*EDITOR_SAVE, until=save_screen, what="the save screen")
     game.type(name)
-    time.sleep(0.5)
+    game.frames_pass(5)
     game.capture("editor_save_screen")
-    game.click(*OK)
-    time.sleep(1.0)
+    game.click_item(*OK, until=lambda: not save_screen(), what="the save screen to close")
     return menus
 
 
@@ -120,13 +118,10 @@ class EditorRoundTrip(unittest.TestCase):
         with Game(name="editor") as game:
             game.start()
             game.wait_title("Vorlan v1.5", 90)
-            time.sleep(1.5)
-            game.click(*MAIN_CREATE)
-            time.sleep(1.5)
+            game.click_item(*MAIN_CREATE)
             empty = game.capture("editor_empty")
 
             build_level(game)
-            time.sleep(0.5)
             top = game.capture("editor_top_view")
             self.assertGreater(abs(mean_brightness(top) - mean_brightness(empty)), 0.001,
                                "placing blocks changed nothing on the screen")
@@ -136,22 +131,21 @@ class EditorRoundTrip(unittest.TestCase):
             # to look across the level. Esc, Back drops the mouse movement gathered so far.
             press(game, *(["Left"] * 6 + ["Down"] * 7 + ["Next"]))
             press(game, "Escape")
-            time.sleep(1.0)
-            game.click(*EDITOR_BACK)
-            time.sleep(0.5)
+            game.click_item(*EDITOR_BACK)
             press(game, "c")
+            shown = game.grab()
             game.move(CX + 180, CY + 32 - 196)
-            time.sleep(0.8)
+            # The free camera turns with the mouse in the logic steps after the move.
+            game.wait_frame(lambda f: f.diff(shown, 0, 0, W, H) > 5, what="the camera to turn")
+            game.frames_pass(3, 5, required=False)
             free = game.capture("editor_free_camera")
             press(game, "c")
-            time.sleep(0.3)
             self.assertGreater(abs(mean_brightness(free) - mean_brightness(top)), 0.001,
                                "the free camera shows the same picture as the top view")
 
             # Light panel: the primary light's red goes from 1.0 down four steps to 0.8.
             press(game, "l")
             press(game, "Down", "Down", "Down", "Down")
-            time.sleep(0.5)
             panel = game.capture("editor_light_panel")
             press(game, "l")
             # Inside the text box (cx - 220 .. cx + 20, cy - 150 .. cy) the scene is darkened.
@@ -166,10 +160,8 @@ class EditorRoundTrip(unittest.TestCase):
             self.assertLess(r2, r)
 
             press(game, "F1")
-            time.sleep(0.5)
             help_shot = game.capture("editor_help")
             press(game, "F1")
-            time.sleep(0.3)
             whole = crop_of(game, 0, 0, W, H)
             self.assertLess(mean_brightness(help_shot, whole), mean_brightness(top, whole))
 
@@ -196,9 +188,7 @@ class EditorRoundTrip(unittest.TestCase):
             self.assertEqual(others, [])
 
             press(game, "Escape")
-            time.sleep(1.0)
-            game.click(*EDITOR_EXIT)
-            time.sleep(1.5)
+            game.click_item(*EDITOR_EXIT)
 
             if os.path.exists(LEVELC):
                 self.check_saved_level(saved)
@@ -207,23 +197,25 @@ class EditorRoundTrip(unittest.TestCase):
             listed = [f for f in os.listdir(game.path("levels"))
                       if f.lower().endswith(".lvl") and os.path.isfile(game.path("levels", f))]
             row = listed.index(NAME + ".LVL")
-            game.click(*MAIN_SINGLE)
-            time.sleep(1.5)
-            game.click(LIST_X + 60, LIST_Y + 18 * row + 8)
-            time.sleep(0.3)
+            game.click_item(*MAIN_SINGLE, until=lambda: file_list(game.grab()),
+                            what="the level list")
+            row_box = (LIST_X + 150, LIST_Y + 18 * row, 80, 14)
+            game.click(LIST_X + 60, LIST_Y + 18 * row + 8,
+                       until=lambda: chosen_row(game.grab(), row_box), what="the level's row")
             game.capture("editor_level_listed")
-            game.click(*OK)
-            time.sleep(2.0)
+            game.click_item(*OK, until=lambda: game.exists("recs", NAME + ".rec"),
+                            what="the level to start")
+            game.wait_frame(lambda f: banner_text(f) > 1000, what="the get-ready banner")
 
             press(game, "Return")
-            time.sleep(0.5)
+            game.wait_frame(lambda f: banner_text(f) < 300, what="play to begin")
             marker = game.path("skip_data", NAME + ".LVL.skip")
             game.keydown("Up")
             try:
                 game.wait_for(lambda: os.path.exists(marker), 20, "both apples collected")
             finally:
                 game.keyup("Up")
-            time.sleep(0.5)
+            game.wait_frame(lambda f: banner_text(f) > 1000, what="the level-finished banner")
             game.capture("editor_level_finished")
             self.assertEqual(game.read("skip_data", NAME + ".LVL.skip"), "!")
 

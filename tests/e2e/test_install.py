@@ -257,7 +257,7 @@ class Installed(unittest.TestCase):
     def test_the_data_directory_switches(self):
         """A binary away from its data stops with a message naming where it looked; the
         switch and the variable give the data's place."""
-        with InstalledGame(self.stage, name="installed-away", width=640, height=480) as g:
+        with InstalledGame(self.stage, name="installed-away") as g:
             away = os.path.join(g.tmp, "away")
             os.makedirs(away)
             shutil.copy(os.path.join(self.stage, "bin", "vorlan"), away)

@@ -60,15 +60,14 @@ def cpu_over(game, seconds):
 
 
 def mean_amplitude(data):
-    """Mean distance of the 16-bit samples from the stream's first (silent) one."""
-    if len(data) < 4:
-        return 0.0
-    silent = int.from_bytes(data[0:2], "little")
+    """Mean distance of the 16-bit samples from the stretch's own middle level (its mean), so
+    neither where the stretch starts nor the sample format's silent value matters."""
     n = len(data) // 2
-    total = 0
-    for i in range(0, 2 * n, 2):
-        total += abs((data[i] | (data[i + 1] << 8)) - silent)
-    return total / n
+    if n < 2:
+        return 0.0
+    samples = [data[i] | (data[i + 1] << 8) for i in range(0, 2 * n, 2)]
+    middle = sum(samples) / n
+    return sum(abs(v - middle) for v in samples) / n
 
 
 def steady_tune():

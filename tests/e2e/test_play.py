@@ -11,7 +11,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Game, ARTIFACTS, mean_brightness  # noqa: E402
+from harness import Game, ARTIFACTS, banner_text, mean_brightness  # noqa: E402
 
 W, H = 640, 480
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
@@ -93,13 +93,18 @@ def red_extent(png):
     return 450 + x, 450 + x + int(size.split("x")[0])
 
 
+def shots(game):
+    return set(n for n in os.listdir(game.dir) if n.startswith("shot"))
+
+
 def f12_shot(game, name):
     """Takes one screenshot with F12 and returns it as a PNG among the artifacts."""
-    before = set(n for n in os.listdir(game.dir) if n.startswith("shot"))
-    game.key("F12", hold=0.15)
-    time.sleep(0.5)
-    new = sorted(set(n for n in os.listdir(game.dir) if n.startswith("shot")) - before)
-    assert new, "F12 wrote no screenshot"
+    before = shots(game)
+    game.key("F12", frames=1)  # read once a frame, outside the logic steps
+    game.wait_for(lambda: shots(game) - before, what="the F12 screenshot")
+    new = sorted(shots(game) - before)
+    # The bitmap is written in one go by the game's own frame loop; wait until it is whole.
+    game.wait_for(lambda: os.path.getsize(game.path(new[0])) >= W * H * 3, what="the whole bitmap")
     png = os.path.join(ARTIFACTS, name + ".png")
     subprocess.run(["convert", game.path(new[0]), png], check=True)
     return new[0], png
@@ -122,10 +127,22 @@ def prepare(game_dir):
     os.remove(src)
 
 
+def rose(p):
+    r, g, b = p
+    return r > g + 60 and b > g - 15
+
+
 def run_level(game):
+    """Starts the level and waits for its get-ready banner."""
     game.start(binary=HARNESS)
     game.wait_title("Vorlan v1.5")
-    time.sleep(1.5)
+    return game.wait_frame(lambda f: banner_text(f) > 1000, what="the get-ready banner")
+
+
+def begin(game):
+    """Enter leaves get-ready; returns the first picture of play (the banner text gone)."""
+    game.key("Return")
+    return game.wait_frame(lambda f: banner_text(f) < 300, what="play to begin")
 
 
 def finish_with_record(game):
@@ -135,27 +152,30 @@ def finish_with_record(game):
     assert record(game) == (99, 99, "---")
     game.capture("play_get_ready")
 
-    game.key("Return")
+    begin(game)
     game.key("2")  # free camera, turning with the player
-    time.sleep(0.5)
     game.capture("play_free_camera")
     game.key("1")
     name, three_lives = f12_shot(game, "play_f12_three_lives")
     assert name == "shot000.bmp", name
 
-    game.hold("Up", 2.5)
-    time.sleep(0.5)
+    game.keydown("Up")
+    try:
+        game.wait_file("skip_data", "e2e_corridor.lvl.skip")
+    finally:
+        game.keyup("Up")
+    game.wait_frame(lambda f: banner_text(f) > 1000, what="the level-finished banner")
     game.capture("play_finished_record_entry")
     minutes, seconds, initials = record(game)
     assert (minutes, initials) == (0, "---") and seconds <= 15, (minutes, seconds, initials)
     assert game.read("skip_data", "e2e_corridor.lvl.skip") == "!"
 
     game.key("j", "space", "k")
-    time.sleep(0.3)
+    game.wait_for(lambda: record(game)[2] == "J-K", what="the initials in the record")
     assert record(game) == (minutes, seconds, "J-K")
     game.capture("play_finished_after_initials")
     game.key("Return")
-    assert game.wait_exit(20) == 0
+    assert game.wait_exit() == 0
     return three_lives, (minutes, seconds)
 
 
@@ -181,13 +201,12 @@ def check_hud(three_lives, two_lives):
 def skip_run(game, best):
     game.args = [LEVEL]
     run_level(game)
-    game.key("Return")
+    begin(game)
     _, two_lives = f12_shot(game, "play_f12_two_lives")
     game.key("Escape")
-    time.sleep(0.5)
     game.capture("play_quit_prompt_skip")
     game.key("s")
-    assert game.wait_exit(20) == 0
+    assert game.wait_exit() == 0
     assert record(game)[:2] == best, "a skip is no finish time"
     return two_lives
 
@@ -195,16 +214,32 @@ def skip_run(game, best):
 def game_over_run(game):
     game.args = [LEVEL]
     run_level(game)
-    game.key("Return")
+    playing = begin(game)
+    playing.save("play_before_game_over")
     # Reverse off the end of the corridor three times: two spare lives, then the game is over.
-    game.hold("Down", 10.0)
-    time.sleep(0.5)
-    game.capture("play_game_over")
+    game.keydown("Down")
+    try:
+        over = game.wait_frame(lambda f: banner_text(f) > 1000, what="the game over")
+    finally:
+        game.keyup("Down")
+    game.frames_pass(5)
+    over = game.grab()
+    over.save("play_game_over")
+    # "PRESS ESC TO EXIT..." at (20, 20) in white, and the banner's big rose-red lettering
+    # across the middle of the picture (the orange player and red apples are no such colour:
+    # their blue is far below their green).
+    assert banner_text(playing) < 300 and banner_text(over) > 1000, \
+        (banner_text(playing), banner_text(over))
+    band = (0, 150, W, 110)
+    letters = [f.count(*band, rose) for f in (playing, over)]
+    assert letters[0] < 200 and letters[1] > 2000, letters
+    # The last life is gone from the HUD, which shows no hearts any more.
+    hearts = [f.count(450, H - 70, 185, 65, lambda p: p[0] - p[1] > 76) for f in (playing, over)]
+    assert hearts[0] > 30 and hearts[1] == 0, hearts
     game.key("Escape")
-    time.sleep(0.3)
     game.capture("play_game_over_quit_prompt")
     game.key("y")
-    assert game.wait_exit(20) == 0
+    assert game.wait_exit() == 0
 
 
 def main():

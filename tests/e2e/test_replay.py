@@ -114,25 +114,43 @@ def first_run(game):
     assert game.wait_exit(60) == 0
 
 
+def moved_pixels(a, b, x, y, w, h):
+    """How many pixels of a rectangle differ clearly between two grabs."""
+    n = 0
+    for ra, rb in zip(a._rows(x, y, w, h), b._rows(x, y, w, h)):
+        for i in range(0, len(ra), a.step):
+            if max(abs(ra[i + k] - rb[i + k]) for k in range(3)) > 20:
+                n += 1
+    return n
+
+
+def most_motion(game, seconds):
+    """The most pixels that changed ahead of the player between two grabs in a row, over a
+    stretch of play: the ghost only runs for as long as the best run lasted, so the grabs
+    start the moment the run does."""
+    best, before = 0, game.grab()
+    end = time.time() + seconds
+    while time.time() < end:
+        now = game.grab()
+        best = max(best, moved_pixels(before, now, 0, 0, 640, 400))
+        before = now
+    return best
+
+
 def ghost_run(game):
     game.start(binary=HARNESS)
     game.wait_title("Vorlan v1.5")
     time.sleep(1.0)
     game.key("5")  # the far camera preset: the whole corridor in view
-    game.key("Return")
     # The player stands still: what moves in the corridor ahead is the ghost of the best run.
-    ahead = "640x400+0+0"
-    a = game.capture("replay_ghost_a")
-    time.sleep(0.3)
-    b = game.capture("replay_ghost_b")
-    with_ghost = changed_pixels(a, b, ahead)
+    game.keydown("Return")
+    time.sleep(0.15)
+    game.keyup("Return")
+    with_ghost = most_motion(game, 1.5)
     game.key("g")
-    time.sleep(0.3)
-    c = game.capture("replay_ghost_off_a")
-    time.sleep(0.4)
-    d = game.capture("replay_ghost_off_b")
-    without = changed_pixels(c, d, ahead)
+    without = most_motion(game, 1.5)
     assert with_ghost > without + 300, (with_ghost, without)
+    d = game.capture("replay_ghost_off")
     game.key("g")
     game.key("1")
 

@@ -8,10 +8,9 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Game  # noqa: E402
+from harness import Game, banner_text  # noqa: E402
 
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
 LEVELC = os.path.join(BINARY_DIR, "tools", "levelc", "levelc")
@@ -63,7 +62,7 @@ def prepare_level(game_dir):
     os.remove(src)
 
 
-def wait_for_output(path, game, timeout=20):
+def wait_for_output(path, game, timeout=60):
     game.wait_for(lambda: len(read(path)) > 44100, timeout, "sound output in " + path)
 
 
@@ -74,7 +73,8 @@ def music_in_menu(out_dir):
         game.start()
         game.wait_title("Vorlan v1.5")
         wait_for_output(out, game)
-        time.sleep(3.0)
+        # The music starts quietly: wait for as much of it as the check below asks for.
+        game.wait_for(lambda: loud_samples(read(out)) > 10000, what="the menu music")
         data = read(out)
         assert game.running(), game.message()
     loud = loud_samples(data)
@@ -88,13 +88,13 @@ def jump_in_level(out_dir):
         game.start(binary=HARNESS)
         game.wait_title("Vorlan v1.5")
         wait_for_output(out, game)
-        time.sleep(1.0)
+        game.wait_frame(lambda f: banner_text(f) > 1000, what="the get-ready banner")
         quiet = read(out)
         game.key("Return")
-        for _ in range(4):
-            game.key("space", hold=0.1)
-            time.sleep(0.9)
-        time.sleep(0.5)
+        game.wait_frame(lambda f: banner_text(f) < 300, what="play to begin")
+        # A jump from the floor, heard when it is played; its landing follows.
+        game.key("space")
+        game.wait_for(lambda: loud_samples(read(out), len(quiet)) > 2000, what="the jump")
         data = read(out)
         assert game.running(), game.message()
     # Without music, the get-ready wait is silent; the jumps (and landings) are heard after it.

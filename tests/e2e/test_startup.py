@@ -6,7 +6,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import Game, log_lines  # noqa: E402
+from harness import Game, black_margin, log_lines  # noqa: E402
 
 # The start-up lines in their order; each pattern must match a later line than the one before.
 STARTUP_ORDER = [
@@ -46,9 +46,8 @@ STARTUP_ORDER = [
 
 def exit_through_menu(game):
     """Main menu: exit item (centre of the fourth item), then Space on the credits screen."""
-    time.sleep(0.5)
-    game.click(320, 240 + 74 + 32)
-    time.sleep(0.8)
+    game.click_item(320, 240 + 74 + 32, until=lambda: black_margin(game.grab()),
+                    what="the credits")
     game.key("space")
 
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <sstream>
 #include <vector>
+#include "lumenta/lum_bytes.h"
 
 #include "world/kinds.h"
 
@@ -35,6 +36,30 @@ bool read_float(const std::string &token, float *out)
     if (token.empty() || *end != '\0' || !std::isfinite(v) || std::fabs(v) > LEVEL_MAX_COORD)
         return false;
     *out = v;
+    return true;
+}
+
+// The game ignores a goodie's spin on load, so a file may hold any bits there (NaN, 1e7). Such
+// a spin is written as its bits ("bits:7fc00000"), which compile back to the same bytes.
+std::string spin_text(float v)
+{
+    float back = 0.0f;
+    std::string plain = number(v);
+    if (read_float(plain, &back) && lum_float_to_bits(back) == lum_float_to_bits(v))
+        return plain;
+    char text[32];
+    std::snprintf(text, sizeof text, "bits:%08x", static_cast<unsigned>(lum_float_to_bits(v)));
+    return text;
+}
+
+bool read_spin(const std::string &token, float *out)
+{
+    if (token.compare(0, 5, "bits:") != 0)
+        return read_float(token, out);
+    const std::string hex = token.substr(5);
+    if (hex.size() != 8 || hex.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+        return false;
+    *out = lum_bits_to_float(static_cast<std::uint32_t>(std::strtoul(hex.c_str(), nullptr, 16)));
     return true;
 }
 
@@ -152,7 +177,7 @@ bool parse_level_text(const std::string &text, LEVEL_DATA *out, std::string *err
                 return fail(i, "unknown goodie kind \"" + t[1] +
                                    "\" (apple banana donut life longjump hourglass)");
             if (!read_float(t[2], &g.x) || !read_float(t[3], &g.y) || !read_float(t[4], &g.z) ||
-                (t.size() == 6 && !read_float(t[5], &g.angle)))
+                (t.size() == 6 && !read_spin(t[5], &g.angle)))
                 return fail(i, "goodie position is not a number");
             out->goodie_count++;
         } else if (key == "enemy") {
@@ -232,7 +257,7 @@ std::string level_text(const LEVEL_DATA &level)
         s += std::string("goodie ") + goodie_kinds[g.kind].name + " " + number(g.x) + " " +
              number(g.y) + " " + number(g.z);
         if (g.angle != 0.0f || std::signbit(g.angle))
-            s += " " + number(g.angle);
+            s += " " + spin_text(g.angle);
         s += "\n";
     }
     for (int i = 0; i < level.enemy_count; i++) {

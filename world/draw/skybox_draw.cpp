@@ -7,6 +7,8 @@
 
 #include "world/draw/level_draw.h"
 #include "lumenta/game_state.h"
+#include "lumenta/config_file.h"
+#include "lumenta/lum_console.h"
 #include "lumenta/lum_texture.h"
 #include "lumenta/lum_paths.h"
 #include "world/camera.h"
@@ -19,7 +21,9 @@ void load_skybox(SKYBOX *skybox, const char *path)
     // levels): the configuration in use is put back afterwards.
     push_config_state();
     char real[LUM_PATH_SIZE];
-    set_config_file(lum_read_path(path, real, sizeof real));
+    char problem[64];
+    if (!lum_set_config_file(lum_read_path(path, real, sizeof real), problem, sizeof problem))
+        lum_critical("load_skybox:\nSkybox file \"%s\" refused: %s!", path, problem);
     int *faces[6] = {&skybox->front, &skybox->back, &skybox->top,
                      &skybox->bottom, &skybox->left, &skybox->right};
     const char *keys[6] = {"front", "back", "top", "bottom", "left", "right"};

@@ -9,6 +9,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_paths.h"
@@ -24,6 +25,15 @@ void write_midi(const std::string &file)
                                    'M', 'T', 'r', 'k', 0, 0, 0, 12, 0, 0x90, 60, 100, 96, 0x80, 60, 0,
                                    0, 0xff, 0x2f, 0};
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char *>(bytes), sizeof bytes);
+}
+
+// A well-formed type-1 MIDI file of 36 tracks, more than the 32 Allegro takes.
+void write_wide_midi(const std::string &file)
+{
+    std::string b("MThd\0\0\0\6\0\1\0\x24\0\x60", 14);
+    for (int i = 0; i < 36; i++)
+        b += std::string("MTrk\0\0\0\4\0\xff\x2f\0", 12);
+    std::ofstream(file, std::ios::binary) << b;
 }
 
 // The engine tests' scratch directory and console, with an empty music/ in it.
@@ -111,7 +121,7 @@ TEST_F(Jukebox, WithoutTunesNothingPlaysAndThatIsLoggedOnce)
     EXPECT_THROW(play_music(), std::runtime_error); // still no track
 }
 
-TEST_F(Jukebox, FatalMessagesForBadFilesAndNoTrack)
+TEST_F(Jukebox, NoTrackIsFatalButABadFileIsSkipped)
 {
     try {
         play_music();
@@ -120,12 +130,17 @@ TEST_F(Jukebox, FatalMessagesForBadFilesAndNoTrack)
         EXPECT_STREQ(e.what(), "No midi loaded for playing!");
     }
     std::ofstream("music/broken.mid") << "not a tune";
-    try {
-        load_music("music/broken.mid");
-        ADD_FAILURE() << "loaded a broken file";
-    } catch (const std::runtime_error &e) {
-        EXPECT_STREQ(e.what(), "load_music():\nUnable to load music from \"music/broken.mid\"!");
+    write_wide_midi("music/wide.mid");
+    ASSERT_EQ(mkfifo("music/pipe.mid", 0644), 0);
+    for (const char *file : {"music/broken.mid", "music/wide.mid", "music/pipe.mid", "music/missing.mid"}) {
+        EXPECT_FALSE(load_music(file));
+        EXPECT_EQ(log_count((std::string("Unable to load music from \"") + file + "\", skipped").c_str()), 1);
     }
+    // Drawing tunes skips the ones that do not load and leaves them out of the list.
+    find_music();
+    play_random_music();
+    EXPECT_EQ(music_file_count, 0);
+    EXPECT_EQ(log_count("No midi file in MUSIC could be loaded, no music is played."), 1);
 }
 
 TEST_F(Jukebox, RandomTuneLoadsAndPlays)

@@ -8,6 +8,8 @@
 #include "world/level_file.h"
 #include "world/skybox.h"
 #include "world/tests/world_fixture.h"
+#include "tests/support/full_disk.h"
+#include <sys/stat.h>
 
 namespace {
 
@@ -321,40 +323,66 @@ TEST_F(LevelFile, DamagedFilesAreRefusedAndLeaveTheWorldAlone)
               load_failure("plain.lvl"));
 }
 
+// Each failure keeps the old file byte for byte and names the file and the system's reason;
+// save_level makes it fatal, save_level_checked (the editor's) only reports it.
 TEST_F(LevelFile, FailedSaveKeepsTheOldFileAndReports)
 {
     add_goodie(0, 1, 1, 1);
     save_level("keep.lvl");
     std::vector<unsigned char> before = read_all("keep.lvl");
-
-    // The temporary file cannot be created: a directory of that name is in the way.
-    ASSERT_EQ(0, std::system("mkdir keep.lvl.tmp"));
     add_goodie(1, 2, 2, 2);
-    std::string message;
-    try {
-        save_level("keep.lvl");
-    } catch (const FATAL &e) {
-        message = e.what();
+    for (int i = 0; i < 20; i++)
+        set_map_cell(i % 10, i / 10, 3, 1 + i, 1); // the new level packs larger than 512 bytes
+
+    char message[600] = "";
+    {
+        FILE_SIZE_LIMIT full(512);
+        EXPECT_FALSE(save_level_checked("keep.lvl", message, sizeof message));
     }
-    EXPECT_EQ("Unable to save level to file \"keep.lvl\"!", message);
+    EXPECT_STREQ("Unable to save level to file \"keep.lvl\": File too large", message);
     EXPECT_TRUE(before == read_all("keep.lvl"));
+    EXPECT_EQ(fruit_left, 2) << "the world is left as it was";
 
-    // Written completely but it cannot take the old file's place: a directory of that name.
+    struct Case {
+        const char *path, *message;
+    } cases[] = {
+        {"dir.lvl", "Unable to save level to file \"dir.lvl\": Is a directory"},
+        {"no_such_dir/x.lvl", "Unable to save level to file \"x.lvl\": No such file or directory"},
+    };
     ASSERT_EQ(0, std::system("mkdir -p dir.lvl/inside"));
-    try {
-        save_level("dir.lvl");
-        ADD_FAILURE() << "saving over a directory succeeded";
-    } catch (const FATAL &e) {
-        EXPECT_STREQ("Unable to save level to file \"dir.lvl\"!", e.what());
+    for (const Case &c : cases) {
+        try {
+            save_level(c.path);
+            ADD_FAILURE() << c.path << " saved";
+        } catch (const FATAL &e) {
+            EXPECT_STREQ(c.message, e.what());
+        }
     }
-    EXPECT_EQ(0, std::system("test ! -e dir.lvl.tmp")) << "the temporary file is cleaned up";
+    EXPECT_EQ(0, std::system("test -z \"$(ls -A | grep '^\\.lum-')\"")) << "no temporary left";
+    EXPECT_TRUE(save_level_checked("keep.lvl", message, sizeof message)) << message;
+}
 
-    try {
-        save_level("no_such_dir/x.lvl");
-        ADD_FAILURE() << "saving into a missing directory succeeded";
-    } catch (const FATAL &e) {
-        EXPECT_STREQ("Unable to save level to file \"x.lvl\"!", e.what());
-    }
+TEST_F(LevelFile, SaveOntoAFullDiskSaysSoAndSucceedsWithRoom)
+{
+    ASSERT_EQ(0, std::system("mkdir disk"));
+    if (!mount_full_tmpfs(dir + "/disk"))
+        GTEST_SKIP() << "no tmpfs can be mounted here (not root)";
+    add_goodie(0, 1, 1, 1);
+    char message[600] = "";
+    EXPECT_FALSE(save_level_checked("disk/full.LVL", message, sizeof message));
+    EXPECT_STREQ("Unable to save level to file \"full.LVL\": No space left on device", message);
+    EXPECT_EQ(0, std::system("test ! -e disk/full.LVL && test -z \"$(ls -A disk | grep -v filler)\""));
+    make_room(dir + "/disk");
+    EXPECT_TRUE(save_level_checked("disk/full.LVL", message, sizeof message)) << message;
+    load_level("disk/full.LVL");
+    EXPECT_EQ(fruit_left, 1);
+    unmount_tmpfs(dir + "/disk");
+}
+
+TEST_F(LevelFile, APipeIsNeverOpenedAsALevel)
+{
+    ASSERT_EQ(0, mkfifo("pipe.lvl", 0644));
+    EXPECT_EQ("Unable to load level from a file \"pipe.lvl\"!", load_failure("pipe.lvl"));
 }
 
 TEST_F(LevelFile, StoredTileNumbersFollowTheTileTable)

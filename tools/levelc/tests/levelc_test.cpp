@@ -3,6 +3,8 @@
 #include <fstream>
 #include <iterator>
 #include <vector>
+#include <sys/wait.h>
+#include "lumenta/lum_bytes.h"
 
 #include "world/tests/world_fixture.h"
 
@@ -232,5 +234,43 @@ TEST_F(LevelTool, CheckFindsUnplayableLevels)
             EXPECT_EQ(0, std::system("test ! -e tiny.lvl")) << "nothing is written";
         }
         std::remove("tiny.lvl");
+    }
+}
+
+// A compile that cannot write its file fails, and the file that was there stays.
+TEST_F(LevelTool, CompileOntoAFullDiskFailsAndKeepsTheOldFile)
+{
+    const std::string src = std::string(VORLAN_SOURCE_DIR) + "/data/levels/citadel.txt";
+    std::ofstream("out.lvl") << "old";
+    // A file-size limit of 0 stands for the full disk; what the tool says comes through a pipe,
+    // which the limit does not touch.
+    std::string cmd = "trap '' XFSZ; ulimit -f 0; exec " + levelc + " " + src + " out.lvl 2>&1";
+    FILE *p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string said;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, p))
+        said += buf;
+    int status = pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << status;
+    EXPECT_NE(std::string::npos, said.find("Unable to save level to file \"out.lvl\": File too large")) << said;
+    EXPECT_EQ("old", read_text("out.lvl"));
+}
+
+// The game ignores a goodie's spin, so a file may hold NaN or 1e7 there: decompiling writes
+// text the compiler takes back to the same bytes.
+TEST_F(LevelTool, AnySpinDecompilesToTextThatCompilesBack)
+{
+    std::ofstream("s.txt") << tiny_level("start 1.5 1.5 1 0\ngoodie apple 2.5 2.5 1.5\n", {floor0});
+    ASSERT_EQ(0, run(levelc + " s.txt s.lvl")) << read_text("levelc.err");
+    const std::uint32_t spins[] = {0x7fc00000u, 0xffc00001u, 0x4b189680u /* 1e7 */, 0x7f800000u};
+    for (std::uint32_t bits : spins) {
+        SCOPED_TRACE(bits);
+        load_level("s.lvl");
+        goodies[0].angle = lum_bits_to_float(bits);
+        save_level("odd.lvl");
+        ASSERT_EQ(0, run(levelc + " -d odd.lvl odd.txt"));
+        ASSERT_EQ(0, run(levelc + " odd.txt back.lvl")) << read_text("levelc.err");
+        EXPECT_EQ(read_text("odd.lvl"), read_text("back.lvl"));
     }
 }

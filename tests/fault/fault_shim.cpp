@@ -1,0 +1,111 @@
+// A preloaded library that makes the Nth write, close, fsync or rename of a save fail.
+// FAULT_CALL names the call, FAULT_AT the number (from 1); only calls made after the program
+// arms the shim (fault_shim_arm) on files under FAULT_DIR, or on the in-memory packing file,
+// are counted. At exit it prints how many of each it saw and whether it struck.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char *const calls[4] = {"write", "close", "fsync", "rename"};
+int counts[4];
+bool armed = false;
+bool struck = false;
+
+template <typename F> F real(const char *name)
+{
+    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+bool watched_fd(int fd)
+{
+    char link[64], target[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    ssize_t n = readlink(link, target, sizeof target - 1);
+    if (n <= 0)
+        return false;
+    target[n] = '\0';
+    const char *dir = std::getenv("FAULT_DIR");
+    return std::strncmp(target, "/memfd:", 7) == 0 ||
+           (dir && *dir && std::strncmp(target, dir, std::strlen(dir)) == 0);
+}
+
+// Counts the call; true when this is the one to fail.
+bool strike(int which)
+{
+    if (!armed)
+        return false;
+    ++counts[which];
+    const char *call = std::getenv("FAULT_CALL");
+    const char *at = std::getenv("FAULT_AT");
+    if (!call || !at || std::strcmp(call, calls[which]) != 0 || std::atoi(at) != counts[which])
+        return false;
+    struck = true;
+    return true;
+}
+
+struct Report {
+    ~Report()
+    {
+        std::fprintf(stderr, "fault-shim: write=%d close=%d fsync=%d rename=%d struck=%d\n",
+                     counts[0], counts[1], counts[2], counts[3], struck ? 1 : 0);
+    }
+} report;
+
+} // namespace
+
+extern "C" {
+
+void fault_shim_arm(int on)
+{
+    armed = on != 0;
+}
+
+ssize_t write(int fd, const void *buf, size_t n)
+{
+    static auto next = real<ssize_t (*)(int, const void *, size_t)>("write");
+    if (armed && watched_fd(fd) && strike(0)) {
+        errno = ENOSPC;
+        return -1;
+    }
+    return next(fd, buf, n);
+}
+
+int close(int fd)
+{
+    static auto next = real<int (*)(int)>("close");
+    bool fail = armed && watched_fd(fd) && strike(1);
+    int result = next(fd);
+    if (fail) {
+        errno = EIO;
+        return -1;
+    }
+    return result;
+}
+
+int fsync(int fd)
+{
+    static auto next = real<int (*)(int)>("fsync");
+    if (armed && watched_fd(fd) && strike(2)) {
+        errno = EIO;
+        return -1;
+    }
+    return next(fd);
+}
+
+int rename(const char *from, const char *to)
+{
+    static auto next = real<int (*)(const char *, const char *)>("rename");
+    if (strike(3)) {
+        errno = EIO;
+        return -1;
+    }
+    return next(from, to);
+}
+
+} // extern "C"

@@ -1,0 +1,89 @@
+// Shared set-up of the fuzz targets: Allegro once, fatal errors turned into exceptions (a refusal
+// is a fine answer to a bad file), a private scratch directory, the input as a file there, and
+// an OpenGL window for the targets that upload or draw (when a display is given).
+#pragma once
+#include <allegro.h>
+#include <alleggl.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "lumenta/lum_console.h"
+#include "lumenta/lum_math.h"
+
+struct fuzz_refused : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+inline void fuzz_throw(const char *message)
+{
+    throw fuzz_refused(message);
+}
+
+// The scratch directory (absolute, with a trailing '/').
+inline const std::string &fuzz_dir()
+{
+    static std::string dir;
+    if (dir.empty()) {
+        char tmpl[] = "/tmp/vorlan-fuzz-XXXXXX";
+        if (!mkdtemp(tmpl))
+            std::abort();
+        dir = std::string(tmpl) + "/";
+    }
+    return dir;
+}
+
+inline void fuzz_start(bool with_gl)
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    bool on_x = with_gl && std::getenv("DISPLAY") &&
+                install_allegro(SYSTEM_XWINDOWS, &errno, atexit) == 0;
+    if (!on_x)
+        install_allegro(SYSTEM_NONE, &errno, atexit);
+    lum_critical_hook = fuzz_throw;
+    lum_init_math();
+    if (on_x && install_allegro_gl() == 0) {
+        allegro_gl_clear_settings();
+        allegro_gl_set(AGL_COLOR_DEPTH, 32);
+        allegro_gl_set(AGL_Z_DEPTH, 16);
+        allegro_gl_set(AGL_DOUBLEBUFFER, 1);
+        allegro_gl_set(AGL_WINDOWED, TRUE);
+        allegro_gl_set(AGL_SUGGEST, AGL_COLOR_DEPTH | AGL_Z_DEPTH | AGL_DOUBLEBUFFER | AGL_WINDOWED);
+        set_color_depth(32);
+        set_gfx_mode(GFX_OPENGL_WINDOWED, 64, 64, 0, 0);
+    }
+}
+
+// True when an OpenGL context is current.
+inline bool fuzz_have_gl()
+{
+    return gfx_driver != nullptr;
+}
+
+// Writes the input to a file of the scratch directory and returns its path.
+inline std::string fuzz_file(const char *name, const uint8_t *data, size_t size)
+{
+    std::string path = fuzz_dir() + name;
+    FILE *f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        std::abort();
+    if (size && std::fwrite(data, 1, size, f) != size)
+        std::abort();
+    std::fclose(f);
+    return path;
+}
+
+// The game's data directory, for inputs that name other files (textures of a model or skybox).
+inline void fuzz_enter_game_dir()
+{
+    const char *game = std::getenv("VORLAN_GAME_DIR");
+    if (game && chdir(game) != 0)
+        std::abort();
+}
