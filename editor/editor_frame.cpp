@@ -12,6 +12,7 @@
 #include "world/draw/enemies_draw.h"
 #include "world/draw/goodies_draw.h"
 #include "world/draw/level_draw.h"
+#include "world/draw/skybox_draw.h"
 #include "world/draw/player_draw.h"
 #include "world/level.h"
 #include "world/tile_map.h"
@@ -112,6 +113,7 @@ void draw_editor_frame()
     const int h = SCREEN_H;
 
     glClear(GL_DEPTH_BUFFER_BIT);
+    ready_skybox(current_skybox); // the first time the editor shows it
 
     // The view lives in the projection; the free view travels with the cursor and never turns
     // with the player.

@@ -1,6 +1,8 @@
 // The program-wide state every layer shares; the timers that drive it are installed at start-up.
 #include "lumenta/game_state.h"
 
+#include <ctime>
+
 lum_console *console = nullptr;
 lum_font *console_font = nullptr;
 lum_font *normal_font = nullptr;
@@ -18,4 +20,15 @@ std::atomic<int> fps_value{0};
 void count_frame()
 {
     frame_counter++;
+}
+
+double first_frame_shown = 0.0;
+
+void note_frame_shown()
+{
+    if (first_frame_shown > 0.0)
+        return;
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    first_frame_shown = now.tv_sec + now.tv_nsec / 1e9;
 }

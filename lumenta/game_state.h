@@ -25,6 +25,10 @@ extern std::atomic<int> frame_counter;  // frames since the last full second
 extern std::atomic<int> fps_value;      // frames in the last full second
 
 void count_frame();
+// The moment the first picture reached the screen (seconds after boot, CLOCK_BOOTTIME), 0 until
+// then; start-up calls note_frame_shown() after its first flip.
+extern double first_frame_shown;
+void note_frame_shown();
 
 // The one fixed-step runner: every logic step the tick timer has asked for since the last
 // call, one per tick, stopping when the timer is paused. The level run, the editor and the menu

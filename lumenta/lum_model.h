@@ -37,6 +37,8 @@ public:
     virtual void load_model(const char *file) = 0;
     void draw() const;
     void load_textures();
+    // Sets radius from the vertices.
+    void measure_radius();
 
     int group_count;
     MODEL_GROUP *groups;
@@ -46,6 +48,7 @@ public:
     MODEL_TRIANGLE *triangles;
     int vertex_count;
     MODEL_VERTEX *vertices;
+    float radius;        // distance of the farthest vertex from the model's origin
 };
 
 class LUM_MODEL : public Model {

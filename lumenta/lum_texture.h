@@ -8,13 +8,19 @@ struct BITMAP;
 extern int text_filter; // 1 nearest, 2 bilinear, anything else trilinear
 
 GLuint lum_load_texture(const char *file);
-GLuint lum_load_sb_texture(const char *file);
+GLuint lum_load_sb_texture(const char *file); // softened, without mipmaps (never drawn shrunk)
 GLuint lum_load_alpha_texture(const char *file);
+// Pictures drawn at about their own size or larger (menus, banners, HUD, fonts): one level,
+// no mipmaps, sampled bilinearly (or nearest when text_filter is 1).
+GLuint lum_load_picture(const char *file);
+GLuint lum_load_alpha_picture(const char *file);
 
 #define LUM_GL_CLAMP_TO_EDGE 0x812F
 
 // Sets min/mag filters from text_filter and clamps both wrap modes on the bound texture.
 void lum_apply_texture_filter();
+// The same for a picture without mipmaps.
+void lum_apply_picture_filter();
 // The clamping used: to the edge texels where the renderer has it, else plain GL_CLAMP.
 GLint lum_texture_wrap_mode();
 

@@ -2,6 +2,7 @@
 #include "lumenta/lum_model.h"
 #include "lumenta/lum_bytes.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -80,8 +81,20 @@ template <typename T> T *allocate(std::size_t n, const char *file)
 
 Model::Model()
     : group_count(0), groups(nullptr), material_count(0), materials(nullptr), triangle_count(0),
-      triangles(nullptr), vertex_count(0), vertices(nullptr)
+      triangles(nullptr), vertex_count(0), vertices(nullptr), radius(0.0f)
 {
+}
+
+void Model::measure_radius()
+{
+    float far2 = 0.0f;
+    for (int i = 0; i < vertex_count; i++) {
+        const MODEL_VERTEX &v = vertices[i];
+        float d2 = v.x * v.x + v.y * v.y + v.z * v.z;
+        if (d2 > far2)
+            far2 = d2;
+    }
+    radius = std::sqrt(far2);
 }
 
 Model::~Model()
@@ -272,6 +285,7 @@ void LUM_MODEL::load_model(const char *file)
             bad_index(file, "material");
     // Joints, animation and comments that may follow are of no use to a static mesh.
 
+    measure_radius();
     load_textures();
     if (debug_log)
         lum_print("Model (%s) loaded successfully.", file);

@@ -7,10 +7,12 @@
 #include <GL/glu.h>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 #include <strings.h>
 #include <sys/stat.h>
 #include <cstdint>
 
+#include "lumenta/lum_bmp.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/safe_write.h"
 #include "lumenta/lum_paths.h"
@@ -63,6 +65,17 @@ void lum_apply_texture_filter()
     lum_texture_filters(text_filter, &min_filter, &mag_filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min_filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag_filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, lum_texture_wrap_mode());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, lum_texture_wrap_mode());
+}
+
+void lum_apply_picture_filter()
+{
+    // Without mipmaps the nearest setting keeps its meaning; both smooth settings sample the
+    // one level bilinearly, which is all the trilinear filter does for a picture not shrunk.
+    GLint filter = text_filter == 1 ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, lum_texture_wrap_mode());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, lum_texture_wrap_mode());
 }
@@ -153,14 +166,22 @@ BITMAP *load_existing_bitmap(const char *file, const char *loader)
     return bitmap;
 }
 
-// Uploads the bitmap with its mipmaps and sets the configured filters; the texture stays bound.
-GLuint make_texture(BITMAP *bitmap, const char *file, const char *loader)
+// Uploads the bitmap, with its mipmaps or as a picture without them, and sets the matching
+// filters; the texture stays bound.
+GLuint make_texture(BITMAP *bitmap, const char *file, const char *loader, bool mipmaps = true)
 {
+    if (!mipmaps)
+        allegro_gl_use_mipmapping(FALSE);
     GLuint name = allegro_gl_make_texture(bitmap);
+    if (!mipmaps)
+        allegro_gl_use_mipmapping(TRUE);
     if (!name) // no texture was made: never hand 0 to a caller as if it were one
         lum_critical("%s:\nUnable to load texture from \"%s\"!", loader, file);
     glBindTexture(GL_TEXTURE_2D, name);
-    lum_apply_texture_filter();
+    if (mipmaps)
+        lum_apply_texture_filter();
+    else
+        lum_apply_picture_filter();
     return name;
 }
 
@@ -176,12 +197,133 @@ void report_loaded(const char *kind, GLuint name, const char *file)
 
 GLuint lum_load_texture(const char *file)
 {
+    LUM_RGB_IMAGE image;
+    if (lum_read_bmp_rgb(file, &image)) {
+        if (GLuint name = lum_upload_rgb(image, true)) {
+            lum_apply_texture_filter();
+            report_loaded("TEXT", name, file);
+            return name;
+        }
+    }
     BITMAP *bitmap = load_existing_bitmap(file, "lum_load_texture");
     GLuint name = make_texture(bitmap, file, "lum_load_texture");
     destroy_bitmap(bitmap);
     report_loaded("TEXT", name, file);
     return name;
 }
+
+GLuint lum_load_picture(const char *file)
+{
+    LUM_RGB_IMAGE image;
+    if (lum_read_bmp_rgb(file, &image)) {
+        if (GLuint name = lum_upload_rgb(image, false)) {
+            lum_apply_picture_filter();
+            report_loaded("TEXT", name, file);
+            return name;
+        }
+    }
+    // The messages and log lines are those of the texture loader: a picture is a texture.
+    BITMAP *bitmap = load_existing_bitmap(file, "lum_load_texture");
+    GLuint name = make_texture(bitmap, file, "lum_load_texture", false);
+    destroy_bitmap(bitmap);
+    report_loaded("TEXT", name, file);
+    return name;
+}
+
+namespace {
+
+// Pixel access of a 15- or 16-bit depth with Allegro's inline helpers: no call per pixel.
+struct DEPTH15 {
+    static int get(BITMAP *b, int x, int y) { return _getpixel15(b, x, y); }
+    static void put(BITMAP *b, int x, int y, int c) { _putpixel15(b, x, y, c); }
+    static int r(int c) { return getr15(c); }
+    static int g(int c) { return getg15(c); }
+    static int b(int c) { return getb15(c); }
+    static int make(int r, int g, int b) { return makecol15(r, g, b); }
+};
+struct DEPTH16 {
+    static int get(BITMAP *b, int x, int y) { return _getpixel16(b, x, y); }
+    static void put(BITMAP *b, int x, int y, int c) { _putpixel16(b, x, y, c); }
+    static int r(int c) { return getr16(c); }
+    static int g(int c) { return getg16(c); }
+    static int b(int c) { return getb16(c); }
+    static int make(int r, int g, int b) { return makecol16(r, g, b); }
+};
+// The average of each pixel and its existing four neighbours. Skybox faces are large, so
+// this runs on the bitmaps' memory rather than through a call per pixel.
+template <class D> void soften_into(BITMAP *source, BITMAP *soft)
+{
+    int w = source->w, h = source->h;
+    for (int y = 0; y < h; y++) {
+        for (int x = 0; x < w; x++) {
+            int c = D::get(source, x, y);
+            int r = D::r(c), g = D::g(c), b = D::b(c), n = 1;
+            auto add = [&](int px, int py) {
+                int k = D::get(source, px, py);
+                r += D::r(k);
+                g += D::g(k);
+                b += D::b(k);
+                n++;
+            };
+            if (y > 0)
+                add(x, y - 1);
+            if (x > 0)
+                add(x - 1, y);
+            if (x + 1 < w)
+                add(x + 1, y);
+            if (y + 1 < h)
+                add(x, y + 1);
+            D::put(soft, x, y, D::make(r / n, g / n, b / n));
+        }
+    }
+}
+
+// The same on 24- and 32-bit pixels, one byte per channel: every byte is averaged with the
+// same byte of the neighbouring pixels; the fourth byte of a 32-bit pixel (the one that is no
+// colour) is then set to 0, as makecol32 leaves it.
+void soften_bytes(BITMAP *source, BITMAP *soft, int bytes, int r_shift, int g_shift, int b_shift)
+{
+    int w = source->w, h = source->h, row_bytes = w * bytes;
+    for (int y = 0; y < h; y++) {
+        const unsigned char *row = source->line[y];
+        const unsigned char *up = y > 0 ? source->line[y - 1] : nullptr;
+        const unsigned char *down = y + 1 < h ? source->line[y + 1] : nullptr;
+        unsigned char *out = soft->line[y];
+        // Edge pixels of the row and whole edge rows average fewer neighbours.
+        auto edge = [&](int i) {
+            int x = i / bytes;
+            int sum = row[i], n = 1;
+            if (up)
+                sum += up[i], n++;
+            if (down)
+                sum += down[i], n++;
+            if (x > 0)
+                sum += row[i - bytes], n++;
+            if (x + 1 < w)
+                sum += row[i + bytes], n++;
+            out[i] = static_cast<unsigned char>(sum / n);
+        };
+        if (!up || !down || w < 3) {
+            for (int i = 0; i < row_bytes; i++)
+                edge(i);
+        } else {
+            for (int i = 0; i < bytes; i++) {
+                edge(i);
+                edge(row_bytes - bytes + i);
+            }
+            for (int i = bytes; i < row_bytes - bytes; i++)
+                out[i] = static_cast<unsigned char>(
+                    (row[i] + up[i] + down[i] + row[i - bytes] + row[i + bytes]) / 5);
+        }
+        if (bytes == 4) {
+            int unused = 6 - (r_shift + g_shift + b_shift) / 8;
+            for (int x = 0; x < w; x++)
+                out[x * 4 + unused] = 0;
+        }
+    }
+}
+
+} // namespace
 
 BITMAP *lum_soften_bitmap(BITMAP *source)
 {
@@ -191,37 +333,59 @@ BITMAP *lum_soften_bitmap(BITMAP *source)
     BITMAP *soft = create_bitmap_ex(depth, w, h);
     if (!soft)
         return nullptr;
-    static const int dx[5] = {0, 0, -1, 1, 0};
-    static const int dy[5] = {0, -1, 0, 0, 1};
-    for (int y = 0; y < h; y++) {
-        for (int x = 0; x < w; x++) {
-            int r = 0, g = 0, b = 0, n = 0;
-            for (int k = 0; k < 5; k++) {
-                int px = x + dx[k];
-                int py = y + dy[k];
-                if (px < 0 || py < 0 || px >= w || py >= h)
-                    continue;
-                int c = getpixel(source, px, py);
-                r += getr_depth(depth, c);
-                g += getg_depth(depth, c);
-                b += getb_depth(depth, c);
-                n++;
+    if (!is_memory_bitmap(source) || !is_memory_bitmap(soft) || depth == 8) {
+        // Anything but a true-colour memory bitmap: the general pixel calls.
+        static const int dx[5] = {0, 0, -1, 1, 0};
+        static const int dy[5] = {0, -1, 0, 0, 1};
+        for (int y = 0; y < h; y++) {
+            for (int x = 0; x < w; x++) {
+                int r = 0, g = 0, b = 0, n = 0;
+                for (int k = 0; k < 5; k++) {
+                    int px = x + dx[k];
+                    int py = y + dy[k];
+                    if (px < 0 || py < 0 || px >= w || py >= h)
+                        continue;
+                    int c = getpixel(source, px, py);
+                    r += getr_depth(depth, c);
+                    g += getg_depth(depth, c);
+                    b += getb_depth(depth, c);
+                    n++;
+                }
+                putpixel(soft, x, y, makecol_depth(depth, r / n, g / n, b / n));
             }
-            putpixel(soft, x, y, makecol_depth(depth, r / n, g / n, b / n));
         }
+        return soft;
     }
+    if (depth == 15)
+        soften_into<DEPTH15>(source, soft);
+    else if (depth == 16)
+        soften_into<DEPTH16>(source, soft);
+    else if (depth == 24)
+        soften_bytes(source, soft, 3, _rgb_r_shift_24, _rgb_g_shift_24, _rgb_b_shift_24);
+    else
+        soften_bytes(source, soft, 4, _rgb_r_shift_32, _rgb_g_shift_32, _rgb_b_shift_32);
     return soft;
 }
 
 GLuint lum_load_sb_texture(const char *file)
 {
+    LUM_RGB_IMAGE image, softened;
+    if (lum_read_bmp_rgb(file, &image)) {
+        lum_soften_rgb(image, &softened);
+        if (GLuint name = lum_upload_rgb(softened, false)) {
+            lum_apply_picture_filter();
+            report_loaded("TEXT", name, file);
+            return name;
+        }
+    }
     BITMAP *bitmap = load_existing_bitmap(file, "lum_load_sb_texture");
     BITMAP *soft = lum_soften_bitmap(bitmap);
     if (!soft) {
         destroy_bitmap(bitmap);
         lum_critical("lum_load_sb_texture:\nUnable to soften the texture!");
     }
-    GLuint name = make_texture(soft, file, "lum_load_sb_texture");
+    // Skybox faces are drawn larger than they are, never shrunk: no mipmaps.
+    GLuint name = make_texture(soft, file, "lum_load_sb_texture", false);
     destroy_bitmap(soft);
     destroy_bitmap(bitmap);
     report_loaded("TEXT", name, file);
@@ -275,7 +439,9 @@ bool lum_read_tga(const char *file, LUM_TGA_IMAGE *image)
     return true;
 }
 
-GLuint lum_load_alpha_texture(const char *file)
+namespace {
+
+GLuint load_alpha(const char *file, bool mipmaps)
 {
     lum_quit_point();
     LUM_TGA_IMAGE image{};
@@ -293,11 +459,27 @@ GLuint lum_load_alpha_texture(const char *file)
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, format, image.width, image.height, 0, format, GL_UNSIGNED_BYTE,
                  image.pixels.data());
-    lum_apply_texture_filter();
-    gluBuild2DMipmaps(GL_TEXTURE_2D, format, image.width, image.height, format, GL_UNSIGNED_BYTE,
-                      image.pixels.data());
+    if (mipmaps) {
+        lum_apply_texture_filter();
+        gluBuild2DMipmaps(GL_TEXTURE_2D, format, image.width, image.height, format,
+                          GL_UNSIGNED_BYTE, image.pixels.data());
+    } else {
+        lum_apply_picture_filter();
+    }
     glPixelStorei(GL_UNPACK_ALIGNMENT, saved_alignment);
 
     report_loaded("ALPHA TEXT", name, file);
     return name;
+}
+
+} // namespace
+
+GLuint lum_load_alpha_texture(const char *file)
+{
+    return load_alpha(file, true);
+}
+
+GLuint lum_load_alpha_picture(const char *file)
+{
+    return load_alpha(file, false);
 }

@@ -22,9 +22,11 @@ void options_key()
 
 } // namespace
 
-int main_menu()
+// The only way out of the main menu is its exit item, so Esc does nothing here.
+const MENU_SCREEN main_menu_screen{&menu_done, nullptr, options_key, nullptr, false, true};
+
+void add_main_menu_items()
 {
-    MENU_TICKS_KEPT ticks;
     int w2 = menu_screen_w() / 2, h2 = menu_screen_h() / 2;
     clear_menu_items();
     add_menu_item(menu_start_game_tex, w2 - 128, h2 - 150, 256, 64, choose_play);
@@ -34,10 +36,13 @@ int main_menu()
     // The small options item sits in the top right corner, clear of the others and the banner.
     add_menu_item(menu_options_tex, 2 * w2 - OPTIONS_ITEM_W - 10, 10, OPTIONS_ITEM_W,
                   OPTIONS_ITEM_H, choose_options);
+}
 
-    // The only way out of the main menu is its exit item, so Esc does nothing here.
-    MENU_SCREEN screen{&menu_done, nullptr, options_key, nullptr, false, true};
-    run_menu_screen(&screen);
+int main_menu()
+{
+    MENU_TICKS_KEPT ticks;
+    add_main_menu_items();
+    run_menu_screen(&main_menu_screen);
 
     return menu_result;
 }

@@ -11,6 +11,7 @@
 #include "lumenta/lum_platform.h"
 #include "lumenta/lum_quit.h"
 #include "menus/menu_assets.h"
+#include "menus/menu_pacing.h"
 #include "lumenta/game_state.h"
 #include "lumenta/lum_pace.h"
 #include "play/controls.h"
@@ -49,6 +50,8 @@ int next_tune_key()
     return k > 0 && !key_types_text(k) ? k : KEY_F1;
 }
 
+} // namespace
+
 void draw_menu_frame(const MENU_SCREEN *screen)
 {
     int w = menu_screen_w(), h = menu_screen_h();
@@ -76,8 +79,6 @@ void draw_menu_frame(const MENU_SCREEN *screen)
     glFlush();
     allegro_gl_flip();
 }
-
-} // namespace
 
 int menu_screen_w()
 {
@@ -126,6 +127,7 @@ void run_menu_screen(const MENU_SCREEN *screen)
     reset_menu_f1_latch();
     if (screen->clear_keys)
         lum_clear_keyboard();
+    menu_step_ran(); // the first pass shows the screen at once
 
     while (!*screen->done) {
         // The close button in a menu leaves the game (through the exit screen).
@@ -135,9 +137,14 @@ void run_menu_screen(const MENU_SCREEN *screen)
             menu_result = 0; // no choice of this screen is acted on
             return;
         }
-        run_logic_steps([screen] { menu_logic_step(screen); });
-        draw_menu_frame(screen);
-        lum_pace_frame(menu_frame_cap());
+        run_logic_steps([screen] {
+            menu_logic_step(screen);
+            menu_step_ran();
+        });
+        if (menu_frame_due()) {
+            draw_menu_frame(screen);
+            lum_pace_frame(menu_frame_cap());
+        }
     }
 }
 
@@ -147,6 +154,7 @@ void run_panel_screen(void (*draw_frame)())
     timer_paused = false;
     game_ticks = 0;
     lum_clear_keyboard();
+    menu_step_ran();
     while (!menu_done && !lum_leaving()) {
         // The close button ends the screen; on the way out the game ends with it.
         if (lum_take_close_button()) {
@@ -159,8 +167,11 @@ void run_panel_screen(void (*draw_frame)())
                 pad_click_held())
                 menu_done = true;
             update_float_panel(&menu_panel, -4.0f, -1.0f, 4.0f, 1.0f, 50.0f);
+            menu_step_ran();
         });
-        draw_frame();
-        lum_pace_frame(menu_frame_cap());
+        if (menu_frame_due()) {
+            draw_frame();
+            lum_pace_frame(menu_frame_cap());
+        }
     }
 }

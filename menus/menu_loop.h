@@ -24,6 +24,8 @@ struct MENU_TICKS_KEPT {
 // Opens the screen (after its items and widgets are set up) and loops until its done flag is
 // set after a frame. The screen function keeps game_ticks with a MENU_TICKS_KEPT.
 void run_menu_screen(const MENU_SCREEN *screen);
+// One frame of a screen: the wobbling background, items, widgets, pointer and the version line.
+void draw_menu_frame(const MENU_SCREEN *screen);
 // One logic step of a screen: Esc, F1, item fade and update, widgets, the click latch.
 void menu_logic_step(const MENU_SCREEN *screen);
 // Resets the F1 latch, as a screen does when it opens.

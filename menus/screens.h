@@ -30,6 +30,10 @@ extern int menu_result;
 extern bool menu_done;
 
 int main_menu();
+// The main menu's four items and its screen record, as main_menu() shows them.
+void add_main_menu_items();
+struct MENU_SCREEN;
+extern const MENU_SCREEN main_menu_screen;
 int play_menu();
 int external_episode_menu();
 int single_level_menu();

@@ -14,6 +14,7 @@
 #include "world/draw/camera_draw.h"
 #include "world/draw/level_draw.h"
 #include "world/draw/player_draw.h"
+#include "world/draw/skybox_draw.h"
 #include "world/level.h"
 
 namespace {
@@ -225,6 +226,7 @@ void start_level_lights()
 
 void compile_level_list()
 {
+    ready_skybox(current_skybox);
     if (level_list == 0)
         level_list = glGenLists(1);
     glNewList(level_list, GL_COMPILE);

@@ -8,5 +8,5 @@ void draw_frame();
 void draw_hud();
 // The lights as a run starts: positions sent once with the identity model-view, so they stay put.
 void start_level_lights();
-// Compiles the loaded grid into the level's display list.
+// Compiles the loaded grid into the level's display list and readies the level's skybox.
 void compile_level_list();

@@ -2,6 +2,7 @@
 #include <allegro.h>
 #include "shell/command_line.h"
 #include "shell/startup.h"
+#include "benchmark/benchmark.h"
 #include "lumenta/game_state.h"
 #include "lumenta/lum_quit.h"
 #include "editor/editor.h"
@@ -17,6 +18,8 @@ extern "C" void *allegro_icon;
 
 int main(int argc, char **argv)
 {
+    if (is_benchmark_switch(argc, argv))
+        return run_benchmark(argc, argv);
     int status = parse_command_line(argc, argv, stdout, stderr);
     if (status >= 0)
         return status;

@@ -1,5 +1,6 @@
 // The loading notice: "PLEASE WAIT..." in the game's own glyphs, drawn as pixels during start-up.
 #include "shell/please_wait.h"
+#include "lumenta/game_state.h"
 
 #include <allegro.h>
 #include <alleggl.h>
@@ -84,4 +85,5 @@ void please_wait_screen(const char *glyph_sheet)
     glPopAttrib();
     glFlush();
     allegro_gl_flip();
+    note_frame_shown();
 }

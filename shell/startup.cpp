@@ -377,13 +377,13 @@ void init_game(int argc, char **argv)
     leave_on_signal();
 
     lum_print("Building fonts...");
-    lum_build_font(console_font, lum_load_texture(fonts[0].file), 16);
+    lum_build_font(console_font, lum_load_picture(fonts[0].file), 16);
     normal_font = new (std::nothrow) lum_font{};
     if (!normal_font)
         lum_critical("Unable to create console font!\n");
-    lum_build_font(normal_font, lum_load_texture(fonts[1].file), 16);
+    lum_build_font(normal_font, lum_load_picture(fonts[1].file), 16);
 
-    logo_tex = lum_load_texture(fonts[2].file);
+    logo_tex = lum_load_picture(fonts[2].file);
     console->background = logo_tex;
     console->set_color(255, 255, 255, 255);
 

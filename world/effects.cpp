@@ -134,39 +134,76 @@ void clear_particles()
     next_particle = 0;
 }
 
-// Cell lookups of a free-flying particle; far-away particles simply find nothing.
-static unsigned char particle_solid(float x, float y, float z)
+// Cell lookups of a free-flying particle, the same answers as map_solid gives for the
+// truncated coordinates; far-away particles simply find nothing. A full pool makes three
+// lookups for each of 495 particles every step, so what does not change within a step (the
+// player off the square makes the world fall away) is decided once, and each coordinate is
+// turned into its place in the table once.
+namespace {
+
+// Where a coordinate's cell lies along one axis of level_map, as an offset into the table, or
+// a large negative number where map_solid would answer empty: it answers for truncated
+// coordinates from 0 to 9 (10 upward), that is for -1 < v < 10 (11), and for nothing far
+// away or not a number. A sum of three offsets is then a cell, or negative.
+const int NO_CELL = -1000000;
+
+inline int x_offset(float v) { return v > -1.0f && v < 10.0f ? static_cast<int>(v) * 121 : NO_CELL; }
+inline int y_offset(float v) { return v > -1.0f && v < 10.0f ? static_cast<int>(v) * 11 : NO_CELL; }
+inline int z_offset(float v) { return v > -1.0f && v < 11.0f ? static_cast<int>(v) : NO_CELL; }
+
+inline unsigned char solid_at(const MAP_CELL *cells, int offset)
 {
-    if (!(x > -1.0e6f && x < 1.0e6f && y > -1.0e6f && y < 1.0e6f && z > -1.0e6f && z < 1.0e6f))
-        return 0;
-    return map_solid(static_cast<int>(x), static_cast<int>(y), static_cast<int>(z));
+    return offset >= 0 ? cells[offset].solid : 0;
 }
+
+inline float add_spin(float a, float b)
+{
+    float s = a + b; // as lum_angle_add
+    if (s > 360.0f)
+        s -= 360.0f;
+    if (s < 0.0f)
+        s += 360.0f;
+    return s;
+}
+
+} // namespace
 
 void update_particles()
 {
+    const MAP_CELL *cells = &level_map[0][0][0];
+    static_assert(sizeof level_map == 11 * 11 * 11 * sizeof(MAP_CELL), "offsets count cells");
+    bool world_gone = player.alive && (player.x < 0.0f || player.x > 10.0f || player.y < 0.0f ||
+                                       player.y > 10.0f);
     for (PARTICLE &p : particles) {
         if (!p.alive)
             continue;
-        p.angle = lum_angle_add(p.angle, 3.0f);
+        p.angle = add_spin(p.angle, 3.0f);
         p.age += 1;
         if (p.age >= p.lifetime)
             p.alive = 0;
         if (p.gravity)
             p.vz -= 0.03f;
         float nx = p.x + p.vx;
-        if (particle_solid(nx, p.y, p.z)) {
-            nx = p.x;
-            p.vx = -0.75f * p.vx;
-        }
         float ny = p.y + p.vy;
-        if (particle_solid(nx, ny, p.z)) {
-            ny = p.y;
-            p.vy = -0.75f * p.vy;
-        }
         float nz = p.z + p.vz;
-        if (particle_solid(nx, ny, nz)) {
-            nz = p.z;
-            p.vz = -0.75f * p.vz;
+        if (!world_gone) {
+            int oy = y_offset(p.y), oz = z_offset(p.z);
+            int ox = x_offset(nx);
+            if (solid_at(cells, ox + oy + oz)) {
+                nx = p.x;
+                ox = x_offset(nx);
+                p.vx = -0.75f * p.vx;
+            }
+            int ony = y_offset(ny);
+            if (solid_at(cells, ox + ony + oz)) {
+                ny = p.y;
+                ony = oy;
+                p.vy = -0.75f * p.vy;
+            }
+            if (solid_at(cells, ox + ony + z_offset(nz))) {
+                nz = p.z;
+                p.vz = -0.75f * p.vz;
+            }
         }
         p.x = nx;
         p.y = ny;

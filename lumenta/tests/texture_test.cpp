@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <vector>
 #include "lumenta/tests/lum_test_support.h"
+#include "lumenta/lum_bmp.h"
 #include "lumenta/lum_texture.h"
 
 namespace {
@@ -208,6 +209,184 @@ TEST(Soften, AveragesOverTheNeighboursThatExist)
     }
     destroy_bitmap(same);
     destroy_bitmap(one);
+}
+
+// The same averages at every true-colour depth, on pictures with odd sizes and varied
+// pixels, as the general pixel calls give them.
+TEST(Soften, EveryDepthMatchesThePixelByPixelAverage)
+{
+    lum_test_allegro();
+    for (int depth : {15, 16, 24, 32}) {
+        for (int size : {1, 2, 7}) {
+            BITMAP *src = create_bitmap_ex(depth, size + 3, size);
+            ASSERT_NE(src, nullptr);
+            for (int y = 0; y < src->h; y++)
+                for (int x = 0; x < src->w; x++)
+                    putpixel(src, x, y, makecol_depth(depth, (x * 71 + y * 13) & 255,
+                                                      (x * 29 + y * 97) & 255, (x * y * 53) & 255));
+            BITMAP *soft = lum_soften_bitmap(src);
+            ASSERT_NE(soft, nullptr);
+            for (int y = 0; y < src->h; y++)
+                for (int x = 0; x < src->w; x++) {
+                    int r = 0, g = 0, b = 0, n = 0;
+                    for (int k = 0; k < 5; k++) {
+                        int px = x + (k == 2 ? -1 : k == 3 ? 1 : 0);
+                        int py = y + (k == 1 ? -1 : k == 4 ? 1 : 0);
+                        if (px < 0 || py < 0 || px >= src->w || py >= src->h)
+                            continue;
+                        int c = getpixel(src, px, py);
+                        r += getr_depth(depth, c);
+                        g += getg_depth(depth, c);
+                        b += getb_depth(depth, c);
+                        n++;
+                    }
+                    ASSERT_EQ(getpixel(soft, x, y), makecol_depth(depth, r / n, g / n, b / n))
+                        << "depth " << depth << " size " << size << " at " << x << "," << y;
+                }
+            destroy_bitmap(soft);
+            destroy_bitmap(src);
+        }
+    }
+}
+
+std::vector<std::string> game_bmps()
+{
+    std::vector<std::string> files;
+    const char *game = std::getenv("VORLAN_GAME_DIR");
+    if (game && std::filesystem::exists(std::string(game) + "/graphics/tiles"))
+        for (const auto &e : std::filesystem::recursive_directory_iterator(game))
+            if (e.path().extension() == ".bmp")
+                files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Every mipmap level of the bound texture as RGBA bytes.
+std::vector<unsigned char> all_levels(GLuint name)
+{
+    glBindTexture(GL_TEXTURE_2D, name);
+    std::vector<unsigned char> out;
+    for (int level = 0;; level++) {
+        GLint w = 0, h = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
+        if (w == 0 || h == 0)
+            break;
+        std::size_t at = out.size();
+        out.resize(at + static_cast<std::size_t>(w) * h * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, &out[at]);
+    }
+    return out;
+}
+
+// The game's own pictures read by the quick reader hold the colours Allegro's reader gives,
+// and other forms are left to Allegro.
+TEST(ReadBmp, GamePicturesHoldWhatAllegrosReaderGives)
+{
+    lum_test_allegro();
+    std::vector<std::string> files = game_bmps();
+    if (files.empty())
+        GTEST_SKIP() << "no generated game data";
+    ASSERT_GT(files.size(), 50u);
+    int saved_depth = get_color_depth(), saved_conversion = get_color_conversion();
+    set_color_depth(32);
+    set_color_conversion(COLORCONV_TOTAL);
+    for (const std::string &f : files) {
+        LUM_RGB_IMAGE mine;
+        ASSERT_TRUE(lum_read_bmp_rgb(f.c_str(), &mine)) << f;
+        BITMAP *theirs = load_bitmap(f.c_str(), nullptr);
+        ASSERT_NE(theirs, nullptr) << f;
+        ASSERT_EQ(mine.width, theirs->w);
+        ASSERT_EQ(mine.height, theirs->h);
+        bool same = true;
+        for (int y = 0; y < theirs->h && same; y++)
+            for (int x = 0; x < theirs->w && same; x++) {
+                int c = getpixel(theirs, x, y);
+                int row = mine.height - 1 - y; // bottom row first
+                const unsigned char *p = &mine.rgb[(static_cast<std::size_t>(row) * mine.width + x) * 3];
+                same = p[0] == getr32(c) && p[1] == getg32(c) && p[2] == getb32(c);
+            }
+        EXPECT_TRUE(same) << f;
+        destroy_bitmap(theirs);
+    }
+    set_color_depth(saved_depth);
+    set_color_conversion(saved_conversion);
+
+    LUM_RGB_IMAGE image;
+    EXPECT_FALSE(lum_read_bmp_rgb("no-such-file.bmp", &image));
+    std::string cut = std::filesystem::temp_directory_path() / "vorlan-cut.bmp";
+    {
+        std::ifstream in(files[0], std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+        std::ofstream out(cut, std::ios::binary);
+        out.write(bytes.data(), static_cast<long>(bytes.size() - 10));
+    }
+    EXPECT_FALSE(lum_read_bmp_rgb(cut.c_str(), &image)) << "rows missing at the end";
+    BITMAP *eight = create_bitmap_ex(8, 4, 4);
+    clear_to_color(eight, 3);
+    std::string pal = std::filesystem::temp_directory_path() / "vorlan-8bit.bmp";
+    PALETTE p;
+    get_palette(p);
+    save_bitmap(pal.c_str(), eight, p);
+    EXPECT_FALSE(lum_read_bmp_rgb(pal.c_str(), &image)) << "8-bit pictures go to Allegro";
+    destroy_bitmap(eight);
+    std::filesystem::remove(cut);
+    std::filesystem::remove(pal);
+}
+
+// Textures made the quick way hold what Allegro's upload of the same picture holds: the
+// picture itself exactly (softened skybox faces too), and every smaller mipmap level within
+// 4 of 255 in each channel (both average 2 x 2 texels of the level above; the driver rounds
+// its own way, and that adds up over the levels).
+TEST(ReadBmp, QuickTexturesMatchAllegrosUploadAtEveryLevel)
+{
+    LUM_REQUIRE_GL();
+    std::vector<std::string> files = game_bmps();
+    if (files.empty())
+        GTEST_SKIP() << "no generated game data";
+    set_color_conversion(COLORCONV_TOTAL);
+    for (std::size_t i = 0; i < files.size(); i += 5) {
+        const std::string &f = files[i];
+        for (bool mipmaps : {true, false}) {
+            allegro_gl_use_mipmapping(mipmaps ? TRUE : FALSE);
+            BITMAP *b = load_bitmap(f.c_str(), nullptr);
+            ASSERT_NE(b, nullptr);
+            GLuint theirs = allegro_gl_make_texture(b);
+            GLuint mine = mipmaps ? lum_load_texture(f.c_str()) : lum_load_picture(f.c_str());
+            std::vector<unsigned char> a = all_levels(mine), b2 = all_levels(theirs);
+            ASSERT_EQ(a.size(), b2.size()) << f << (mipmaps ? " mipmapped" : "");
+            GLint w = 0, h = 0;
+            glBindTexture(GL_TEXTURE_2D, mine);
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+            glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+            std::size_t first_level = static_cast<std::size_t>(w) * h * 4;
+            int worst = 0;
+            std::size_t level0_differences = 0;
+            for (std::size_t k = 0; k < a.size(); k++) {
+                int d = std::abs(a[k] - b2[k]);
+                if (k < first_level)
+                    level0_differences += d != 0;
+                else
+                    worst = std::max(worst, d);
+            }
+            EXPECT_EQ(level0_differences, 0u) << f;
+            EXPECT_LE(worst, 4) << f << " mipmaps";
+            if (!mipmaps) {
+                BITMAP *soft = lum_soften_bitmap(b);
+                GLuint soft_theirs = allegro_gl_make_texture(soft);
+                GLuint soft_mine = lum_load_sb_texture(f.c_str());
+                EXPECT_EQ(all_levels(soft_mine), all_levels(soft_theirs)) << f << " softened";
+                GLuint names[2] = {soft_theirs, soft_mine};
+                glDeleteTextures(2, names);
+                destroy_bitmap(soft);
+            }
+            GLuint names[2] = {theirs, mine};
+            glDeleteTextures(2, names);
+            destroy_bitmap(b);
+        }
+    }
+    allegro_gl_use_mipmapping(TRUE);
 }
 
 } // namespace

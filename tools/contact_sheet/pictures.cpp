@@ -179,6 +179,7 @@ void skybox_views()
             glRotatef(views[v].turn, 0, 0, 1);
             glMatrixMode(GL_MODELVIEW);
             glLoadIdentity();
+            ready_skybox(&skyboxes[s]);
             draw_skybox(&skyboxes[s]);
         }
     glViewport(0, 0, SHEET_W, SHEET_H);

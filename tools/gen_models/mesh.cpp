@@ -43,8 +43,21 @@ int MESH::material(const MATERIAL &m)
     return int(materials.size()) - 1;
 }
 
+// Share of the grid each shape asks for that is built. The models stand a few dozen pixels
+// tall on screen (about a fifth of a 640 x 480 picture at the closest): the finer grids cost
+// four times the triangles for no outline or highlight a player can see there.
+static const float MODEL_DETAIL = 0.6f;
+
+static int detailed(int n, int least)
+{
+    int d = static_cast<int>(std::lround(n * MODEL_DETAIL));
+    return std::max(std::min(n, least), d);
+}
+
 void MESH::surface(int mat, const SURFACE &f, int nu, int nv, const V3 *inside, const V3 *outward)
 {
+    nu = detailed(nu, 6);
+    nv = detailed(nv, 3);
     const float e = 1e-4f;
     auto normal_at = [&](float u, float v) {
         float vc = std::min(std::max(v, 2e-3f), 1.0f - 2e-3f); // step off poles and tips

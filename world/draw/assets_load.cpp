@@ -23,6 +23,12 @@ unsigned int *const world_picture_handles[] = {
 };
 static_assert(sizeof world_picture_handles / sizeof world_picture_handles[0] ==
                   ASSET_WORLD_PICTURE_COUNT, "one handle per world picture");
+// Which of them are drawn in the scene at any distance (and so need mipmaps); the rest are
+// the banners and HUD pictures, drawn flat at about their own size.
+const bool world_picture_mipmaps[ASSET_WORLD_PICTURE_COUNT] = {
+    true, true, true, true, true, true, true, true, true, true, true, false, false, false, false,
+    false, false,
+};
 
 struct MODEL_ROW {
     Model **model;
@@ -55,12 +61,19 @@ const ASSET_FILE *group_of(ASSET_GROUP group, int expected)
 
 } // namespace
 
-void load_picture_group(ASSET_GROUP group, unsigned int *const *handles, int count)
+void load_picture_group(ASSET_GROUP group, unsigned int *const *handles, int count,
+                        const bool *mipmaps)
 {
     const ASSET_FILE *files = group_of(group, count);
-    for (int i = 0; i < count; i++)
-        *handles[i] = files[i].type == ASSET_TGA ? lum_load_alpha_texture(files[i].file)
-                                                 : lum_load_texture(files[i].file);
+    for (int i = 0; i < count; i++) {
+        bool tga = files[i].type == ASSET_TGA;
+        if (mipmaps && mipmaps[i])
+            *handles[i] = tga ? lum_load_alpha_texture(files[i].file)
+                              : lum_load_texture(files[i].file);
+        else
+            *handles[i] = tga ? lum_load_alpha_picture(files[i].file)
+                              : lum_load_picture(files[i].file);
+    }
 }
 
 void load_textures()
@@ -68,10 +81,11 @@ void load_textures()
     const ASSET_FILE *tiles_list = group_of(ASSET_TILES, ASSET_TILE_COUNT);
     for (int i = 0; i < ASSET_TILE_COUNT; i++)
         add_tile(static_cast<int>(lum_load_texture(tiles_list[i].file)));
-    load_picture_group(ASSET_WORLD_PICTURES, world_picture_handles, ASSET_WORLD_PICTURE_COUNT);
+    load_picture_group(ASSET_WORLD_PICTURES, world_picture_handles, ASSET_WORLD_PICTURE_COUNT,
+                       world_picture_mipmaps);
     const ASSET_FILE *skies = group_of(ASSET_SKYBOXES, ASSET_SKYBOX_COUNT);
     for (int i = 0; i < ASSET_SKYBOX_COUNT; i++)
-        load_skybox(&skyboxes[i], skies[i].file);
+        note_skybox_file(i, skies[i].file);
 }
 
 void load_models()

@@ -1,11 +1,13 @@
 // The camera projection of the level run, the editor and the drawing tests, and billboards.
 #include "world/draw/camera_draw.h"
 
+#include <cmath>
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include "world/draw/level_draw.h"
 #include "world/draw/skybox_draw.h"
+#include "world/draw/view_cull.h"
 #include "lumenta/game_state.h"
 #include "world/camera.h"
 #include "world/level.h"
@@ -31,6 +33,7 @@ void set_camera_projection(float x, float y, float z, bool follow)
         untranslate_world();
         glTranslatef(-x, -y, -z);
     }
+    take_view_frustum();
     glMatrixMode(GL_MODELVIEW);
 }
 
@@ -46,5 +49,38 @@ void place_billboard(float x, float y, float z)
             glRotatef(player.heading, 0.0f, 0.0f, 1.0f);
         glRotatef(-camera_turn, 0.0f, 0.0f, 1.0f);
         glRotatef(-camera_pitch, 1.0f, 0.0f, 0.0f);
+    }
+}
+
+namespace {
+
+// Turns v about an axis (z or x) by degrees, as glRotatef does.
+void turn(float v[3], float degrees, bool about_z)
+{
+    float a = degrees * 3.14159265358979f / 180.0f;
+    float c = std::cos(a), s = std::sin(a);
+    int i = about_z ? 0 : 1, j = about_z ? 1 : 2;
+    float p = v[i], q = v[j];
+    v[i] = c * p - s * q;
+    v[j] = s * p + c * q;
+}
+
+} // namespace
+
+void billboard_axes(float right[3], float up[3])
+{
+    float *axes[2] = {right, up};
+    for (int k = 0; k < 2; k++) {
+        float *v = axes[k];
+        v[0] = k == 0 ? 1.0f : 0.0f;
+        v[1] = k == 1 ? 1.0f : 0.0f;
+        v[2] = 0.0f;
+        if (camera_mode == CAMERA_CHASE)
+            continue;
+        // place_billboard's rotations, the last one applied to the quad first.
+        turn(v, -camera_pitch, false);
+        turn(v, -camera_turn, true);
+        if (camera_follow && !editor_mode)
+            turn(v, player.heading, true);
     }
 }

@@ -8,3 +8,6 @@
 void set_camera_projection(float x, float y, float z, bool follow);
 // Model-view for a quad at (x, y, z) in level coordinates that faces the viewer.
 void place_billboard(float x, float y, float z);
+// The directions in level coordinates that a billboard's own x and y axes take, as
+// place_billboard turns them: for drawing many billboards without a matrix each.
+void billboard_axes(float right[3], float up[3]);

@@ -1,6 +1,7 @@
 // Drawing the effect pools: explosions, particles and poison puddles.
 #include "world/draw/effects_draw.h"
 
+#include <cmath>
 #include <GL/gl.h>
 
 #include "world/draw/camera_draw.h"
@@ -46,25 +47,89 @@ void draw_explosions()
     glEnable(GL_CULL_FACE);
 }
 
+namespace {
+
+struct PARTICLE_VERTEX {
+    float x, y, z;
+    float s, t;
+    unsigned char rgba[4];
+};
+
+} // namespace
+
 void draw_particles()
 {
     glEnable(GL_BLEND);
     glDisable(GL_LIGHTING);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
+    // All particles as quads from one array in level coordinates, in pool order as always:
+    // a run of them is handed over whenever the blending or the texture changes from one
+    // particle to the next (a full pool is nearly all one kind). Each quad is the billboard
+    // place_billboard and draw_quad would give it, turned by the particle's spin.
+    static PARTICLE_VERTEX vertices[MAX_PARTICLES * 4];
+    static const float corner[4][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+    static const float corner_tex[4][2] = {{1, 1}, {0, 1}, {0, 0}, {1, 0}};
+    float right[3], up[3];
+    billboard_axes(right, up);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    translate_world();
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(PARTICLE_VERTEX), &vertices[0].x);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(PARTICLE_VERTEX), &vertices[0].s);
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(PARTICLE_VERTEX), vertices[0].rgba);
+    int count = 0;
+    auto hand_over = [&count] {
+        if (count > 0)
+            glDrawArrays(GL_QUADS, 0, count);
+        count = 0;
+    };
+    int blend = -1;
+    int texture = 0;
+    bool bound = false;
     for (const PARTICLE &p : particles) {
         if (!p.alive)
             continue;
-        place_billboard(p.x, p.y, p.z);
-        glRotatef(p.angle, 0, 0, 1);
-        glColor4ub(p.r, p.g, p.b, particle_alpha(&p));
-        if (p.alpha_blend == 0)
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        else
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(p.texture));
-        draw_quad(p.size / 2.0f);
+        if (p.alpha_blend != blend) {
+            hand_over();
+            blend = p.alpha_blend;
+            if (blend == 0)
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            else
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        if (!bound || p.texture != texture) {
+            hand_over();
+            bound = true;
+            texture = p.texture;
+            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+        }
+        float a = p.angle * 3.14159265358979f / 180.0f;
+        float c = std::cos(a), s = std::sin(a), h = p.size / 2.0f;
+        unsigned char alpha = particle_alpha(&p);
+        for (int k = 0; k < 4; k++) {
+            float u = corner[k][0] * h, v = corner[k][1] * h;
+            float lx = c * u - s * v, ly = s * u + c * v;
+            PARTICLE_VERTEX &q = vertices[count++];
+            q.x = p.x + lx * right[0] + ly * up[0];
+            q.y = p.y + lx * right[1] + ly * up[1];
+            q.z = p.z + lx * right[2] + ly * up[2];
+            q.s = corner_tex[k][0];
+            q.t = corner_tex[k][1];
+            q.rgba[0] = p.r;
+            q.rgba[1] = p.g;
+            q.rgba[2] = p.b;
+            q.rgba[3] = alpha;
+        }
     }
+    hand_over();
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f); // the colour array leaves the current colour undefined
     glDepthMask(GL_TRUE);
     glEnable(GL_LIGHTING);
     glEnable(GL_CULL_FACE);

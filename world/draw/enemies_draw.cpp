@@ -5,6 +5,7 @@
 
 #include "world/draw/level_draw.h"
 #include "world/draw/player_draw.h"
+#include "world/draw/view_cull.h"
 #include "world/kinds.h"
 #include "world/level.h"
 
@@ -13,6 +14,12 @@ void draw_enemies()
     for (const ENEMY &e : enemies) {
         if (!e.alive)
             continue;
+        const ENEMY_KIND_INFO &kind = enemy_kinds[enemy_kind_of(e.kind)];
+        // The shadow lies on the floor below and is drawn even when the enemy is out of view.
+        if (!sphere_in_view(e.x, e.y, e.z, model_reach(*kind.model, 0.4f))) {
+            draw_shadow_quad(e.x, e.y, e.z, e.shadow);
+            continue;
+        }
         glColor4f(1, 1, 1, 1);
         glLoadIdentity();
         translate_world();
@@ -21,7 +28,7 @@ void draw_enemies()
         glRotatef(90, 1, 0, 0);
         glPushMatrix();
         glScalef(0.4f, 0.4f, 0.4f);
-        glCallList(*enemy_kinds[enemy_kind_of(e.kind)].list);
+        glCallList(*kind.list);
         glPopMatrix();
         draw_shadow_quad(e.x, e.y, e.z, e.shadow);
     }

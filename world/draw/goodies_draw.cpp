@@ -6,6 +6,7 @@
 #include "world/draw/camera_draw.h"
 #include "world/draw/level_draw.h"
 #include "world/draw/player_draw.h"
+#include "world/draw/view_cull.h"
 #include "world/assets.h"
 #include "world/kinds.h"
 #include "world/level.h"
@@ -67,9 +68,20 @@ static void draw_goodie(const GOODIE &g)
     glDisable(GL_BLEND);
 }
 
+// Reach of a goodie's drawing from its centre: the model, or its flare (a spinning quad of
+// half-width 0.5), or the pad's three flares (half-width 0.6), whichever is larger.
+static float goodie_reach(const GOODIE &g)
+{
+    if (g.kind == GOODIE_LONGJUMP)
+        return 0.6f * 1.4143f;
+    const GOODIE_KIND_INFO *info = goodie_kind_info(g.kind);
+    float model = model_reach(info && info->model ? *info->model : nullptr, 0.1f);
+    return model > 0.5f * 1.4143f ? model : 0.5f * 1.4143f;
+}
+
 void draw_goodies()
 {
     for (const GOODIE &g : goodies)
-        if (g.alive)
+        if (g.alive && sphere_in_view(g.x, g.y, g.z, goodie_reach(g)))
             draw_goodie(g);
 }

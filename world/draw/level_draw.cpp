@@ -7,6 +7,7 @@
 #include "world/draw/enemies_draw.h"
 #include "world/draw/goodies_draw.h"
 #include "world/draw/player_draw.h"
+#include "world/draw/view_cull.h"
 #include "world/assets.h"
 #include "world/level.h"
 #include "world/tile_map.h"
@@ -53,6 +54,7 @@ void setup_level_lights()
 
 void draw_world()
 {
+    take_view_frustum(); // whoever set the camera, the models are tested against it
     apply_light_colors();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -70,17 +72,47 @@ void draw_world()
 
 void draw_map()
 {
+    // One batch per tile texture with the faces in level coordinates: a bind per texture
+    // instead of per block, and no matrix work per cell. Each face is the quad of its strip
+    // (corners 0, 1, 3, 2), cut along the same diagonal.
+    int textures[10 * 10 * 10];
+    int texture_count = 0;
     for (int x = 0; x < 10; x++)
         for (int y = 0; y < 10; y++)
             for (int z = 0; z < 10; z++) {
-                glPushMatrix();
-                if (level_map[x][y][z].solid) {
-                    glTranslatef(static_cast<float>(x), static_cast<float>(y),
-                                 static_cast<float>(z));
-                    draw_map_cell(&level_map[x][y][z], x, y, z);
-                }
-                glPopMatrix();
+                if (!level_map[x][y][z].solid)
+                    continue;
+                int t = level_map[x][y][z].texture;
+                int k = 0;
+                while (k < texture_count && textures[k] != t)
+                    k++;
+                if (k == texture_count)
+                    textures[texture_count++] = t;
             }
+    static const int quad_order[4] = {0, 1, 3, 2};
+    for (int k = 0; k < texture_count; k++) {
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(textures[k]));
+        glBegin(GL_QUADS);
+        for (int x = 0; x < 10; x++)
+            for (int y = 0; y < 10; y++)
+                for (int z = 0; z < 10; z++) {
+                    const MAP_CELL &cell = level_map[x][y][z];
+                    if (!cell.solid || cell.texture != textures[k])
+                        continue;
+                    int mask = map_cell_faces(x, y, z);
+                    for (int i = 0; i < 6; i++) {
+                        if (!(mask & (1 << i)))
+                            continue;
+                        const FACE &f = faces[i];
+                        glNormal3fv(f.normal);
+                        for (int c : quad_order) {
+                            glTexCoord2fv(face_tex[c]);
+                            glVertex3f(x + f.v[c][0], y + f.v[c][1], z + f.v[c][2]);
+                        }
+                    }
+                }
+        glEnd();
+    }
 }
 
 void draw_map_cell(const MAP_CELL *cell, int x, int y, int z)

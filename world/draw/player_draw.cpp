@@ -5,6 +5,7 @@
 
 #include "world/draw/camera_draw.h"
 #include "world/draw/level_draw.h"
+#include "world/draw/view_cull.h"
 #include "world/assets.h"
 #include "world/player.h"
 
@@ -38,6 +39,14 @@ void draw_quad(float h)
 
 void draw_player(const PLAYER *p)
 {
+    float scale = 0.5f * (p->death_timer != 0 || game_over ? p->scale : 1.0f);
+    if (!sphere_in_view(p->x, p->y, p->z, model_reach(player_model, scale > 0 ? scale : -scale))) {
+        if (p->alive) {
+            draw_shadow_quad(p->x, p->y, p->z, shadow_tex);
+            draw_longjump_glow(p->longjump);
+        }
+        return;
+    }
     glLoadIdentity();
     translate_world();
     glTranslatef(p->x, p->y, p->z);

@@ -1,6 +1,7 @@
 // Skyboxes: loading their six faces from a description file and drawing the cube around the camera.
 #include "world/draw/skybox_draw.h"
 
+#include <cstdio>
 #include <allegro.h>
 #include <GL/gl.h>
 
@@ -16,6 +17,9 @@
 
 void load_skybox(SKYBOX *skybox, const char *path)
 {
+    // A skybox may be read in the middle of a run (an episode reads its own file between
+    // levels): the configuration in use is put back afterwards.
+    push_config_state();
     char real[LUM_PATH_SIZE];
     char problem[64];
     if (!lum_set_config_file(lum_read_path(path, real, sizeof real), problem, sizeof problem))
@@ -25,9 +29,45 @@ void load_skybox(SKYBOX *skybox, const char *path)
     const char *keys[6] = {"front", "back", "top", "bottom", "left", "right"};
     for (int i = 0; i < 6; i++) {
         const char *file = get_config_string("skybox", keys[i], "");
-        GLuint name = smooth_skybox ? lum_load_sb_texture(file) : lum_load_texture(file);
+        GLuint name = smooth_skybox ? lum_load_sb_texture(file) : lum_load_picture(file);
         *faces[i] = static_cast<int>(name);
     }
+    pop_config_state();
+}
+
+namespace {
+
+char skybox_files[sizeof skyboxes / sizeof skyboxes[0]][256];
+
+} // namespace
+
+void note_skybox_file(int index, const char *path)
+{
+    const int count = static_cast<int>(sizeof skyboxes / sizeof skyboxes[0]);
+    if (index < 0 || index >= count || !path)
+        return;
+    std::snprintf(skybox_files[index], sizeof skybox_files[index], "%s", path);
+}
+
+void ready_skybox(SKYBOX *skybox)
+{
+    const int count = static_cast<int>(sizeof skyboxes / sizeof skyboxes[0]);
+    if (!skybox || skybox < skyboxes || skybox >= skyboxes + count || skybox->front != 0)
+        return;
+    const char *path = skybox_files[skybox - skyboxes];
+    if (!path[0])
+        return;
+    // One skybox is shown at a time: the faces of another one go before these come.
+    for (SKYBOX &other : skyboxes) {
+        if (other.front == 0)
+            continue;
+        GLuint names[6] = {static_cast<GLuint>(other.front), static_cast<GLuint>(other.back),
+                           static_cast<GLuint>(other.top), static_cast<GLuint>(other.bottom),
+                           static_cast<GLuint>(other.left), static_cast<GLuint>(other.right)};
+        glDeleteTextures(6, names);
+        other = SKYBOX{};
+    }
+    load_skybox(skybox, path);
 }
 
 namespace {

@@ -1,0 +1,504 @@
+// The game's own benchmark: the time to the first menu frame, then frames per second and the
+// slowest frames of the main menu, of every shipped level and of a worst-case level, each
+// beside two reference scenes drawn here (clear and flip; a bare grid of the worst case's
+// blocks in one display list with the skybox), so that figures are comparable as ratios.
+#include "benchmark/benchmark.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+#include <dirent.h>
+#include <dlfcn.h>
+#include <allegro.h>
+#include <alleggl.h>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
+#include "benchmark/bench_clock.h"
+#include "benchmark/logic_bench.h"
+#include "lumenta/game_state.h"
+#include "menus/menu_loop.h"
+#include "menus/screens.h"
+#include "play/frame.h"
+#include "play/play_level.h"
+#include "shell/command_line.h"
+#include "shell/startup.h"
+#include "world/camera.h"
+#include "world/draw/camera_draw.h"
+#include "world/draw/level_draw.h"
+#include "world/level.h"
+#include "world/player.h"
+#include "world/tile_map.h"
+
+namespace {
+
+struct OPTIONS {
+    bool quick = false;
+    bool startup_only = false;
+    int width = 0, height = 0; // 0: as configured
+    double seconds = 3.0;      // per scene
+    std::string out = "bench.json";
+    std::string levels = "levels";
+    std::string worst = "../bench/worst_case.lvl";
+    std::string only;          // comma-separated level names; empty: all
+    std::string shots;         // a folder for pictures of each level scene; empty: none
+    std::string scenes;        // comma-separated scene names to run; empty: all
+    int frames = 0;            // a fixed count of measured frames per scene; 0: by seconds
+};
+
+// What the preloaded GL counter counts, in its order.
+const int GL_COUNT_KINDS = 7;
+const char *const gl_count_names[GL_COUNT_KINDS] = {"calls", "state_changes", "binds", "list_calls",
+                                                    "primitives", "vertices", "matrix_ops"};
+
+struct SCENE {
+    std::string name;
+    double fps;
+    double p99_ms;
+    int frames;
+    bool counted;
+    double gl[GL_COUNT_KINDS]; // per frame, when the counter is loaded
+};
+
+// The counter's totals when it is preloaded, else none.
+const unsigned long long *gl_counts()
+{
+    using COUNTS = const unsigned long long *(*)();
+    static COUNTS counts = reinterpret_cast<COUNTS>(dlsym(RTLD_DEFAULT, "bench_gl_counts"));
+    return counts ? counts() : nullptr;
+}
+
+OPTIONS options;
+std::vector<SCENE> scenes;
+double startup_s = 0, first_visible_s = 0;
+long startup_memory_kb = 0;
+double menu_loop_cpu = 0;
+
+bool parse(int argc, char **argv)
+{
+    for (int i = 2; i < argc; i++) {
+        std::string a = argv[i];
+        bool has_value = i + 1 < argc;
+        if (a == "--quick") {
+            options.quick = true;
+            options.seconds = 0.4;
+        } else if (a == "--startup-only") {
+            options.startup_only = true;
+        } else if (a == "--size" && has_value) {
+            if (std::sscanf(argv[++i], "%dx%d", &options.width, &options.height) != 2)
+                return false;
+        } else if (a == "--seconds" && has_value) {
+            options.seconds = std::atof(argv[++i]);
+        } else if (a == "--out" && has_value) {
+            options.out = argv[++i];
+        } else if (a == "--levels" && has_value) {
+            options.levels = argv[++i];
+        } else if (a == "--worst" && has_value) {
+            options.worst = argv[++i];
+        } else if (a == "--shots" && has_value) {
+            options.shots = argv[++i];
+        } else if (a == "--scenes" && has_value) {
+            options.scenes = argv[++i];
+        } else if (a == "--frames" && has_value) {
+            options.frames = std::atoi(argv[++i]);
+        } else if (a == "--only" && has_value) {
+            options.only = argv[++i];
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The run the benchmark plays: the size asked for, in a window, silent, so that a sound
+// device, a desktop resolution or the player's saved window changes no figure.
+void override_settings()
+{
+    command_line.screen = SCREEN_WINDOW;
+    if (options.width > 0) {
+        command_line.width = options.width;
+        command_line.height = options.height;
+    }
+    command_line.mute = true;
+}
+
+bool wanted(const std::string &scene)
+{
+    return options.scenes.empty() ||
+           ("," + options.scenes + ",").find("," + scene + ",") != std::string::npos;
+}
+
+// Measures one scene: frames for the given seconds (or the given count) after a short warm-up
+// (first use of each drawing state compiles code in a software renderer; that is start-up, not
+// frame cost). Under callgrind started with --instr-atstart=no, only the measured frames are
+// counted, and each scene's count is dumped under its name.
+template <class FRAME> void measure(const std::string &name, FRAME frame)
+{
+    double warm_up = options.quick ? 0.1 : 0.5;
+    int n = 0;
+    if (options.frames > 0)
+        for (; n < 10; n++)
+            frame(n);
+    else
+        for (double start = bench_now(); bench_now() - start < warm_up; n++)
+            frame(n);
+    CALLGRIND_ZERO_STATS;
+    CALLGRIND_START_INSTRUMENTATION;
+    std::vector<double> times;
+    unsigned long long gl_before[GL_COUNT_KINDS] = {};
+    if (const unsigned long long *c = gl_counts())
+        std::copy(c, c + GL_COUNT_KINDS, gl_before);
+    double start = bench_now(), last = start;
+    while (options.frames > 0 ? static_cast<int>(times.size()) < options.frames
+                              : last - start < options.seconds || times.size() < 5) {
+        frame(n++);
+        double now = bench_now();
+        times.push_back(now - last);
+        last = now;
+    }
+    glFinish();
+    CALLGRIND_STOP_INSTRUMENTATION;
+    CALLGRIND_DUMP_STATS_AT(name.c_str());
+    double elapsed = last - start;
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    std::size_t k = static_cast<std::size_t>(std::ceil(0.99 * sorted.size())) - 1;
+    SCENE s{name, times.size() / elapsed, sorted[std::min(k, sorted.size() - 1)] * 1000.0,
+            static_cast<int>(times.size()), false, {}};
+    if (const unsigned long long *c = gl_counts()) {
+        s.counted = true;
+        for (int i = 0; i < GL_COUNT_KINDS; i++)
+            s.gl[i] = static_cast<double>(c[i] - gl_before[i]) / times.size();
+    }
+    scenes.push_back(s);
+    std::printf("  %-24s %8.1f fps  p99 %7.2f ms  (%d frames)\n", name.c_str(), s.fps, s.p99_ms,
+                s.frames);
+    std::fflush(stdout);
+}
+
+// The fixed path of every level scene: the player driven round a circle over the middle of
+// the level with the chase camera behind him, the same frames at every run.
+void place_on_path(int frame, float z)
+{
+    float t = static_cast<float>(frame) * 2.0f * 3.14159265f / 280.0f;
+    player.x = 5.0f + 3.0f * std::cos(t);
+    player.y = 5.0f + 3.0f * std::sin(t);
+    player.z = z;
+    player.heading = std::fmod(t * 180.0f / 3.14159265f + 180.0f, 360.0f);
+    player.alive = 1;
+    player.death_timer = 0;
+    player.scale = 1.0f;
+    player.lives = 2;
+    game_over = false;
+    camera_mode = CAMERA_CHASE;
+    camera_offset = CAMERA_OFFSET{-player.x, -player.y, -5.0f - player.z};
+}
+
+void start_level(const char *path)
+{
+    bench_start_level(path);
+    start_level_lights();
+    compile_level_list();
+    camera_fov = 60.0f;
+    game_ticks = 0;
+}
+
+// Saves the picture drawn so far as a BMP in the shots folder.
+void save_shot(const std::string &name)
+{
+    int w = SCREEN_W, h = SCREEN_H;
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * h * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    BITMAP *b = create_bitmap_ex(24, w, h);
+    if (!b)
+        return;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            const unsigned char *p = &rgb[(static_cast<std::size_t>(h - 1 - y) * w + x) * 3];
+            putpixel(b, x, y, makecol24(p[0], p[1], p[2]));
+        }
+    std::string file = options.shots + "/" + name + ".bmp";
+    save_bitmap(file.c_str(), b, nullptr);
+    destroy_bitmap(b);
+}
+
+// Pictures of a level at two points of the path, before any logic step, so that they come
+// out the same at every run and can be compared across versions.
+void level_shots(const std::string &name, const char *path, bool full_pools)
+{
+    for (int frame : {0, 90}) {
+        start_level(path);
+        float z = player.z;
+        if (full_pools)
+            bench_fill_pools();
+        place_on_path(frame, z);
+        clock_minutes = 0;
+        clock_seconds = 0;
+        // The level frame up to its flip (no banner is up), read from the back buffer.
+        glClear(GL_DEPTH_BUFFER_BIT);
+        set_camera_projection(player.x, player.y, player.z, camera_follow);
+        draw_world();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        draw_hud();
+        glFinish();
+        std::string shot = name + "_" + std::to_string(frame);
+        for (char &c : shot)
+            if (c == ' ')
+                c = '_';
+        save_shot(shot);
+    }
+}
+
+void level_scene(const std::string &name, const char *path, bool full_pools)
+{
+    if (!options.shots.empty())
+        level_shots(name, path, full_pools);
+    start_level(path);
+    float z = player_start[2] = player.z;
+    measure(name, [&](int n) {
+        run_logic_steps([] { play_step(); });
+        if (full_pools)
+            bench_fill_pools();
+        place_on_path(n, z);
+        draw_frame();
+    });
+}
+
+void clear_and_flip(int)
+{
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glFlush();
+    allegro_gl_flip();
+}
+
+// The reference grid: every visible face of the worst case's blocks in world space, one
+// texture, one list; lit like a level, under the same camera path, inside the same skybox.
+void bare_grid_scene()
+{
+    static const float normals[6][3] = {{0, 0, 1}, {0, 0, -1}, {0, 1, 0},
+                                        {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}};
+    static const float corners[6][4][3] = {
+        {{1, 1, 1}, {0, 1, 1}, {0, 0, 1}, {1, 0, 1}}, {{0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {0, 0, 0}},
+        {{1, 1, 0}, {0, 1, 0}, {0, 1, 1}, {1, 1, 1}}, {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}},
+        {{1, 1, 0}, {1, 1, 1}, {1, 0, 1}, {1, 0, 0}}, {{0, 1, 1}, {0, 1, 0}, {0, 0, 0}, {0, 0, 1}},
+    };
+    static const float tex[4][2] = {{1, 1}, {0, 1}, {0, 0}, {1, 0}};
+    start_level(options.worst.c_str());
+    GLuint list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    glBegin(GL_QUADS);
+    for (int x = 0; x < 10; x++)
+        for (int y = 0; y < 10; y++)
+            for (int z = 0; z < 10; z++) {
+                if (!level_map[x][y][z].solid)
+                    continue;
+                int mask = map_cell_faces(x, y, z);
+                for (int f = 0; f < 6; f++) {
+                    if (!(mask & (1 << f)))
+                        continue;
+                    glNormal3fv(normals[f]);
+                    for (int k = 0; k < 4; k++) {
+                        glTexCoord2fv(tex[k]);
+                        glVertex3f(x + corners[f][k][0], y + corners[f][k][1],
+                                   z + corners[f][k][2]);
+                    }
+                }
+            }
+    glEnd();
+    glEndList();
+    GLuint texture = static_cast<GLuint>(tiles[0]);
+    float z = player.z;
+    measure("bare grid", [&](int n) {
+        place_on_path(n, z);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        set_camera_projection(player.x, player.y, player.z, false);
+        apply_light_colors();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        translate_world();
+        glColor4f(1, 1, 1, 1);
+        glDisable(GL_BLEND);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glCallList(list);
+        glFlush();
+        allegro_gl_flip();
+    });
+    glDeleteLists(list, 1);
+}
+
+void menu_scene()
+{
+    add_main_menu_items();
+    game_ticks = 0;
+    timer_paused = false;
+    if (!options.shots.empty()) {
+        // The software renderer keeps the back buffer as it was shown.
+        draw_menu_frame(&main_menu_screen);
+        glFinish();
+        save_shot("main_menu");
+    }
+    measure("main menu", [](int) {
+        run_logic_steps([] { menu_logic_step(&main_menu_screen); });
+        draw_menu_frame(&main_menu_screen);
+    });
+}
+
+volatile int menu_loop_ticks_left = 0;
+
+void stop_menu_loop()
+{
+    if (menu_loop_ticks_left > 0 && --menu_loop_ticks_left == 0)
+        menu_done = true;
+}
+END_OF_FUNCTION(stop_menu_loop)
+
+// The processor share of the main menu as the game runs it, with nobody at the keyboard.
+void menu_loop_share()
+{
+    add_main_menu_items();
+    double seconds = options.quick ? 0.5 : 2.0;
+    LOCK_FUNCTION(stop_menu_loop);
+    LOCK_VARIABLE(menu_loop_ticks_left);
+    menu_loop_ticks_left = static_cast<int>(seconds * 100);
+    install_int(stop_menu_loop, 10);
+    double wall = bench_now(), cpu = process_cpu_seconds();
+    run_menu_screen(&main_menu_screen);
+    menu_loop_cpu = (process_cpu_seconds() - cpu) / (bench_now() - wall);
+    remove_int(stop_menu_loop);
+    std::printf("  %-24s %8.0f %% of a core\n", "main menu, as run", menu_loop_cpu * 100.0);
+}
+
+std::vector<std::string> shipped_levels()
+{
+    std::vector<std::string> names;
+    if (DIR *d = opendir(options.levels.c_str())) {
+        while (dirent *e = readdir(d)) {
+            std::string n = e->d_name;
+            if (n.size() > 4 && n.compare(n.size() - 4, 4, ".lvl") == 0)
+                names.push_back(n.substr(0, n.size() - 4));
+        }
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    if (!options.only.empty()) {
+        std::string list = "," + options.only + ",";
+        names.erase(std::remove_if(names.begin(), names.end(),
+                                   [&](const std::string &n) {
+                                       return list.find("," + n + ",") == std::string::npos;
+                                   }),
+                    names.end());
+    }
+    return names;
+}
+
+const SCENE *find_scene(const std::string &name)
+{
+    for (const SCENE &s : scenes)
+        if (s.name == name)
+            return &s;
+    return nullptr;
+}
+
+void write_results()
+{
+    const SCENE *clear = find_scene("clear and flip");
+    const SCENE *bare = find_scene("bare grid");
+    FILE *f = std::fopen(options.out.c_str(), "w");
+    if (!f) {
+        std::fprintf(stderr, "benchmark: cannot write %s\n", options.out.c_str());
+        return;
+    }
+    std::fprintf(f, "{\n  \"size\": \"%dx%d\",\n  \"startup_s\": %.4f,\n", SCREEN_W, SCREEN_H,
+                 startup_s);
+    std::fprintf(f, "  \"first_visible_s\": %.4f,\n  \"startup_peak_memory_kb\": %ld,\n",
+                 first_visible_s, startup_memory_kb);
+    std::fprintf(f, "  \"peak_memory_kb\": %ld,\n  \"menu_loop_cpu_share\": %.3f,\n",
+                 peak_memory_kb(), menu_loop_cpu);
+    std::fprintf(f, "  \"scenes\": [");
+    for (std::size_t i = 0; i < scenes.size(); i++) {
+        const SCENE &s = scenes[i];
+        std::fprintf(f, "%s\n    {\"name\": \"%s\", \"fps\": %.2f, \"p99_ms\": %.3f, \"frames\": %d",
+                     i ? "," : "", s.name.c_str(), s.fps, s.p99_ms, s.frames);
+        if (clear)
+            std::fprintf(f, ", \"to_clear\": %.3f", s.fps / clear->fps);
+        if (bare)
+            std::fprintf(f, ", \"to_bare_grid\": %.3f", s.fps / bare->fps);
+        if (s.counted) {
+            std::fprintf(f, ", \"gl_per_frame\": {");
+            for (int k = 0; k < GL_COUNT_KINDS; k++)
+                std::fprintf(f, "%s\"%s\": %.1f", k ? ", " : "", gl_count_names[k], s.gl[k]);
+            std::fprintf(f, "}");
+        }
+        std::fprintf(f, "}");
+    }
+    std::fprintf(f, "\n  ]\n}\n");
+    std::fclose(f);
+
+    std::printf("\n%-26s %9s %9s %9s %9s\n", "scene", "fps", "p99 ms", "/clear", "/bare");
+    for (const SCENE &s : scenes)
+        std::printf("%-26s %9.1f %9.2f %9.3f %9.3f\n", s.name.c_str(), s.fps, s.p99_ms,
+                    clear ? s.fps / clear->fps : 0.0, bare ? s.fps / bare->fps : 0.0);
+    std::printf("written to %s\n", options.out.c_str());
+}
+
+} // namespace
+
+bool is_benchmark_switch(int argc, char **argv)
+{
+    return argc > 1 && argv[1] && std::strcmp(argv[1], "--benchmark") == 0;
+}
+
+int run_benchmark(int argc, char **argv)
+{
+    if (!parse(argc, argv)) {
+        std::fprintf(stderr, "usage: vorlan --benchmark [--quick] [--size WxH] [--seconds S] "
+                             "[--out FILE] [--levels DIR] [--worst FILE] [--startup-only] "
+                             "[--only LEVEL,...] [--scenes SCENE,...] [--frames N] "
+                             "[--shots DIR]\n");
+        return 2;
+    }
+    override_settings();
+    init_game(argc, argv);
+    // The first menu frame, as the game's main menu opens it.
+    add_main_menu_items();
+    draw_menu_frame(&main_menu_screen);
+    glFinish();
+    startup_s = seconds_since_process_start();
+    startup_memory_kb = peak_memory_kb();
+    first_visible_s = first_frame_shown > 0 ? first_frame_shown - process_start_boottime() : startup_s;
+    std::printf("%dx%d: start-up to the first menu frame %.3f s (something on screen at %.3f s), "
+                "peak memory %ld kB\n",
+                SCREEN_W, SCREEN_H, startup_s, first_visible_s, startup_memory_kb);
+    if (!options.startup_only) {
+        if (wanted("clear and flip"))
+            measure("clear and flip", clear_and_flip);
+        if (wanted("bare grid"))
+            bare_grid_scene();
+        if (wanted("main menu"))
+            menu_scene();
+        if (wanted("main menu, as run"))
+            menu_loop_share();
+        for (const std::string &name : shipped_levels())
+            if (wanted(name))
+                level_scene(name, (options.levels + "/" + name + ".lvl").c_str(), false);
+        if (wanted("worst case"))
+            level_scene("worst case", options.worst.c_str(), true);
+    }
+    write_results();
+    deinit_game();
+    return 0;
+}
