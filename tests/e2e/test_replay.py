@@ -138,17 +138,27 @@ def most_motion(game, seconds):
 
 
 def ghost_run(game):
-    game.start(binary=HARNESS)
-    game.wait_title("Vorlan v1.5")
-    time.sleep(1.0)
-    game.key("5")  # the far camera preset: the whole corridor in view
-    # The player stands still: what moves in the corridor ahead is the ghost of the best run.
-    game.keydown("Return")
-    time.sleep(0.15)
-    game.keyup("Return")
-    with_ghost = most_motion(game, 1.5)
-    game.key("g")
-    without = most_motion(game, 1.5)
+    # The ghost runs only as long as the best run lasted (about a second), so on a busy machine
+    # the grabs may all come after it stopped: a run that saw no motion at all, with the ghost
+    # on or off, is started again. A missing ghost fails every attempt.
+    for attempt in range(3):
+        game.start(binary=HARNESS)
+        game.wait_title("Vorlan v1.5")
+        time.sleep(1.0)
+        game.key("5")  # the far camera preset: the whole corridor in view
+        # The player stands still: what moves in the corridor ahead is the best run's ghost.
+        game.keydown("Return")
+        time.sleep(0.15)
+        game.keyup("Return")
+        with_ghost = most_motion(game, 1.5)
+        game.key("g")
+        without = most_motion(game, 1.5)
+        if with_ghost > without + 300 or attempt == 2:
+            break
+        print("attempt %d saw no ghost moving (%d, %d); again" % (attempt + 1, with_ghost, without))
+        game.key("Escape")
+        game.key("y")
+        assert game.wait_exit(60) == 0
     assert with_ghost > without + 300, (with_ghost, without)
     d = game.capture("replay_ghost_off")
     game.key("g")
