@@ -124,42 +124,40 @@ def moved_pixels(a, b, x, y, w, h):
     return n
 
 
-def most_motion(game, seconds):
-    """The most pixels that changed ahead of the player between two grabs in a row, over a
-    stretch of play: the ghost only runs for as long as the best run lasted, so the grabs
-    start the moment the run does."""
-    best, before = 0, game.grab()
-    end = time.time() + seconds
+def paused_grab(game):
+    """Pauses the run and grabs it: a paused picture stands still, however slowly it is drawn."""
+    game.key("p")
+    before = game.grab()
+    end = time.time() + 60
     while time.time() < end:
         now = game.grab()
-        best = max(best, moved_pixels(before, now, 0, 0, 640, 400))
+        if moved_pixels(before, now, 0, 0, 640, 400) == 0:
+            return now
         before = now
-    return best
+    raise AssertionError("the paused picture never stood still")
 
 
 def ghost_run(game):
-    # The ghost runs only as long as the best run lasted (about a second), so on a busy machine
-    # the grabs may all come after it stopped: a run that saw no motion at all, with the ghost
-    # on or off, is started again. A missing ghost fails every attempt.
-    for attempt in range(3):
-        game.start(binary=HARNESS)
-        game.wait_title("Vorlan v1.5")
-        time.sleep(1.0)
-        game.key("5")  # the far camera preset: the whole corridor in view
-        # The player stands still: what moves in the corridor ahead is the best run's ghost.
-        game.keydown("Return")
-        time.sleep(0.15)
-        game.keyup("Return")
-        with_ghost = most_motion(game, 1.5)
-        game.key("g")
-        without = most_motion(game, 1.5)
-        if with_ghost > without + 300 or attempt == 2:
-            break
-        print("attempt %d saw no ghost moving (%d, %d); again" % (attempt + 1, with_ghost, without))
-        game.key("Escape")
-        game.key("y")
-        assert game.wait_exit(60) == 0
-    assert with_ghost > without + 300, (with_ghost, without)
+    game.start(binary=HARNESS)
+    game.wait_title("Vorlan v1.5")
+    time.sleep(1.0)
+    game.key("5")  # the far camera preset: the whole corridor in view
+    game.key("Return")
+    # The player stands still. The best run took about a second; after it the ghost stands
+    # where that run ended, so two paused pictures, ghost on and ghost off, differ by it alone
+    # and by what the fruit turned in the steps between (measured by a third picture).
+    time.sleep(3.0)
+    on = paused_grab(game)
+    game.key("p")
+    game.key("g")
+    off = paused_grab(game)
+    game.key("p")
+    game.frames_pass(3, timeout=5, required=False)  # a few more steps, as between the others
+    off_again = paused_grab(game)
+    game.key("p")
+    with_ghost = moved_pixels(on, off, 0, 0, 640, 400)
+    without = moved_pixels(off, off_again, 0, 0, 640, 400)
+    assert with_ghost > without + 150, (with_ghost, without)
     d = game.capture("replay_ghost_off")
     game.key("g")
     game.key("1")
