@@ -269,10 +269,11 @@ class MenuRounds(unittest.TestCase):
             self.assertEqual(hearts(ready), 0)
             self.assertEqual(hearts(playing), 0)
             g.hold("Down", to_game_over + 3.0)
-            g.frames_pass(5)
-            after = g.grab()
+            # A death's white blast may still be fading over the corner; the game-over banner
+            # would stay there for good.
+            after = g.wait_frame(lambda f: banner_text(f) < 300, timeout=20,
+                                 what="no game over in free play")
             after.save("menus_free_play_after_falls")
-            self.assertLess(banner_text(after), 300, "game over in free play")
             self.assertTrue(g.running())
             finished = self.finish_straight_level(g, level + ".lvl.skip")
             finished.save("menus_free_play_finished")
