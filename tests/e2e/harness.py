@@ -39,7 +39,8 @@ class GameGone(AssertionError):
 
 
 class Game:
-    def __init__(self, args=(), name="game", asoundrc=None, prepare=None, width=1024, height=768):
+    def __init__(self, args=(), name="game", asoundrc=None, prepare=None, width=1024, height=768,
+                 slow=False):
         self.args = list(args)
         self.name = name
         self.asoundrc = asoundrc
@@ -48,6 +49,10 @@ class Game:
         self.proc = None
         self.xvfb = None
         self.window = None
+        # A slow start-up, for tests that look at what loading shows: the game shares one core
+        # at a low priority with a busy loop until full_speed().
+        self.slow = slow
+        self.busy = None
         self.origin = None
         self.pointer = None
 
@@ -130,10 +135,23 @@ class Game:
                 raise
         return self
 
+    def full_speed(self):
+        """Ends a slow start-up's busy loop: the game has its core to itself again."""
+        if self.busy:
+            self.busy.kill()
+            self.busy.wait()
+            self.busy = None
+
     def _launch(self, exe):
         self.stdout = open(os.path.join(self.tmp, "stdout.txt"), "w")
+        prefix = []
+        if self.slow:
+            core = str(max(os.sched_getaffinity(0)))
+            self.full_speed()
+            self.busy = subprocess.Popen(["taskset", "-c", core, "sh", "-c", "while :; do :; done"])
+            prefix = ["taskset", "-c", core, "nice", "-n", "10"]
         # A crash leaves its core in the kept temporary directory, for a look with gdb.
-        self.proc = subprocess.Popen([exe] + self.args, cwd=self.dir, env=self.env,
+        self.proc = subprocess.Popen(prefix + [exe] + self.args, cwd=self.dir, env=self.env,
                                      stdout=self.stdout, stderr=subprocess.STDOUT,
                                      preexec_fn=lambda: resource.setrlimit(
                                          resource.RLIMIT_CORE,
@@ -149,6 +167,7 @@ class Game:
             self.xvfb.wait()
 
     def __exit__(self, *exc):
+        self.full_speed()
         if self.proc and self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
@@ -327,8 +346,19 @@ class Game:
             return
         # The arrow's tip and shaft, just below and right of the pointer's hot spot.
         box = (x + 1, y + 4, 10, 14)
-        self.wait_frame(lambda f: f.diff(before, *box) > LIT, timeout,
-                        "the menu pointer at (%d, %d)" % (x, y))
+        moved = [time.time()]
+
+        def drawn(f):
+            if f.diff(before, *box) > LIT:
+                return True
+            # A move the game took before its window had the pointer (or as a relative one)
+            # is caught up by moving again.
+            if time.time() - moved[0] > 2:
+                self.xdo("mousemove", "--window", self.window, x + 1, y)
+                self.xdo("mousemove", "--window", self.window, x, y)
+                moved[0] = time.time()
+            return False
+        self.wait_frame(drawn, timeout, "the menu pointer at (%d, %d)" % (x, y))
 
     def park(self, timeout=PATIENCE):
         """Takes the pointer off every menu item and lets a lit item go dim again. The fade

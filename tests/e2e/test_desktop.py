@@ -210,7 +210,9 @@ class Signals(unittest.TestCase):
 
 class Window(unittest.TestCase):
     def test_the_visible_window_is_titled_and_shows_the_notice_while_loading(self):
-        with Game(["-debugmode"], name="desk-title", asoundrc=NULL_SOUND, width=W, height=H) as g:
+        # Slowed, so that loading lasts long enough to be captured however fast start-up is.
+        with Game(["-debugmode"], name="desk-title", asoundrc=NULL_SOUND, width=W, height=H,
+                  slow=True) as g:
             g.start()
             notice = []
             n = 0
@@ -221,6 +223,7 @@ class Window(unittest.TestCase):
                 if fraction(png, "340x40+150+220", CYAN) > 0.03:
                     notice.append(png)
             g.wait_title("Vorlan v1.5")
+            g.full_speed()
             self.assertTrue(notice, "no capture during loading showed PLEASE WAIT...")
             # Nothing but the notice is on the loading screen.
             self.assertEqual(fraction(notice[0], "640x200+0+0", "r+g+b>0.1"), 0.0)

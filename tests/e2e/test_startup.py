@@ -53,7 +53,8 @@ def exit_through_menu(game):
 
 class StartUp(unittest.TestCase):
     def test_debug_start_logs_every_step_in_order_and_shuts_down(self):
-        with Game(["-debugmode"], name="startup") as g:
+        # Slowed, so that the loading title can be seen however fast start-up is.
+        with Game(["-debugmode"], name="startup", slow=True) as g:
             t0 = time.time()
             g.start()
             titles = set()
@@ -62,7 +63,8 @@ class StartUp(unittest.TestCase):
                 titles.add(g.window_title())
                 return g.window_title() == "Vorlan v1.5"
             g.wait_for(ready, 90, "the final window title")
-            print("start-up to the first menu: %.2f s" % (time.time() - t0))
+            g.full_speed()
+            print("slowed start-up to the first menu: %.2f s" % (time.time() - t0))
             self.assertIn("Vorlan -> Loading...", titles)
             exit_through_menu(g)
             self.assertEqual(g.wait_exit(30), 0)
