@@ -5,6 +5,9 @@
 // SIGTERM, SIGINT and SIGHUP only set a flag (in place of Allegro's handlers, which shut the
 // library down inside the signal).
 void lum_install_quit_signals();
+// Holds the three signals back until lum_install_quit_signals: Allegro's start-up installs its
+// own handlers, which abort, and the threads it starts keep them blocked for good.
+void lum_hold_quit_signals();
 // The signal that asked the program to end; 0 when none did.
 int lum_quit_signal();
 

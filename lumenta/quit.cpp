@@ -21,6 +21,22 @@ void on_quit_signal(int number)
 
 } // namespace
 
+static sigset_t quit_set()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGHUP);
+    return set;
+}
+
+void lum_hold_quit_signals()
+{
+    sigset_t set = quit_set();
+    sigprocmask(SIG_BLOCK, &set, nullptr);
+}
+
 void lum_install_quit_signals()
 {
     struct sigaction action {};
@@ -29,6 +45,9 @@ void lum_install_quit_signals()
     action.sa_flags = SA_RESTART;
     for (int number : {SIGTERM, SIGINT, SIGHUP})
         sigaction(number, &action, nullptr);
+    // A signal held back while the library started arrives now, at this handler.
+    sigset_t set = quit_set();
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 int lum_quit_signal()

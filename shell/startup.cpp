@@ -195,6 +195,7 @@ void init_game(int argc, char **argv)
     xwin_set_window_name("vorlan", "Vorlan");
     // The GL window needs the X system: on any other system Allegro could fall back to (the
     // Linux console, for root) opening it would crash instead of saying why.
+    lum_hold_quit_signals();
     if (install_allegro(SYSTEM_XWINDOWS, &errno, atexit) != 0) {
         // Without a system driver there is no window and no message box: say why and stop.
         const char *display = std::getenv("DISPLAY");
