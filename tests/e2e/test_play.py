@@ -11,7 +11,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Game, ARTIFACTS, banner_text, mean_brightness  # noqa: E402
+from harness import Game, ARTIFACTS, banner_text, mean_brightness, unpack_packfile  # noqa: E402
 
 W, H = 640, 480
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
@@ -30,46 +30,6 @@ goodie apple 5.5 3.5 1.5
 goodie banana 5.5 5.5 1.5
 goodie donut 5.5 7.5 1.5
 """ + CORRIDOR + "\n"
-
-
-def unpack(data):
-    """The content of an Allegro packfile: "slh!" and LZSS, or "slh." and plain bytes."""
-    assert data[:4] in (b"slh!", b"slh."), data[:4]
-    if data[:4] == b"slh.":
-        return data[4:]
-    n, f = 4096, 18
-    ring = bytearray(n)
-    r = n - f
-    out = bytearray()
-    pos, flags = 4, 0
-    while True:
-        flags >>= 1
-        if not flags & 256:
-            if pos >= len(data):
-                break
-            flags = data[pos] | 0xFF00
-            pos += 1
-        if flags & 1:
-            if pos >= len(data):
-                break
-            c = data[pos]
-            pos += 1
-            out.append(c)
-            ring[r] = c
-            r = (r + 1) & (n - 1)
-        else:
-            if pos + 1 >= len(data):
-                break
-            i, j = data[pos], data[pos + 1]
-            pos += 2
-            i |= (j & 0xF0) << 4
-            j = (j & 0x0F) + 2
-            for k in range(j + 1):
-                c = ring[(i + k) & (n - 1)]
-                out.append(c)
-                ring[r] = c
-                r = (r + 1) & (n - 1)
-    return bytes(out)
 
 
 def channel_mean(png, geometry, channel):
@@ -111,7 +71,7 @@ def f12_shot(game, name):
 
 
 def record(game):
-    b = unpack(game.read("recs", "e2e_corridor.rec", mode="rb"))
+    b = unpack_packfile(game.read("recs", "e2e_corridor.rec", mode="rb"))
     assert len(b) == 11, b
     return (int.from_bytes(b[4:8], "little", signed=True),
             int.from_bytes(b[0:4], "little", signed=True), b[8:11].decode())
