@@ -32,6 +32,9 @@ goodie donut 5.5 7.5 1.5
 """ + CORRIDOR + "\n"
 
 
+unpack = unpack_packfile  # other tests import it from here
+
+
 def channel_mean(png, geometry, channel):
     """Mean of one colour channel (r, g or b) over a crop, from 0 to 1."""
     r = subprocess.run(["convert", png, "-crop", geometry, "+repage", "-format",
