@@ -55,6 +55,7 @@ class Game:
         self.busy = None
         self.origin = None
         self.pointer = None
+        self.xvfb_starts = 0
 
     # --- life cycle -------------------------------------------------------
     def __enter__(self):
@@ -91,10 +92,14 @@ class Game:
 
     def _start_xvfb(self):
         r, w = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % self.size,
-             "-nolisten", "tcp", "+extension", "GLX", "-r"],
-            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # The server's own complaints are kept beside the game's output, for a failed start.
+        self.xvfb_log_path = os.path.join(self.tmp, "xvfb-%d.log" % self.xvfb_starts)
+        self.xvfb_starts += 1
+        with open(self.xvfb_log_path, "w") as log:
+            self.xvfb = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % self.size,
+                 "-nolisten", "tcp", "+extension", "GLX", "-r"],
+                pass_fds=(w,), stdout=log, stderr=log)
         os.close(w)
         num = b""
         while not num.endswith(b"\n"):
@@ -105,17 +110,21 @@ class Game:
         os.close(r)
         self.display = ":" + num.decode().strip()
         # Only start the game once the server takes clients.
-        end = time.time() + 15
-        while time.time() < end:
-            probe = subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True,
-                                   env=dict(os.environ, DISPLAY=self.display))
-            if probe.returncode == 0:
-                break
+        end = time.time() + 30
+        while not self._display_answers():
+            if time.time() > end:
+                raise AssertionError("the virtual X server %s never took a client" % self.display)
             time.sleep(0.1)
+
+    def _display_answers(self):
+        probe = subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True,
+                               env=dict(os.environ, DISPLAY=self.display))
+        return probe.returncode == 0
 
     def start(self, wait_window=True, binary=None):
         exe = binary or os.path.join(self.dir, "vorlan")
-        for attempt in range(3):
+        attempts = 5
+        for attempt in range(attempts):
             self._launch(exe)
             if not wait_window:
                 return self
@@ -123,12 +132,20 @@ class Game:
                 self.wait_window()
                 return self
             except AssertionError:
-                # Now and then a freshly started virtual X server refuses the game's first
-                # connection; that is the test machine, not the game, so try a new server.
-                if attempt < 2 and self.proc.poll() == 255 and \
+                # Now and then, on a loaded machine running many servers at once, the game's
+                # connection to a fresh virtual X server is refused; that is the test machine,
+                # not the game, so try again on a new server after a pause.
+                if attempt < attempts - 1 and self.proc.poll() == 255 and \
                         "Unable to initialise Allegro!" in self.output():
-                    print("the game could not open the X display; starting a new server")
+                    self.stdout.close()
+                    print("the game could not open the X display %s (server %s, %s); its log: %r"
+                          % (self.display,
+                             "running" if self.xvfb.poll() is None else
+                             "gone with %s" % self.xvfb.returncode,
+                             "answering" if self._display_answers() else "not answering",
+                             open(self.xvfb_log_path).read()[-500:]))
                     self._stop_xvfb()
+                    time.sleep(1 + attempt)
                     self._start_xvfb()
                     self.env["DISPLAY"] = self.display
                     continue
