@@ -248,7 +248,7 @@ void level_shots(const std::string &name, const char *path, bool full_pools)
         clock_seconds = 0;
         // The level frame up to its flip (no banner is up), read from the back buffer.
         glClear(GL_DEPTH_BUFFER_BIT);
-        set_camera_projection(player.x, player.y, player.z, camera_follow);
+        set_camera_projection(player.x, player.y, player.z, camera_follow, true);
         draw_world();
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();

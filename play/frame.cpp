@@ -158,7 +158,7 @@ void draw_hourglass_time()
 void compose_frame()
 {
     glClear(GL_DEPTH_BUFFER_BIT);
-    set_camera_projection(player.x, player.y, player.z, camera_follow);
+    set_camera_projection(player.x, player.y, player.z, camera_follow, true);
     draw_world();
     float gx, gy, gz, gh;
     if (ghost_pose(&gx, &gy, &gz, &gh))

@@ -12,15 +12,56 @@
 #include "world/camera.h"
 #include "world/level.h"
 
-void set_camera_projection(float x, float y, float z, bool follow)
+namespace {
+
+// The chase view's skybox as set_camera_projection left it for later: both matrices as they
+// were where it would have been drawn. Only the chase view waits: its camera stays within a few
+// units of the player, so every block is far nearer than the skybox's walls and none of them is
+// hidden by the sky (a free camera may travel far enough out for that).
+struct WAITING_SKY {
+    const SKYBOX *skybox;
+    GLfloat projection[16];
+    GLfloat modelview[16];
+};
+
+WAITING_SKY waiting_sky{nullptr, {}, {}};
+
+} // namespace
+
+void draw_waiting_sky()
 {
+    if (!waiting_sky.skybox)
+        return;
+    const SKYBOX *skybox = waiting_sky.skybox;
+    waiting_sky.skybox = nullptr;
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadMatrixf(waiting_sky.modelview);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadMatrixf(waiting_sky.projection);
+    draw_skybox(skybox); // on the projection matrix, as set_camera_projection draws it
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
+
+void set_camera_projection(float x, float y, float z, bool follow, bool sky_later)
+{
+    waiting_sky.skybox = nullptr;
     if (camera_mode != CAMERA_CHASE && camera_mode != CAMERA_FREE)
         return;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(camera_fov, view_aspect, 0.1, 350.0);
     if (camera_mode == CAMERA_CHASE) {
-        draw_skybox(current_skybox);
+        if (sky_later && current_skybox) {
+            waiting_sky.skybox = current_skybox;
+            glGetFloatv(GL_PROJECTION_MATRIX, waiting_sky.projection);
+            glGetFloatv(GL_MODELVIEW_MATRIX, waiting_sky.modelview);
+        } else {
+            draw_skybox(current_skybox);
+        }
         untranslate_world();
         glTranslatef(camera_offset.x, camera_offset.y, camera_offset.z);
     } else {

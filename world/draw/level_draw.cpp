@@ -3,6 +3,7 @@
 
 #include <GL/gl.h>
 
+#include "world/draw/camera_draw.h"
 #include "world/draw/effects_draw.h"
 #include "world/draw/enemies_draw.h"
 #include "world/draw/goodies_draw.h"
@@ -62,6 +63,7 @@ void draw_world()
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glDisable(GL_BLEND);
     glCallList(level_list);
+    draw_waiting_sky();
     draw_poison();
     draw_enemies();
     draw_player(&player);
