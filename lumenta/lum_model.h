@@ -37,6 +37,9 @@ public:
     virtual void load_model(const char *file) = 0;
     void draw() const;
     void load_textures();
+    // Takes each material's texture from a material of `from` that names the same picture
+    // (a lighter version of a model shares its pictures); the others get none.
+    void share_textures(const Model &from);
     // Sets radius from the vertices.
     void measure_radius();
 
@@ -49,6 +52,7 @@ public:
     int vertex_count;
     MODEL_VERTEX *vertices;
     float radius;        // distance of the farthest vertex from the model's origin
+    bool own_textures;   // load_model loads the materials' pictures (true unless cleared)
 };
 
 class LUM_MODEL : public Model {

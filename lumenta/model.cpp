@@ -81,7 +81,7 @@ template <typename T> T *allocate(std::size_t n, const char *file)
 
 Model::Model()
     : group_count(0), groups(nullptr), material_count(0), materials(nullptr), triangle_count(0),
-      triangles(nullptr), vertex_count(0), vertices(nullptr), radius(0.0f)
+      triangles(nullptr), vertex_count(0), vertices(nullptr), radius(0.0f), own_textures(true)
 {
 }
 
@@ -121,6 +121,23 @@ void Model::load_textures()
     for (int i = 0; i < material_count; i++) {
         MODEL_MATERIAL &m = materials[i];
         m.texture = (m.texture_file && m.texture_file[0]) ? lum_load_texture(m.texture_file) : 0;
+    }
+}
+
+void Model::share_textures(const Model &from)
+{
+    for (int i = 0; i < material_count; i++) {
+        MODEL_MATERIAL &m = materials[i];
+        m.texture = 0;
+        if (!m.texture_file || !m.texture_file[0])
+            continue;
+        for (int k = 0; k < from.material_count; k++) {
+            const MODEL_MATERIAL &f = from.materials[k];
+            if (f.texture_file && std::strcmp(f.texture_file, m.texture_file) == 0) {
+                m.texture = f.texture;
+                break;
+            }
+        }
     }
 }
 
@@ -286,7 +303,8 @@ void LUM_MODEL::load_model(const char *file)
     // Joints, animation and comments that may follow are of no use to a static mesh.
 
     measure_radius();
-    load_textures();
+    if (own_textures)
+        load_textures();
     if (debug_log)
         lum_print("Model (%s) loaded successfully.", file);
 }

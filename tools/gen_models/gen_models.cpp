@@ -470,8 +470,12 @@ int main(int argc, char **argv)
         return 2;
     }
     out_dir = argv[1];
-    bool ok = build_player() && build_enemy() && build_enemy2() && build_enemy3() && build_apple() &&
-              build_banana() && build_donut() && build_life() && build_hourglass();
+    bool ok = true;
+    for (bool far : {false, true}) {
+        build_far_models(far);
+        ok = ok && build_player() && build_enemy() && build_enemy2() && build_enemy3() &&
+             build_apple() && build_banana() && build_donut() && build_life() && build_hourglass();
+    }
     if (!ok) {
         std::fprintf(stderr, "gen_models: failed\n");
         return 1;

@@ -47,10 +47,19 @@ int MESH::material(const MATERIAL &m)
 // tall on screen (about a fifth of a 640 x 480 picture at the closest): the finer grids cost
 // four times the triangles for no outline or highlight a player can see there.
 static const float MODEL_DETAIL = 0.6f;
+// The far version of each model, drawn where it stands only a few dozen pixels tall.
+static const float FAR_DETAIL = 0.35f;
+
+static bool far_pass = false;
+
+void build_far_models(bool far)
+{
+    far_pass = far;
+}
 
 static int detailed(int n, int least)
 {
-    int d = static_cast<int>(std::lround(n * MODEL_DETAIL));
+    int d = static_cast<int>(std::lround(n * (far_pass ? FAR_DETAIL : MODEL_DETAIL)));
     return std::max(std::min(n, least), d);
 }
 
@@ -163,8 +172,12 @@ struct OUT {
 
 } // namespace
 
-bool MESH::write(const std::string &file) const
+bool MESH::write(const std::string &name) const
 {
+    // The far version sits beside the model as NAME_far.mdl.
+    std::string file = name;
+    if (far_pass && file.size() > 4 && file.compare(file.size() - 4, 4, ".mdl") == 0)
+        file.insert(file.size() - 4, "_far");
     if (vertices.size() > 65535 || triangles.size() > 65535 || materials.size() > 127) {
         std::fprintf(stderr, "%s: too large for the format\n", file.c_str());
         return false;

@@ -54,6 +54,10 @@ public:
     std::vector<std::vector<int>> groups; // one per material, triangle indices
 };
 
+// From now on surfaces are built for the far version of each model, and write() names its file
+// NAME_far.mdl beside NAME.mdl.
+void build_far_models(bool far);
+
 // Shape helpers: each returns a surface in model coordinates.
 SURFACE ellipsoid(V3 centre, V3 radii);
 // Surface of revolution around an axis; profile(v) gives (radius, height along the axis).

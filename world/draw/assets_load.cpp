@@ -2,13 +2,18 @@
 // list's order (texture names are handed out in that order, so tiles get 1 to 48).
 #include "world/draw/assets_load.h"
 
+#include <cstdio>
+#include <cstring>
 #include <new>
 #include <GL/gl.h>
 
+#include "world/draw/model_detail.h"
 #include "world/draw/skybox_draw.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_model.h"
+#include "lumenta/lum_paths.h"
 #include "lumenta/lum_texture.h"
+#include "lumenta/safe_write.h"
 #include "world/assets.h"
 #include "world/skybox.h"
 #include "world/tile_map.h"
@@ -48,6 +53,31 @@ const MODEL_ROW model_rows[ASSET_MODEL_COUNT] = {
     {&life_model, &life_list, "Unable to create model for the life!"},
     {&hourglass_model, &hourglass_list, "Unable to create model for the hourglass!"},
 };
+
+// The far versions' lists, in the same order; 0 where a model has none.
+unsigned int far_model_lists[ASSET_MODEL_COUNT];
+
+// Compiles the far version of a model, NAME_far.mdl beside NAME.mdl, with the model's own
+// pictures; 0 when there is none.
+unsigned int load_far_model(const char *file, const Model &model)
+{
+    std::size_t n = std::strlen(file);
+    char far_file[LUM_PATH_SIZE], real[LUM_PATH_SIZE];
+    if (n < 4 || n + 5 > sizeof far_file || std::strcmp(file + n - 4, ".mdl") != 0)
+        return 0;
+    std::snprintf(far_file, sizeof far_file, "%.*s_far.mdl", static_cast<int>(n - 4), file);
+    if (!lum_file_exists(lum_read_path(far_file, real, sizeof real)))
+        return 0;
+    LUM_MODEL far_model;
+    far_model.own_textures = false;
+    far_model.load_model(far_file);
+    far_model.share_textures(model);
+    unsigned int list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    far_model.draw();
+    glEndList();
+    return list;
+}
 
 const ASSET_FILE *group_of(ASSET_GROUP group, int expected)
 {
@@ -102,16 +132,23 @@ void load_models()
         glNewList(*row.list, GL_COMPILE);
         model->draw();
         glEndList();
+        far_model_lists[i] = load_far_model(files[i].file, *model);
+        note_far_list(*row.list, far_model_lists[i]);
     }
     level_list = glGenLists(1);
 }
 
 void unload_models()
 {
-    for (const MODEL_ROW &row : model_rows) {
+    for (int i = 0; i < ASSET_MODEL_COUNT; i++) {
+        const MODEL_ROW &row = model_rows[i];
+        note_far_list(*row.list, 0);
         delete *row.model;
         *row.model = nullptr;
         glDeleteLists(*row.list, 1);
+        if (far_model_lists[i])
+            glDeleteLists(far_model_lists[i], 1);
+        far_model_lists[i] = 0;
     }
     glDeleteLists(level_list, 1);
 }

@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include "world/draw/level_draw.h"
+#include "world/draw/model_detail.h"
 #include "world/draw/player_draw.h"
 #include "world/draw/view_cull.h"
 #include "world/kinds.h"
@@ -28,7 +29,7 @@ void draw_enemies()
         glRotatef(90, 1, 0, 0);
         glPushMatrix();
         glScalef(0.4f, 0.4f, 0.4f);
-        glCallList(*kind.list);
+        glCallList(list_for_distance(*kind.list, e.x, e.y, e.z, model_reach(*kind.model, 0.4f)));
         glPopMatrix();
         draw_shadow_quad(e.x, e.y, e.z, e.shadow);
     }

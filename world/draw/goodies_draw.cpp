@@ -5,6 +5,7 @@
 
 #include "world/draw/camera_draw.h"
 #include "world/draw/level_draw.h"
+#include "world/draw/model_detail.h"
 #include "world/draw/player_draw.h"
 #include "world/draw/view_cull.h"
 #include "world/assets.h"
@@ -27,7 +28,8 @@ static void draw_goodie(const GOODIE &g)
         }
         const GOODIE_KIND_INFO *info = goodie_kind_info(g.kind);
         if (info && info->list)
-            glCallList(*info->list);
+            glCallList(list_for_distance(*info->list, g.x, g.y, g.z,
+                                         model_reach(info->model ? *info->model : nullptr, 0.1f)));
         if (g.kind == GOODIE_HOURGLASS) {
             glDisable(GL_TEXTURE_GEN_S);
             glDisable(GL_TEXTURE_GEN_T);

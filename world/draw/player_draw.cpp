@@ -5,6 +5,7 @@
 
 #include "world/draw/camera_draw.h"
 #include "world/draw/level_draw.h"
+#include "world/draw/model_detail.h"
 #include "world/draw/view_cull.h"
 #include "world/assets.h"
 #include "world/player.h"
@@ -56,7 +57,8 @@ void draw_player(const PLAYER *p)
     glScalef(0.5f, 0.5f, 0.5f);
     if (p->death_timer != 0 || game_over)
         glScalef(p->scale, p->scale, p->scale);
-    glCallList(player_list);
+    glCallList(list_for_distance(player_list, p->x, p->y, p->z,
+                                 model_reach(player_model, scale > 0 ? scale : -scale)));
     glPopMatrix();
 
     if (!p->alive)

@@ -13,6 +13,8 @@ namespace {
 
 bool have_frustum = false;
 float planes[6][4]; // a x + b y + c z + d >= 0 inside, (a, b, c) of length 1
+float depth_row[4];  // a level point's clip w: its depth in front of the eye
+float pixel_scale;   // pixels per unit of length at depth 1
 
 } // namespace
 
@@ -39,7 +41,25 @@ void take_view_frustum()
                 for (int c = 0; c < 4; c++)
                     pl[c] /= len;
         }
+    for (int c = 0; c < 4; c++)
+        depth_row[c] = m[c * 4 + 3];
+    // The projection's vertical focal length (the y row of its turning part) over half the
+    // viewport's height.
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    float focal = std::sqrt(m[1] * m[1] + m[5] * m[5] + m[9] * m[9]);
+    pixel_scale = focal * 0.5f * static_cast<float>(viewport[3]);
     have_frustum = true;
+}
+
+float sphere_pixels(float x, float y, float z, float radius)
+{
+    if (!have_frustum)
+        return 1.0e30f;
+    float depth = depth_row[0] * x + depth_row[1] * y + depth_row[2] * z + depth_row[3];
+    if (depth <= radius)
+        return 1.0e30f;
+    return radius * pixel_scale / depth;
 }
 
 bool sphere_in_view(float x, float y, float z, float radius)

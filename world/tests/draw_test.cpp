@@ -219,6 +219,34 @@ TEST_F(Drawing, OneFrameOfATestLevel)
     for (size_t i = 0; i < rgb.size(); i += 3)
         colours.insert(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
     EXPECT_GT(colours.size(), 200u) << "sky, blocks, models and effects make a varied picture";
+
+    // The chase view with its skybox left until the blocks are in: the very same picture as
+    // with the skybox drawn first, and the sky is in it.
+    camera_mode = CAMERA_CHASE;
+    camera_offset = {-player.x, -player.y, -5.0f - player.z};
+    if (!current_skybox && skyboxes[0].front != 0)
+        current_skybox = &skyboxes[0];
+    auto chase_frame = [&](bool sky_later) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        set_camera_projection(player.x, player.y, player.z, false, sky_later);
+        draw_world();
+        glFinish();
+        std::vector<unsigned char> out(W * H * 3);
+        glReadPixels(0, 0, W, H, GL_RGB, GL_UNSIGNED_BYTE, out.data());
+        return out;
+    };
+    std::vector<unsigned char> sky_first = chase_frame(false);
+    EXPECT_TRUE(sky_first == chase_frame(true)) << "the same pixels either way";
+    if (current_skybox) {
+        SKYBOX *sky = current_skybox;
+        current_skybox = nullptr;
+        EXPECT_FALSE(sky_first == chase_frame(true)) << "the skybox shows in the chase view";
+        current_skybox = sky;
+    }
+    EXPECT_EQ(static_cast<GLenum>(GL_NO_ERROR), glGetError());
     EXPECT_EQ(0, chdir(dir.c_str()));
     camera_mode = 0;
     camera_follow = false;

@@ -5,7 +5,10 @@
 
 #include "lumenta/game_state.h"
 #include "world/camera.h"
+#include <cmath>
+
 #include "world/draw/camera_draw.h"
+#include "world/draw/model_detail.h"
 #include "world/draw/view_cull.h"
 
 namespace {
@@ -56,6 +59,46 @@ TEST_F(ViewCull, SpheresInsideOrTouchingTheChaseViewShowOthersAreLeftOut)
                 EXPECT_TRUE(sphere_in_view(x, y, 1.0f, 0.0f)) << x << "," << y;
             }
         }
+    camera_mode = saved_mode;
+}
+
+// A model's far version is drawn only where its sphere spans few pixels: the size on screen
+// follows the projection (depth and field of view), and a list with no far version is itself.
+TEST_F(ViewCull, FarVersionsOnlyWhereAModelIsSmallOnScreen)
+{
+    if (!std::getenv("DISPLAY") || !lum_test_gl())
+        GTEST_SKIP() << "no GL window";
+    unsigned char saved_mode = camera_mode;
+    camera_mode = CAMERA_CHASE;
+    camera_fov = 60.0f;
+    view_aspect = 640.0f / 480.0f;
+    current_skybox = nullptr;
+    camera_offset = CAMERA_OFFSET{-5.0f, -5.0f, -6.0f}; // the eye at (5, 5, 6)
+    set_camera_projection(5.0f, 5.0f, 0.0f, false);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const float per_unit = 0.5f * viewport[3] / std::tan(30.0f * 3.14159265f / 180.0f);
+    // Straight below the eye and off to the side at the same depth, both as the lens sizes them.
+    EXPECT_NEAR(sphere_pixels(5.0f, 5.0f, 0.0f, 0.5f), 0.5f * per_unit / 6.0f, 0.01f * per_unit);
+    EXPECT_NEAR(sphere_pixels(7.0f, 6.0f, 0.0f, 0.5f), 0.5f * per_unit / 6.0f, 0.01f * per_unit);
+    EXPECT_GT(sphere_pixels(5.0f, 5.0f, 5.5f, 1.0f), 1.0e6f) << "a sphere round the eye";
+
+    const unsigned int near_list = 901, far_list = 902, lone_list = 903;
+    note_far_list(near_list, far_list);
+    // The radius that spans 24 pixels at depth 6 (the eye's height over the floor).
+    const float edge = 24.0f * 6.0f / per_unit;
+    struct CASE { float z, reach; unsigned int list, drawn; const char *what; };
+    const CASE cases[] = {
+        {0.0f, edge * 1.1f, near_list, near_list, "just above the threshold"},
+        {0.0f, edge * 0.9f, near_list, far_list, "just below it"},
+        {3.0f, edge * 0.9f, near_list, near_list, "as small but nearer the eye"},
+        {0.0f, edge * 0.5f, lone_list, lone_list, "a list with no far version"},
+    };
+    for (const CASE &c : cases)
+        EXPECT_EQ(list_for_distance(c.list, 5.0f, 5.0f, c.z, c.reach), c.drawn) << c.what;
+    note_far_list(near_list, 0);
+    EXPECT_EQ(list_for_distance(near_list, 5.0f, 5.0f, 0.0f, edge * 0.5f), near_list)
+        << "a far version forgotten";
     camera_mode = saved_mode;
 }
 
