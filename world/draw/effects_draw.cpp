@@ -137,18 +137,23 @@ void draw_particles()
 
 void draw_poison()
 {
+    // Every puddle under the same blending, set once for all of them.
+    bool started = false;
     for (const POISON &p : poison) {
         if (!p.alive)
             continue;
+        if (!started) {
+            glBindTexture(GL_TEXTURE_2D, poison_tex);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDisable(GL_LIGHTING);
+            glDepthMask(GL_FALSE);
+            started = true;
+        }
         glLoadIdentity();
         translate_world();
         glTranslatef(p.x, p.y, p.z);
         glColor4f(1, 1, 1, p.strength);
-        glBindTexture(GL_TEXTURE_2D, poison_tex);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDisable(GL_LIGHTING);
-        glDepthMask(GL_FALSE);
         float s = p.size < 0.5f ? p.size : 0.5f;
         glBegin(GL_TRIANGLE_STRIP);
         glTexCoord2f(1, 1); glVertex3f(s, s, 0.001f);
@@ -156,6 +161,8 @@ void draw_poison()
         glTexCoord2f(1, 0); glVertex3f(s, -s, 0.001f);
         glTexCoord2f(0, 0); glVertex3f(-s, -s, 0.001f);
         glEnd();
+    }
+    if (started) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glEnable(GL_LIGHTING);
