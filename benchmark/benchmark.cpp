@@ -269,7 +269,14 @@ void level_scene(const std::string &name, const char *path, bool full_pools)
     start_level(path);
     float z = player_start[2] = player.z;
     measure(name, [&](int n) {
-        run_logic_steps([] { play_step(); });
+        // A counted run takes one logic step a frame: by the clock, a slow counted frame would
+        // take as many steps as the machine's load made it late, and the count would follow it.
+        if (options.frames > 0) {
+            game_ticks = 0;
+            play_step();
+        } else {
+            run_logic_steps([] { play_step(); });
+        }
         if (full_pools)
             bench_fill_pools();
         place_on_path(n, z);
