@@ -48,6 +48,9 @@ void draw_player(const PLAYER *p)
         }
         return;
     }
+    // Opaque (his materials' alpha is one): the enemies' shadows before him leave blending
+    // on, which would only read back every pixel he covers, the largest model on screen.
+    glDisable(GL_BLEND);
     glLoadIdentity();
     translate_world();
     glTranslatef(p->x, p->y, p->z);
