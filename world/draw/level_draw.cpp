@@ -74,15 +74,15 @@ void draw_world()
 
 void draw_map()
 {
-    // Layer by layer from the top down, one batch per tile texture in each, with the faces in
-    // level coordinates: a bind per texture instead of per block, and no matrix work per cell.
-    // The chase camera looks straight down, so the upper layers are the nearer: drawn first,
-    // they let the depth test turn away what lies under them before it is textured. Each face
-    // is the quad of its strip (corners 0, 1, 3, 2), cut along the same diagonal.
-    static const int quad_order[4] = {0, 1, 3, 2};
-    for (int z = 9; z >= 0; z--) {
-        int textures[10 * 10];
-        int texture_count = 0;
+    // One batch per tile texture with the faces in level coordinates: a bind per texture
+    // instead of per block, and no matrix work per cell. The chase camera looks straight down,
+    // so the upper layers are the nearer: the batches come in the order of the highest layer
+    // each texture shows in, and each batch from the top layer down, so that the depth test
+    // mostly turns away what lies under them before it is textured. Each face is the quad of
+    // its strip (corners 0, 1, 3, 2), cut along the same diagonal.
+    int textures[10 * 10 * 10];
+    int texture_count = 0;
+    for (int z = 9; z >= 0; z--)
         for (int x = 0; x < 10; x++)
             for (int y = 0; y < 10; y++) {
                 if (!level_map[x][y][z].solid || !map_cell_faces(x, y, z))
@@ -94,9 +94,11 @@ void draw_map()
                 if (k == texture_count)
                     textures[texture_count++] = t;
             }
-        for (int k = 0; k < texture_count; k++) {
-            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(textures[k]));
-            glBegin(GL_QUADS);
+    static const int quad_order[4] = {0, 1, 3, 2};
+    for (int k = 0; k < texture_count; k++) {
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(textures[k]));
+        glBegin(GL_QUADS);
+        for (int z = 9; z >= 0; z--)
             for (int x = 0; x < 10; x++)
                 for (int y = 0; y < 10; y++) {
                     const MAP_CELL &cell = level_map[x][y][z];
@@ -114,8 +116,7 @@ void draw_map()
                         }
                     }
                 }
-            glEnd();
-        }
+        glEnd();
     }
 }
 
