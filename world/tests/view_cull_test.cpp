@@ -13,23 +13,34 @@
 
 namespace {
 
-class ViewCull : public WorldTest {};
+class ViewCull : public WorldTest {
+protected:
+    void TearDown() override
+    {
+        camera_mode = saved_mode;
+        WorldTest::TearDown();
+    }
+    // The chase camera looking straight down from (5, 5, eye_z) over the middle of the level.
+    void chase_view_from(float eye_z)
+    {
+        camera_mode = CAMERA_CHASE;
+        camera_fov = 60.0f;
+        view_aspect = 640.0f / 480.0f;
+        current_skybox = nullptr;
+        player.x = 5.0f;
+        player.y = 5.0f;
+        player.z = 1.0f;
+        camera_offset = CAMERA_OFFSET{-5.0f, -5.0f, -eye_z};
+        set_camera_projection(player.x, player.y, player.z, false);
+    }
+    unsigned char saved_mode = camera_mode;
+};
 
 TEST_F(ViewCull, SpheresInsideOrTouchingTheChaseViewShowOthersAreLeftOut)
 {
     if (!std::getenv("DISPLAY") || !lum_test_gl())
         GTEST_SKIP() << "no GL window";
-    // The chase camera five units above a player in the middle of the level, looking down.
-    unsigned char saved_mode = camera_mode;
-    camera_mode = CAMERA_CHASE;
-    camera_fov = 60.0f;
-    view_aspect = 640.0f / 480.0f;
-    current_skybox = nullptr;
-    player.x = 5.0f;
-    player.y = 5.0f;
-    player.z = 1.0f;
-    camera_offset = CAMERA_OFFSET{-5.0f, -5.0f, -6.0f};
-    set_camera_projection(player.x, player.y, player.z, false);
+    chase_view_from(6.0f); // five units above the player
 
     struct CASE { float x, y, z, radius; bool shown; const char *what; };
     const CASE cases[] = {
@@ -59,7 +70,6 @@ TEST_F(ViewCull, SpheresInsideOrTouchingTheChaseViewShowOthersAreLeftOut)
                 EXPECT_TRUE(sphere_in_view(x, y, 1.0f, 0.0f)) << x << "," << y;
             }
         }
-    camera_mode = saved_mode;
 }
 
 // A model's far version is drawn only where its sphere spans few pixels: the size on screen
@@ -68,13 +78,7 @@ TEST_F(ViewCull, FarVersionsOnlyWhereAModelIsSmallOnScreen)
 {
     if (!std::getenv("DISPLAY") || !lum_test_gl())
         GTEST_SKIP() << "no GL window";
-    unsigned char saved_mode = camera_mode;
-    camera_mode = CAMERA_CHASE;
-    camera_fov = 60.0f;
-    view_aspect = 640.0f / 480.0f;
-    current_skybox = nullptr;
-    camera_offset = CAMERA_OFFSET{-5.0f, -5.0f, -6.0f}; // the eye at (5, 5, 6)
-    set_camera_projection(5.0f, 5.0f, 0.0f, false);
+    chase_view_from(6.0f);
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     const float per_unit = 0.5f * viewport[3] / std::tan(30.0f * 3.14159265f / 180.0f);
@@ -99,7 +103,6 @@ TEST_F(ViewCull, FarVersionsOnlyWhereAModelIsSmallOnScreen)
     note_far_list(near_list, 0);
     EXPECT_EQ(list_for_distance(near_list, 5.0f, 5.0f, 0.0f, edge * 0.5f), near_list)
         << "a far version forgotten";
-    camera_mode = saved_mode;
 }
 
 } // namespace
