@@ -24,6 +24,10 @@ PARK = (2, 2)
 # pointer: the lit, wobbling item is far beyond this, the background drifting behind a dim one
 # stays well below.
 LIT = 25
+# The map of a level text: layer 0 a corridor of blocks at x 5 for y 0..9 (the top text row is
+# y 9), the nine layers above it empty. The lines that place the start and the goodies go before.
+CORRIDOR = "\n".join(["layer 0"] + ["....." + "1" + "...." for _ in range(10)] +
+                     sum([["layer %d" % z] + ["." * 10] * 10 for z in range(1, 10)], []))
 
 FAKE_XMESSAGE = """#!/bin/sh
 # Stand-in for the message box: remember the text, answer OK.

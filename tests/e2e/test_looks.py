@@ -9,7 +9,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Game  # noqa: E402
+from harness import CORRIDOR, Game  # noqa: E402
 
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
 LEVELC = os.path.join(BINARY_DIR, "tools", "levelc", "levelc")
@@ -22,8 +22,6 @@ EDITOR_SAVE = (320 + 10 + 128, 240 - 138 + 32)
 AWAY = (15, 300)  # empty ground on every screen here, far from the title
 
 # The storm sky (skybox 3) over a corridor: an hourglass first, then three fruit in a row.
-CORRIDOR = "\n".join(["layer 0"] + ["....." + "1" + "...." for _ in range(10)] +
-                     sum([["layer %d" % z] + ["." * 10] * 10 for z in range(1, 10)], []))
 LEVEL = "levels/e2e_storm.lvl"
 LEVEL_TEXT = """skybox 3
 start 5.5 1.5 1 180

@@ -11,7 +11,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Game, ARTIFACTS, banner_text, mean_brightness, unpack_packfile  # noqa: E402
+from harness import Game, ARTIFACTS, CORRIDOR, banner_text, mean_brightness, unpack_packfile  # noqa: E402
 
 W, H = 640, 480
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
@@ -21,18 +21,13 @@ LEVEL = "levels/e2e_corridor.lvl"
 # A sound device that swallows everything: the virtual display has no sound card.
 NULL_SOUND = "pcm.!default { type null }\nctl.!default { type hw card 0 }\n"
 
-# Layer 0: a corridor of blocks at x 5 for y 0..9 (top text row is y 9).
-CORRIDOR = "\n".join(["layer 0"] + ["....." + "1" + "...." for _ in range(10)] +
-                     sum([["layer %d" % z] + ["." * 10] * 10 for z in range(1, 10)], []))
+# The corridor along y, the player at its y 1 end facing the fruit.
 LEVEL_TEXT = """skybox 0
 start 5.5 1.5 1 180
 goodie apple 5.5 3.5 1.5
 goodie banana 5.5 5.5 1.5
 goodie donut 5.5 7.5 1.5
 """ + CORRIDOR + "\n"
-
-
-unpack = unpack_packfile  # other tests import it from here
 
 
 def channel_mean(png, geometry, channel):

@@ -12,7 +12,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Game  # noqa: E402
+from harness import CORRIDOR, Game  # noqa: E402
 
 W, H = 640, 480
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
@@ -22,10 +22,7 @@ LEVEL = "levels/e2e_ghost.lvl"
 REPLAY = os.path.join("replays", "e2e_ghost.rpl")
 NULL_SOUND = "pcm.!default { type null }\nctl.!default { type hw card 0 }\n"
 
-# A corridor of blocks at x 5 for y 0..9; the player starts at its far end facing -y with two
-# fruit ahead of him.
-CORRIDOR = "\n".join(["layer 0"] + ["....." + "1" + "...." for _ in range(10)] +
-                     sum([["layer %d" % z] + ["." * 10] * 10 for z in range(1, 10)], []))
+# The corridor; the player starts at its far end facing -y with two fruit ahead of him.
 LEVEL_TEXT = """skybox 0
 start 5.5 8.5 1 0
 goodie apple 5.5 4.5 1.5
