@@ -132,11 +132,7 @@ int main(int argc, char **argv)
         glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, SHEET_W, SHEET_H, GL_RGB, GL_UNSIGNED_BYTE, page.data());
-        for (int y = 0; y < SHEET_H; y++) // GL reads bottom row first
-            for (int x = 0; x < SHEET_W; x++) {
-                const unsigned char *c = &page[(static_cast<size_t>(SHEET_H - 1 - y) * SHEET_W + x) * 3];
-                sheet.at(x, top + y) = {c[0], c[1], c[2], 255};
-            }
+        put_gl_rows(sheet, top, page.data(), SHEET_W, SHEET_H);
         top += SHEET_H;
         allegro_gl_flip();
         std::printf("contact sheet: page \"%s\"\n", p.name);
