@@ -105,14 +105,7 @@ class Game:
                  "-nolisten", "tcp", "+extension", "GLX", "-r"],
                 pass_fds=(w,), stdout=log, stderr=log)
         os.close(w)
-        num = b""
-        while not num.endswith(b"\n"):
-            c = os.read(r, 1)
-            if not c:
-                break
-            num += c
-        os.close(r)
-        self.display = ":" + num.decode().strip()
+        self.display = read_displayfd(r)
         # Only start the game once the server takes clients.
         end = time.time() + 30
         while not self._display_answers():
@@ -679,6 +672,33 @@ def mean_brightness(png, geometry=None):
     args += ["-colorspace", "gray", "-format", "%[fx:mean]", "info:"]
     r = subprocess.run(args, capture_output=True, text=True, check=True)
     return float(r.stdout)
+
+
+def changed_pixels(a, b, geometry, fuzz="8%"):
+    """How many pixels of a crop differ by more than fuzz between two captures."""
+    crop = ["-crop", geometry, "+repage"]
+    r = subprocess.run(["compare", "-metric", "AE", "-fuzz", fuzz,
+                        "(", a] + crop + [")", "(", b] + crop + [")", "null:"],
+                       capture_output=True, text=True)
+    return int(float(r.stderr.split()[0]))
+
+
+def changed_fraction(a, b, geometry):
+    """Share of pixels that differ noticeably between two captures inside geometry."""
+    w, h = geometry.split("+")[0].split("x")
+    return changed_pixels(a, b, geometry, "12%") / (int(w) * int(h))
+
+
+def read_displayfd(fd):
+    """The display (":N") an Xvfb started with -displayfd writes to the pipe fd; closes it."""
+    num = b""
+    while not num.endswith(b"\n"):
+        c = os.read(fd, 1)
+        if not c:
+            break
+        num += c
+    os.close(fd)
+    return ":" + num.decode().strip()
 
 
 def unpack_packfile(data):

@@ -14,7 +14,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import FAKE_XMESSAGE, Game, unpack_packfile  # noqa: E402
+from harness import FAKE_XMESSAGE, Game, read_displayfd, unpack_packfile  # noqa: E402
 from test_sound import asoundrc, loud_samples, read  # noqa: E402
 
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
@@ -340,15 +340,9 @@ class CommandLine(unittest.TestCase):
                                  "-nolisten", "tcp", "-extension", "GLX"], pass_fds=(wr,),
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(wr)
-        display = b""
-        while not display.endswith(b"\n"):
-            c = os.read(rd, 1)
-            if not c:
-                break
-            display += c
-        os.close(rd)
+        display = read_displayfd(rd)
         try:
-            r = self.run_game(DISPLAY=":" + display.decode().strip())
+            r = self.run_game(DISPLAY=display)
         finally:
             xvfb.terminate()
             xvfb.wait(timeout=10)

@@ -12,7 +12,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import CORRIDOR, Game  # noqa: E402
+from harness import CORRIDOR, Game, changed_pixels  # noqa: E402
 
 W, H = 640, 480
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
@@ -54,15 +54,6 @@ def author_run(game_dir, steps):
              bytes([1, 2, 0, 0]) + u32(steps) + u16(0) + bytes([28, 2]) + u32(500) + u32(steps) +
              u32(1) + bytes([1]) + u16(steps) + bytes(8 * steps))
     return b"VRPLPACK" + u16(1) + u16(1) + b"author\0\0" + u32(len(entry)) + entry
-
-
-def changed_pixels(a, b, geometry):
-    """How many pixels of a crop differ clearly between two captures."""
-    r = subprocess.run(["compare", "-metric", "AE", "-fuzz", "8%",
-                        "(", a, "-crop", geometry, "+repage", ")",
-                        "(", b, "-crop", geometry, "+repage", ")", "null:"],
-                       capture_output=True, text=True)
-    return int(float(r.stderr.split()[0]))
 
 
 def red_pixels(png, geometry):
