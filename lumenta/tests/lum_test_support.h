@@ -15,6 +15,7 @@
 #include <allegro.h>
 #include <alleggl.h>
 #include "lumenta/lum_console.h"
+#include "lumenta/lum_plain_window.h"
 
 struct lum_fatal : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -62,14 +63,7 @@ inline bool lum_test_gl()
     state = -1;
     if (!lum_test_on_x() || install_allegro_gl() != 0)
         return false;
-    allegro_gl_clear_settings();
-    allegro_gl_set(AGL_COLOR_DEPTH, 32);
-    allegro_gl_set(AGL_Z_DEPTH, 16);
-    allegro_gl_set(AGL_DOUBLEBUFFER, 1);
-    allegro_gl_set(AGL_WINDOWED, TRUE);
-    allegro_gl_set(AGL_SUGGEST, AGL_COLOR_DEPTH | AGL_Z_DEPTH | AGL_DOUBLEBUFFER | AGL_WINDOWED);
-    set_color_depth(32);
-    if (set_gfx_mode(GFX_OPENGL_WINDOWED, 640, 480, 0, 0) != 0)
+    if (!lum_open_plain_gl_window(640, 480))
         return false;
     state = 1;
     return true;

@@ -14,6 +14,7 @@
 
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_math.h"
+#include "lumenta/lum_plain_window.h"
 
 struct fuzz_refused : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -50,14 +51,7 @@ inline void fuzz_start(bool with_gl)
     lum_critical_hook = fuzz_throw;
     lum_init_math();
     if (on_x && install_allegro_gl() == 0) {
-        allegro_gl_clear_settings();
-        allegro_gl_set(AGL_COLOR_DEPTH, 32);
-        allegro_gl_set(AGL_Z_DEPTH, 16);
-        allegro_gl_set(AGL_DOUBLEBUFFER, 1);
-        allegro_gl_set(AGL_WINDOWED, TRUE);
-        allegro_gl_set(AGL_SUGGEST, AGL_COLOR_DEPTH | AGL_Z_DEPTH | AGL_DOUBLEBUFFER | AGL_WINDOWED);
-        set_color_depth(32);
-        set_gfx_mode(GFX_OPENGL_WINDOWED, 64, 64, 0, 0);
+        lum_open_plain_gl_window(64, 64);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "common/png.h"
 #include "lumenta/lum_font.h"
 #include "lumenta/lum_gl.h"
+#include "lumenta/lum_plain_window.h"
 #include "lumenta/lum_texture.h"
 #include "world/assets.h"
 #include "world/draw/assets_load.h"
@@ -92,14 +93,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "contact_sheet_render: no display\n");
         return 1;
     }
-    allegro_gl_clear_settings();
-    allegro_gl_set(AGL_COLOR_DEPTH, 32);
-    allegro_gl_set(AGL_Z_DEPTH, 16);
-    allegro_gl_set(AGL_DOUBLEBUFFER, 1);
-    allegro_gl_set(AGL_WINDOWED, TRUE);
-    allegro_gl_set(AGL_SUGGEST, AGL_COLOR_DEPTH | AGL_Z_DEPTH | AGL_DOUBLEBUFFER | AGL_WINDOWED);
-    set_color_depth(32);
-    if (set_gfx_mode(GFX_OPENGL_WINDOWED, SHEET_W, SHEET_H, 0, 0) != 0) {
+    if (!lum_open_plain_gl_window(SHEET_W, SHEET_H)) {
         std::fprintf(stderr, "contact_sheet_render: %s\n", allegro_error);
         return 1;
     }
