@@ -74,9 +74,14 @@ inline std::string fuzz_file(const char *name, const uint8_t *data, size_t size)
     return path;
 }
 
-// The game's data directory, for inputs that name other files (textures of a model or skybox).
+// The game's data directory, for inputs that name other files (textures of a model or skybox);
+// entered on the first call only.
 inline void fuzz_enter_game_dir()
 {
+    static bool entered = false;
+    if (entered)
+        return;
+    entered = true;
     const char *game = std::getenv("VORLAN_GAME_DIR");
     if (game && chdir(game) != 0)
         std::abort();
