@@ -16,6 +16,11 @@ import time
 GAME_DIR = os.environ.get("VORLAN_GAME_DIR", "")
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
 ARTIFACTS = os.path.join(BINARY_DIR or tempfile.gettempdir(), "e2e-artifacts")
+# The level tool and the harness that runs one level, as the build makes them.
+LEVELC = os.path.join(BINARY_DIR, "tools", "levelc", "levelc")
+HARNESS = os.path.join(BINARY_DIR, "bin", "play_harness")
+# A sound device that swallows everything: the virtual display has no sound card.
+NULL_SOUND = "pcm.!default { type null }\nctl.!default { type hw card 0 }\n"
 # Long enough for a software-rendered game sharing two busy cores with another test.
 PATIENCE = 60
 # Where the pointer waits when it must be off every menu item: the corner left of the lists.

@@ -9,11 +9,9 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import CORRIDOR, Game  # noqa: E402
+from harness import CORRIDOR, HARNESS, LEVELC, NULL_SOUND, Game  # noqa: E402
 
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
-LEVELC = os.path.join(BINARY_DIR, "tools", "levelc", "levelc")
-HARNESS = os.path.join(BINARY_DIR, "bin", "play_harness")
 
 MAIN_START = (320, 240 - 150 + 32)
 MAIN_EDITOR = (320, 240 + 32)
@@ -30,7 +28,6 @@ goodie apple 5.5 4.5 1.5
 goodie banana 5.5 6.5 1.5
 goodie donut 5.5 8.5 1.5
 """ + CORRIDOR + "\n"
-NULL_SOUND = "pcm.!default { type null }\nctl.!default { type hw card 0 }\n"
 
 
 def count(png, geometry, fx):

@@ -7,8 +7,9 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import LIT, Game, banner_text, black_margin, chosen_row, file_list, hud, log_lines  # noqa: E402
-from test_play import LEVEL_TEXT as CORRIDOR_LEVEL, LEVELC  # noqa: E402
+from harness import (LEVELC, LIT, Game, banner_text, black_margin, chosen_row, file_list, hud,  # noqa: E402
+                     log_lines)
+from test_play import LEVEL_TEXT as CORRIDOR_LEVEL  # noqa: E402
 
 W, H = 640, 480
 # 640 x 480 window: W/2 = 320, H/2 = 240; items are 256 x 64, clicked at their centres.

@@ -13,13 +13,11 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Game, changed_fraction, log_lines, mean_brightness  # noqa: E402
+from harness import HARNESS, NULL_SOUND, Game, changed_fraction, log_lines, mean_brightness  # noqa: E402
 import test_sound  # noqa: E402
 
 W, H = 640, 480
-HARNESS = test_sound.HARNESS
 LEVEL = test_sound.LEVEL
-NULL_SOUND = "pcm.!default { type null }\nctl.!default { type hw card 0 }\n"
 
 # The small options item in the top right corner of the main menu, 128 x 32.
 MAIN_OPTIONS = (W - 10 - 64, 10 + 16)

@@ -11,15 +11,12 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Game, ARTIFACTS, CORRIDOR, banner_text, mean_brightness, unpack_packfile  # noqa: E402
+from harness import (Game, ARTIFACTS, CORRIDOR, HARNESS, LEVELC, NULL_SOUND,  # noqa: E402
+                     banner_text, mean_brightness, unpack_packfile)
 
 W, H = 640, 480
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
-LEVELC = os.path.join(BINARY_DIR, "tools", "levelc", "levelc")
-HARNESS = os.path.join(BINARY_DIR, "bin", "play_harness")
 LEVEL = "levels/e2e_corridor.lvl"
-# A sound device that swallows everything: the virtual display has no sound card.
-NULL_SOUND = "pcm.!default { type null }\nctl.!default { type hw card 0 }\n"
 
 # The corridor along y, the player at its y 1 end facing the fruit.
 LEVEL_TEXT = """skybox 0

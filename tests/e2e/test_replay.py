@@ -12,15 +12,12 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import CORRIDOR, Game, changed_pixels  # noqa: E402
+from harness import CORRIDOR, HARNESS, LEVELC, NULL_SOUND, Game, changed_pixels  # noqa: E402
 
 W, H = 640, 480
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
-LEVELC = os.path.join(BINARY_DIR, "tools", "levelc", "levelc")
-HARNESS = os.path.join(BINARY_DIR, "bin", "play_harness")
 LEVEL = "levels/e2e_ghost.lvl"
 REPLAY = os.path.join("replays", "e2e_ghost.rpl")
-NULL_SOUND = "pcm.!default { type null }\nctl.!default { type hw card 0 }\n"
 
 # The corridor; the player starts at its far end facing -y with two fruit ahead of him.
 LEVEL_TEXT = """skybox 0
