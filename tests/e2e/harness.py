@@ -679,19 +679,14 @@ def mean_brightness(png, geometry=None):
     return float(r.stdout)
 
 
-def changed_pixels(a, b, geometry, fuzz="8%"):
-    """How many pixels of a crop differ by more than fuzz between two captures."""
-    crop = ["-crop", geometry, "+repage"]
-    r = subprocess.run(["compare", "-metric", "AE", "-fuzz", fuzz,
-                        "(", a] + crop + [")", "(", b] + crop + [")", "null:"],
-                       capture_output=True, text=True)
-    return int(float(r.stderr.split()[0]))
-
-
 def changed_fraction(a, b, geometry):
     """Share of pixels that differ noticeably between two captures inside geometry."""
+    crop = ["-crop", geometry, "+repage"]
+    r = subprocess.run(["compare", "-metric", "AE", "-fuzz", "12%",
+                        "(", a] + crop + [")", "(", b] + crop + [")", "null:"],
+                       capture_output=True, text=True)
     w, h = geometry.split("+")[0].split("x")
-    return changed_pixels(a, b, geometry, "12%") / (int(w) * int(h))
+    return float(r.stderr.split()[0]) / (int(w) * int(h))
 
 
 def read_displayfd(fd):
@@ -704,6 +699,17 @@ def read_displayfd(fd):
         num += c
     os.close(fd)
     return ":" + num.decode().strip()
+
+
+def compile_level(game_dir, text, level):
+    """Compiles a level text with the level tool into game_dir/level ("levels/name.lvl"),
+    leaving no text file behind."""
+    src = os.path.join(game_dir, os.path.splitext(os.path.basename(level))[0] + ".txt")
+    with open(src, "w") as f:
+        f.write(text)
+    r = subprocess.run([LEVELC, src, os.path.join(game_dir, level)], capture_output=True, text=True)
+    assert r.returncode == 0, r.stderr
+    os.remove(src)
 
 
 def unpack_packfile(data):

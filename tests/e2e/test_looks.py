@@ -9,7 +9,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import CORRIDOR, HARNESS, LEVELC, NULL_SOUND, Game  # noqa: E402
+from harness import CORRIDOR, HARNESS, NULL_SOUND, Game, compile_level  # noqa: E402
 
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
 
@@ -107,12 +107,7 @@ class Looks(unittest.TestCase):
 
     def test_finished_level_under_the_storm(self):
         def prepare(d):
-            src = os.path.join(d, "e2e_storm.txt")
-            with open(src, "w") as f:
-                f.write(LEVEL_TEXT)
-            r = subprocess.run([LEVELC, src, os.path.join(d, LEVEL)], capture_output=True, text=True)
-            self.assertEqual(r.returncode, 0, r.stderr)
-            os.remove(src)
+            compile_level(d, LEVEL_TEXT, LEVEL)
 
         with Game(name="looks_storm", args=[LEVEL, "5"], prepare=prepare,
                   asoundrc=NULL_SOUND) as g:

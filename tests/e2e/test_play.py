@@ -11,8 +11,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import (Game, ARTIFACTS, CORRIDOR, HARNESS, LEVELC, NULL_SOUND,  # noqa: E402
-                     banner_text, mean_brightness, unpack_packfile)
+from harness import (Game, ARTIFACTS, CORRIDOR, HARNESS, NULL_SOUND, banner_text,  # noqa: E402
+                     compile_level, mean_brightness, unpack_packfile)
 
 W, H = 640, 480
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
@@ -73,13 +73,7 @@ def record(game):
 
 
 def prepare(game_dir):
-    src = os.path.join(game_dir, "e2e_corridor.txt")
-    with open(src, "w") as f:
-        f.write(LEVEL_TEXT)
-    r = subprocess.run([LEVELC, src, os.path.join(game_dir, LEVEL)], capture_output=True,
-                       text=True)
-    assert r.returncode == 0, r.stderr
-    os.remove(src)
+    compile_level(game_dir, LEVEL_TEXT, LEVEL)
 
 
 def rose(p):

@@ -12,7 +12,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import CORRIDOR, HARNESS, LEVELC, NULL_SOUND, Game, changed_pixels  # noqa: E402
+from harness import CORRIDOR, HARNESS, NULL_SOUND, Game, compile_level  # noqa: E402
 
 W, H = 640, 480
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
@@ -28,13 +28,7 @@ goodie banana 5.5 1.5 1.5
 
 
 def prepare(game_dir):
-    src = os.path.join(game_dir, "e2e_ghost.txt")
-    with open(src, "w") as f:
-        f.write(LEVEL_TEXT)
-    r = subprocess.run([LEVELC, src, os.path.join(game_dir, LEVEL)], capture_output=True,
-                       text=True)
-    assert r.returncode == 0, r.stderr
-    os.remove(src)
+    compile_level(game_dir, LEVEL_TEXT, LEVEL)
     os.makedirs(os.path.join(game_dir, "author_runs"), exist_ok=True)
     with open(os.path.join(game_dir, "author_runs", "e2e_ghost.rpl"), "wb") as f:
         f.write(author_run(game_dir, 1000))
