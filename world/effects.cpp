@@ -1,7 +1,12 @@
 // Effect pools: explosions, bouncing particles and poison puddles, and their updates.
 #include "world/effects.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "world/level.h"
 #include "world/player.h"
@@ -87,6 +92,97 @@ void update_explosions()
     }
 }
 
+// Cell lookups of a free-flying particle, the same answers as map_solid gives for the
+// truncated coordinates; far-away particles simply find nothing. A full pool makes three
+// lookups for each of 495 particles every step, so what does not change within a step (the
+// player off the square makes the world fall away) is decided once, and each particle keeps
+// the cell it is in: a step that ends in the same cell, the most common, asks that cell only.
+namespace {
+
+// A cell index along one axis of level_map, or a large negative number where map_solid would
+// answer empty: it answers for truncated coordinates from 0 to 9 (10 upward), that is for
+// -1 < v < 10 (11), and for nothing far away or not a number. A cell made of three indices is
+// then a place in the table, or negative.
+const int NO_CELL = -1000000;
+const float X_TOP = 10.0f, Y_TOP = 10.0f, Z_TOP = 11.0f;
+// The float next above -1, the lowest that truncates to 0.
+const float ABOVE_MINUS_ONE = -1.0f + 1.0f / 16777216.0f;
+
+// What the blocks are while the world has fallen away: nothing anywhere.
+const MAP_CELL no_blocks[11][11][11] = {};
+
+inline int axis_cell(float v, float top) { return v > -1.0f && v < top ? static_cast<int>(v) : NO_CELL; }
+
+inline int cell_of(int x, int y, int z) { return x * 121 + y * 11 + z; }
+
+inline unsigned char solid_at(const MAP_CELL *cells, int cell)
+{
+    return cell >= 0 ? cells[cell].solid : 0;
+}
+
+// The coordinates that truncate to cell index k: -1 < v < 1 for 0, k <= v < k + 1 above;
+// none for no cell.
+void keep_axis(PARTICLE &p, int axis, int k)
+{
+    p.cell_axis[axis] = k;
+    p.cell_lo[axis] = k == NO_CELL ? 0.0f : (k == 0 ? ABOVE_MINUS_ONE : static_cast<float>(k));
+    p.cell_hi[axis] = k == NO_CELL ? 0.0f : static_cast<float>(k + 1);
+}
+
+void keep_cell(PARTICLE &p, int x, int y, int z)
+{
+    keep_axis(p, 0, x);
+    keep_axis(p, 1, y);
+    keep_axis(p, 2, z);
+    p.cell = cell_of(x, y, z);
+}
+
+// The cell index of the particle's own coordinate: the kept one, unless its range is empty.
+inline int own_axis(const PARTICLE &p, int axis, float v, float top)
+{
+    return p.cell_lo[axis] < p.cell_hi[axis] ? p.cell_axis[axis] : axis_cell(v, top);
+}
+
+// The step's next position, x + vx, y + vy, z + vz, into next[0..2], and which of its
+// coordinates stay within the kept cell's ranges: bit 0 x, 1 y, 2 z.
+inline int next_in_cell(const PARTICLE &p, float next[4])
+{
+#if defined(__SSE2__)
+    // The four lanes hold x, y, z, vx and vx, vy, vz, size; the fourth sum means nothing.
+    __m128 n = _mm_add_ps(_mm_loadu_ps(&p.x), _mm_loadu_ps(&p.vx));
+    _mm_storeu_ps(next, n);
+    __m128 in = _mm_and_ps(_mm_cmpge_ps(n, _mm_loadu_ps(p.cell_lo)),
+                           _mm_cmplt_ps(n, _mm_loadu_ps(p.cell_hi)));
+    return _mm_movemask_ps(in) & 7;
+#else
+    next[0] = p.x + p.vx;
+    next[1] = p.y + p.vy;
+    next[2] = p.z + p.vz;
+    int in = 0;
+    for (int axis = 0; axis < 3; axis++)
+        if (next[axis] >= p.cell_lo[axis] && next[axis] < p.cell_hi[axis])
+            in |= 1 << axis;
+    return in;
+#endif
+}
+
+inline float add_spin(float a, float b)
+{
+    float s = a + b; // as lum_angle_add
+    // A sum from +0 to 360, the usual one, needs no wrap: its bits say so at once.
+    std::uint32_t bits;
+    std::memcpy(&bits, &s, sizeof bits);
+    if (bits <= 0x43b40000u)
+        return s;
+    if (s > 360.0f)
+        s -= 360.0f;
+    if (s < 0.0f)
+        s += 360.0f;
+    return s;
+}
+
+} // namespace
+
 int add_particle(int texture, float size, unsigned char r, unsigned char g, unsigned char b,
                  float x, float y, float z, float vx, float vy, float vz, int lifetime,
                  bool gravity)
@@ -110,6 +206,7 @@ int add_particle(int texture, float size, unsigned char r, unsigned char g, unsi
     p.age = 0;
     p.alpha_blend = 0;
     p.angle = static_cast<float>(game_random() % 360);
+    keep_cell(p, axis_cell(x, X_TOP), axis_cell(y, Y_TOP), axis_cell(z, Z_TOP));
     next_particle++;
     if (next_particle > MAX_PARTICLES - 2)
         next_particle = 0;
@@ -134,46 +231,12 @@ void clear_particles()
     next_particle = 0;
 }
 
-// Cell lookups of a free-flying particle, the same answers as map_solid gives for the
-// truncated coordinates; far-away particles simply find nothing. A full pool makes three
-// lookups for each of 495 particles every step, so what does not change within a step (the
-// player off the square makes the world fall away) is decided once, and each coordinate is
-// turned into its place in the table once.
-namespace {
-
-// Where a coordinate's cell lies along one axis of level_map, as an offset into the table, or
-// a large negative number where map_solid would answer empty: it answers for truncated
-// coordinates from 0 to 9 (10 upward), that is for -1 < v < 10 (11), and for nothing far
-// away or not a number. A sum of three offsets is then a cell, or negative.
-const int NO_CELL = -1000000;
-
-inline int x_offset(float v) { return v > -1.0f && v < 10.0f ? static_cast<int>(v) * 121 : NO_CELL; }
-inline int y_offset(float v) { return v > -1.0f && v < 10.0f ? static_cast<int>(v) * 11 : NO_CELL; }
-inline int z_offset(float v) { return v > -1.0f && v < 11.0f ? static_cast<int>(v) : NO_CELL; }
-
-inline unsigned char solid_at(const MAP_CELL *cells, int offset)
-{
-    return offset >= 0 ? cells[offset].solid : 0;
-}
-
-inline float add_spin(float a, float b)
-{
-    float s = a + b; // as lum_angle_add
-    if (s > 360.0f)
-        s -= 360.0f;
-    if (s < 0.0f)
-        s += 360.0f;
-    return s;
-}
-
-} // namespace
-
 void update_particles()
 {
-    const MAP_CELL *cells = &level_map[0][0][0];
-    static_assert(sizeof level_map == 11 * 11 * 11 * sizeof(MAP_CELL), "offsets count cells");
+    static_assert(sizeof level_map == 11 * 11 * 11 * sizeof(MAP_CELL), "cells count the table");
     bool world_gone = player.alive && (player.x < 0.0f || player.x > 10.0f || player.y < 0.0f ||
                                        player.y > 10.0f);
+    const MAP_CELL *cells = world_gone ? &no_blocks[0][0][0] : &level_map[0][0][0];
     for (PARTICLE &p : particles) {
         if (!p.alive)
             continue;
@@ -183,31 +246,48 @@ void update_particles()
             p.alive = 0;
         if (p.gravity)
             p.vz -= 0.03f;
-        float nx = p.x + p.vx;
-        float ny = p.y + p.vy;
-        float nz = p.z + p.vz;
-        if (!world_gone) {
-            int oy = y_offset(p.y), oz = z_offset(p.z);
-            int ox = x_offset(nx);
-            if (solid_at(cells, ox + oy + oz)) {
-                nx = p.x;
-                ox = x_offset(nx);
+        float next[4];
+        int inside = next_in_cell(p, next);
+        if (inside == 7) {
+            // Within its own cell all three tests ask that cell: an open one lets the particle
+            // through, a block (one it was thrown into) turns it back on every axis.
+            if (!cells[p.cell].solid) {
+                p.x = next[0];
+                p.y = next[1];
+                p.z = next[2];
+            } else {
                 p.vx = -0.75f * p.vx;
-            }
-            int ony = y_offset(ny);
-            if (solid_at(cells, ox + ony + oz)) {
-                ny = p.y;
-                ony = oy;
                 p.vy = -0.75f * p.vy;
-            }
-            if (solid_at(cells, ox + ony + z_offset(nz))) {
-                nz = p.z;
                 p.vz = -0.75f * p.vz;
             }
+            continue;
+        }
+        float nx = next[0], ny = next[1], nz = next[2];
+        int cx = own_axis(p, 0, p.x, X_TOP), cy = own_axis(p, 1, p.y, Y_TOP);
+        int cz = own_axis(p, 2, p.z, Z_TOP);
+        int kx = inside & 1 ? cx : axis_cell(nx, X_TOP);
+        if (solid_at(cells, cell_of(kx, cy, cz))) {
+            nx = p.x;
+            kx = cx;
+            p.vx = -0.75f * p.vx;
+        }
+        int ky = inside & 2 ? cy : axis_cell(ny, Y_TOP);
+        if (solid_at(cells, cell_of(kx, ky, cz))) {
+            ny = p.y;
+            ky = cy;
+            p.vy = -0.75f * p.vy;
+        }
+        int kz = inside & 4 ? cz : axis_cell(nz, Z_TOP);
+        if (solid_at(cells, cell_of(kx, ky, kz))) {
+            nz = p.z;
+            kz = cz;
+            p.vz = -0.75f * p.vz;
         }
         p.x = nx;
         p.y = ny;
         p.z = nz;
+        if (kx != p.cell_axis[0] || ky != p.cell_axis[1] || kz != p.cell_axis[2])
+            keep_cell(p, kx, ky, kz);
     }
 }
 

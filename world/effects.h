@@ -29,6 +29,13 @@ struct PARTICLE {
     unsigned char alpha_blend; // 0 additive
     int age;               // ticks lived
     int lifetime;          // ticks to live
+    // The block cell around x, y, z, kept with them for the step's block tests: along each
+    // axis the cell's index in level_map and the coordinates [cell_lo, cell_hi) that share it
+    // (an empty range where no cell answers), and its place in the table. Set where the
+    // position is set; zeroed, the ranges are empty and the next step finds the cell anew.
+    float cell_lo[3], cell_hi[3];
+    int cell_axis[3];
+    int cell;
 };
 
 struct POISON {
