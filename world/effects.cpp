@@ -262,6 +262,26 @@ void update_particles()
             }
             continue;
         }
+        if (inside == 3 && p.cell_lo[2] < p.cell_hi[2]) {
+            // Only the height leaves the cell, as for everything lying on a floor: the first
+            // two tests ask the own cell, the third the cell above or below it.
+            unsigned char solid = cells[p.cell].solid;
+            if (solid) {
+                p.vx = -0.75f * p.vx;
+                p.vy = -0.75f * p.vy;
+            } else {
+                p.x = next[0];
+                p.y = next[1];
+            }
+            int cz = p.cell_axis[2], kz = axis_cell(next[2], Z_TOP);
+            if (solid_at(cells, kz == NO_CELL ? -1 : p.cell - cz + kz)) {
+                p.vz = -0.75f * p.vz;
+            } else {
+                p.z = next[2];
+                keep_cell(p, p.cell_axis[0], p.cell_axis[1], kz);
+            }
+            continue;
+        }
         float nx = next[0], ny = next[1], nz = next[2];
         int cx = own_axis(p, 0, p.x, X_TOP), cy = own_axis(p, 1, p.y, Y_TOP);
         int cz = own_axis(p, 2, p.z, Z_TOP);
