@@ -122,11 +122,15 @@ inline unsigned char solid_at(const MAP_CELL *cells, int cell)
 
 // The coordinates that truncate to cell index k: -1 < v < 1 for 0, k <= v < k + 1 above;
 // none for no cell.
-void keep_axis(PARTICLE &p, int axis, int k)
+const float CELL_LO[11] = {ABOVE_MINUS_ONE, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+const float CELL_HI[11] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+
+inline void keep_axis(PARTICLE &p, int axis, int k)
 {
+    bool some = k != NO_CELL;
     p.cell_axis[axis] = k;
-    p.cell_lo[axis] = k == NO_CELL ? 0.0f : (k == 0 ? ABOVE_MINUS_ONE : static_cast<float>(k));
-    p.cell_hi[axis] = k == NO_CELL ? 0.0f : static_cast<float>(k + 1);
+    p.cell_lo[axis] = some ? CELL_LO[k] : 0.0f;
+    p.cell_hi[axis] = some ? CELL_HI[k] : 0.0f;
 }
 
 void keep_cell(PARTICLE &p, int x, int y, int z)
@@ -143,36 +147,32 @@ inline int own_axis(const PARTICLE &p, int axis, float v, float top)
     return p.cell_lo[axis] < p.cell_hi[axis] ? p.cell_axis[axis] : axis_cell(v, top);
 }
 
-// The step's next position, x + vx, y + vy, z + vz, into next[0..2], and which of its
-// coordinates stay within the kept cell's ranges: bit 0 x, 1 y, 2 z.
+#if !defined(__SSE2__)
+// The step's next position and turn, x + vx, y + vy, z + vz and angle + spin, into next[], and
+// which of the coordinates stay within the kept cell's ranges: bit 0 x, 1 y, 2 z (the fourth
+// range is empty).
 inline int next_in_cell(const PARTICLE &p, float next[4])
 {
-#if defined(__SSE2__)
-    // The four lanes hold x, y, z, vx and vx, vy, vz, size; the fourth sum means nothing.
-    __m128 n = _mm_add_ps(_mm_loadu_ps(&p.x), _mm_loadu_ps(&p.vx));
-    _mm_storeu_ps(next, n);
-    __m128 in = _mm_and_ps(_mm_cmpge_ps(n, _mm_loadu_ps(p.cell_lo)),
-                           _mm_cmplt_ps(n, _mm_loadu_ps(p.cell_hi)));
-    return _mm_movemask_ps(in) & 7;
-#else
-    next[0] = p.x + p.vx;
-    next[1] = p.y + p.vy;
-    next[2] = p.z + p.vz;
+    const float *from = &p.x, *by = &p.vx;
     int in = 0;
-    for (int axis = 0; axis < 3; axis++)
-        if (next[axis] >= p.cell_lo[axis] && next[axis] < p.cell_hi[axis])
-            in |= 1 << axis;
+    for (int i = 0; i < 4; i++) {
+        next[i] = from[i] + by[i];
+        if (next[i] >= p.cell_lo[i] && next[i] < p.cell_hi[i])
+            in |= 1 << i;
+    }
     return in;
-#endif
 }
+#endif
 
-inline float add_spin(float a, float b)
+// A turned angle from +0 to 360, the usual one, needs no wrap, which its bits say at once.
+inline bool spin_stays(std::uint32_t bits) { return bits <= 0x43b40000u; }
+
+// The rest of lum_angle_add once the spin is added.
+inline float wrap_spin(float s)
 {
-    float s = a + b; // as lum_angle_add
-    // A sum from +0 to 360, the usual one, needs no wrap: its bits say so at once.
     std::uint32_t bits;
     std::memcpy(&bits, &s, sizeof bits);
-    if (bits <= 0x43b40000u)
+    if (spin_stays(bits))
         return s;
     if (s > 360.0f)
         s -= 360.0f;
@@ -206,6 +206,7 @@ int add_particle(int texture, float size, unsigned char r, unsigned char g, unsi
     p.age = 0;
     p.alpha_blend = 0;
     p.angle = static_cast<float>(game_random() % 360);
+    p.spin = 3.0f;
     keep_cell(p, axis_cell(x, X_TOP), axis_cell(y, Y_TOP), axis_cell(z, Z_TOP));
     next_particle++;
     if (next_particle > MAX_PARTICLES - 2)
@@ -240,14 +241,31 @@ void update_particles()
     for (PARTICLE &p : particles) {
         if (!p.alive)
             continue;
-        p.angle = add_spin(p.angle, 3.0f);
         p.age += 1;
         if (p.age >= p.lifetime)
             p.alive = 0;
         if (p.gravity)
             p.vz -= 0.03f;
+        // The step's next position and turn, x + vx, y + vy, z + vz and angle + spin, and which
+        // of the coordinates stay within the kept cell: bit 0 x, 1 y, 2 z.
         float next[4];
-        int inside = next_in_cell(p, next);
+        int inside;
+#if defined(__SSE2__)
+        __m128 n = _mm_add_ps(_mm_loadu_ps(&p.x), _mm_loadu_ps(&p.vx));
+        inside = _mm_movemask_ps(_mm_and_ps(_mm_cmpge_ps(n, _mm_loadu_ps(p.cell_lo)),
+                                            _mm_cmplt_ps(n, _mm_loadu_ps(p.cell_hi))));
+        // The most common step in one go: within an open cell, the angle needing no wrap.
+        if (inside == 7 && !cells[p.cell].solid &&
+            spin_stays(static_cast<std::uint32_t>(
+                _mm_cvtsi128_si32(_mm_castps_si128(_mm_shuffle_ps(n, n, 3)))))) {
+            _mm_storeu_ps(&p.x, n);
+            continue;
+        }
+        _mm_storeu_ps(next, n);
+#else
+        inside = next_in_cell(p, next);
+#endif
+        p.angle = wrap_spin(next[3]);
         if (inside == 7) {
             // Within its own cell all three tests ask that cell: an open one lets the particle
             // through, a block (one it was thrown into) turns it back on every axis.
@@ -278,7 +296,8 @@ void update_particles()
                 p.vz = -0.75f * p.vz;
             } else {
                 p.z = next[2];
-                keep_cell(p, p.cell_axis[0], p.cell_axis[1], kz);
+                keep_axis(p, 2, kz);
+                p.cell += kz - cz;
             }
             continue;
         }
@@ -306,8 +325,13 @@ void update_particles()
         p.x = nx;
         p.y = ny;
         p.z = nz;
-        if (kx != p.cell_axis[0] || ky != p.cell_axis[1] || kz != p.cell_axis[2])
-            keep_cell(p, kx, ky, kz);
+        if (kx != p.cell_axis[0])
+            keep_axis(p, 0, kx);
+        if (ky != p.cell_axis[1])
+            keep_axis(p, 1, ky);
+        if (kz != p.cell_axis[2])
+            keep_axis(p, 2, kz);
+        p.cell = cell_of(kx, ky, kz);
     }
 }
 

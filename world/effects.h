@@ -18,10 +18,12 @@ struct EXPLOSION {
 };
 
 struct PARTICLE {
+    // Position and turn, then the speeds and spin that change them: one sum steps all four.
     float x, y, z;
-    float vx, vy, vz;      // per tick
-    float size;
     float angle;
+    float vx, vy, vz;      // per tick
+    float spin;            // degrees turned per tick
+    float size;
     int texture;
     unsigned char r, g, b;
     unsigned char alive;
@@ -33,7 +35,7 @@ struct PARTICLE {
     // axis the cell's index in level_map and the coordinates [cell_lo, cell_hi) that share it
     // (an empty range where no cell answers), and its place in the table. Set where the
     // position is set; zeroed, the ranges are empty and the next step finds the cell anew.
-    float cell_lo[3], cell_hi[3];
+    float cell_lo[4], cell_hi[4]; // the fourth range is always empty
     int cell_axis[3];
     int cell;
 };
