@@ -251,14 +251,22 @@ void update_particles()
         float next[4];
         int inside;
 #if defined(__SSE2__)
-        __m128 n = _mm_add_ps(_mm_loadu_ps(&p.x), _mm_loadu_ps(&p.vx));
+        __m128 speeds = _mm_loadu_ps(&p.vx);
+        __m128 n = _mm_add_ps(_mm_loadu_ps(&p.x), speeds);
         inside = _mm_movemask_ps(_mm_and_ps(_mm_cmpge_ps(n, _mm_loadu_ps(p.cell_lo)),
                                             _mm_cmplt_ps(n, _mm_loadu_ps(p.cell_hi))));
-        // The most common step in one go: within an open cell, the angle needing no wrap.
-        if (inside == 7 && !cells[p.cell].solid &&
-            spin_stays(static_cast<std::uint32_t>(
-                _mm_cvtsi128_si32(_mm_castps_si128(_mm_shuffle_ps(n, n, 3)))))) {
-            _mm_storeu_ps(&p.x, n);
+        // The common steps in one go: within the own cell, the angle needing no wrap. An open
+        // cell takes the whole sum; a block keeps the position and turns the speeds back,
+        // -0.75 times each (the spin times 1, as it was).
+        __m128 turned = _mm_shuffle_ps(n, n, 3);
+        if (inside == 7 &&
+            spin_stays(static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_castps_si128(turned))))) {
+            if (!cells[p.cell].solid) {
+                _mm_storeu_ps(&p.x, n);
+            } else {
+                _mm_store_ss(&p.angle, turned);
+                _mm_storeu_ps(&p.vx, _mm_mul_ps(speeds, _mm_setr_ps(-0.75f, -0.75f, -0.75f, 1.0f)));
+            }
             continue;
         }
         _mm_storeu_ps(next, n);
