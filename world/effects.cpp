@@ -1,9 +1,7 @@
 // Effect pools: explosions, bouncing particles and poison puddles, and their updates.
 #include "world/effects.h"
 
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -133,12 +131,17 @@ inline void keep_axis(PARTICLE &p, int axis, int k)
     p.cell_hi[axis] = some ? CELL_HI[k] : 0.0f;
 }
 
+// The float next above 360: a turned angle below it needs no wrap.
+const float ABOVE_360 = 360.0f + 1.0f / 32768.0f;
+
 void keep_cell(PARTICLE &p, int x, int y, int z)
 {
     keep_axis(p, 0, x);
     keep_axis(p, 1, y);
     keep_axis(p, 2, z);
     p.cell = cell_of(x, y, z);
+    p.cell_lo[3] = 0.0f;
+    p.cell_hi[3] = ABOVE_360;
 }
 
 // The cell index of the particle's own coordinate: the kept one, unless its range is empty.
@@ -149,8 +152,7 @@ inline int own_axis(const PARTICLE &p, int axis, float v, float top)
 
 #if !defined(__SSE2__)
 // The step's next position and turn, x + vx, y + vy, z + vz and angle + spin, into next[], and
-// which of the coordinates stay within the kept cell's ranges: bit 0 x, 1 y, 2 z (the fourth
-// range is empty).
+// which of them stay within the kept ranges: bit 0 x, 1 y, 2 z, 3 the angle.
 inline int next_in_cell(const PARTICLE &p, float next[4])
 {
     const float *from = &p.x, *by = &p.vx;
@@ -164,16 +166,9 @@ inline int next_in_cell(const PARTICLE &p, float next[4])
 }
 #endif
 
-// A turned angle from +0 to 360, the usual one, needs no wrap, which its bits say at once.
-inline bool spin_stays(std::uint32_t bits) { return bits <= 0x43b40000u; }
-
 // The rest of lum_angle_add once the spin is added.
 inline float wrap_spin(float s)
 {
-    std::uint32_t bits;
-    std::memcpy(&bits, &s, sizeof bits);
-    if (spin_stays(bits))
-        return s;
     if (s > 360.0f)
         s -= 360.0f;
     if (s < 0.0f)
@@ -244,35 +239,39 @@ void update_particles()
         p.age += 1;
         if (p.age >= p.lifetime)
             p.alive = 0;
-        if (p.gravity)
-            p.vz -= 0.03f;
         // The step's next position and turn, x + vx, y + vy, z + vz and angle + spin, and which
-        // of the coordinates stay within the kept cell: bit 0 x, 1 y, 2 z.
+        // of them stay within the kept ranges: bit 0 x, 1 y, 2 z, 3 the angle.
         float next[4];
         int inside;
 #if defined(__SSE2__)
         __m128 speeds = _mm_loadu_ps(&p.vx);
+        if (p.gravity) {
+            // Less +0, vx, vy and the spin keep their bits.
+            speeds = _mm_sub_ps(speeds, _mm_setr_ps(0.0f, 0.0f, 0.03f, 0.0f));
+            _mm_storeu_ps(&p.vx, speeds);
+        }
         __m128 n = _mm_add_ps(_mm_loadu_ps(&p.x), speeds);
         inside = _mm_movemask_ps(_mm_and_ps(_mm_cmpge_ps(n, _mm_loadu_ps(p.cell_lo)),
                                             _mm_cmplt_ps(n, _mm_loadu_ps(p.cell_hi))));
         // The common steps in one go: within the own cell, the angle needing no wrap. An open
         // cell takes the whole sum; a block keeps the position and turns the speeds back,
         // -0.75 times each (the spin times 1, as it was).
-        __m128 turned = _mm_shuffle_ps(n, n, 3);
-        if (inside == 7 &&
-            spin_stays(static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_castps_si128(turned))))) {
+        if (inside == 15) {
             if (!cells[p.cell].solid) {
                 _mm_storeu_ps(&p.x, n);
             } else {
-                _mm_store_ss(&p.angle, turned);
+                _mm_store_ss(&p.angle, _mm_shuffle_ps(n, n, 3));
                 _mm_storeu_ps(&p.vx, _mm_mul_ps(speeds, _mm_setr_ps(-0.75f, -0.75f, -0.75f, 1.0f)));
             }
             continue;
         }
         _mm_storeu_ps(next, n);
 #else
+        if (p.gravity)
+            p.vz -= 0.03f;
         inside = next_in_cell(p, next);
 #endif
+        inside &= 7;
         p.angle = wrap_spin(next[3]);
         if (inside == 7) {
             // Within its own cell all three tests ask that cell: an open one lets the particle

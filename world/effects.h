@@ -33,9 +33,10 @@ struct PARTICLE {
     int lifetime;          // ticks to live
     // The block cell around x, y, z, kept with them for the step's block tests: along each
     // axis the cell's index in level_map and the coordinates [cell_lo, cell_hi) that share it
-    // (an empty range where no cell answers), and its place in the table. Set where the
-    // position is set; zeroed, the ranges are empty and the next step finds the cell anew.
-    float cell_lo[4], cell_hi[4]; // the fourth range is always empty
+    // (an empty range where no cell answers), and its place in the table; the fourth range
+    // holds the angles, 0 to 360, that need no wrap. Set where the position is set; zeroed,
+    // the ranges are empty and the next step finds the cell anew.
+    float cell_lo[4], cell_hi[4];
     int cell_axis[3];
     int cell;
 };
