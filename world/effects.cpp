@@ -299,7 +299,7 @@ void update_particles()
                 p.y = next[1];
             }
             int cz = p.cell_axis[2], kz = axis_cell(next[2], Z_TOP);
-            if (solid_at(cells, kz == NO_CELL ? -1 : p.cell - cz + kz)) {
+            if (solid_at(cells, p.cell - cz + kz)) {
                 p.vz = -0.75f * p.vz;
             } else {
                 p.z = next[2];
