@@ -1,6 +1,7 @@
 // Effect pools: explosions, bouncing particles and poison puddles, and their updates.
 #include "world/effects.h"
 
+#include <cstddef>
 #include <cstdlib>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -155,13 +156,14 @@ inline int own_axis(const PARTICLE &p, int axis, float v, float top)
 // which of them stay within the kept ranges: bit 0 x, 1 y, 2 z, 3 the angle.
 inline int next_in_cell(const PARTICLE &p, float next[4])
 {
-    const float *from = &p.x, *by = &p.vx;
+    next[0] = p.x + p.vx;
+    next[1] = p.y + p.vy;
+    next[2] = p.z + p.vz;
+    next[3] = p.angle + p.spin;
     int in = 0;
-    for (int i = 0; i < 4; i++) {
-        next[i] = from[i] + by[i];
+    for (int i = 0; i < 4; i++)
         if (next[i] >= p.cell_lo[i] && next[i] < p.cell_hi[i])
             in |= 1 << i;
-    }
     return in;
 }
 #endif
@@ -230,6 +232,9 @@ void clear_particles()
 void update_particles()
 {
     static_assert(sizeof level_map == 11 * 11 * 11 * sizeof(MAP_CELL), "cells count the table");
+    static_assert(offsetof(PARTICLE, angle) == offsetof(PARTICLE, x) + 3 * sizeof(float) &&
+                      offsetof(PARTICLE, spin) == offsetof(PARTICLE, vx) + 3 * sizeof(float),
+                  "the four lanes of a step are x, y, z, angle and vx, vy, vz, spin");
     bool world_gone = player.alive && (player.x < 0.0f || player.x > 10.0f || player.y < 0.0f ||
                                        player.y > 10.0f);
     const MAP_CELL *cells = world_gone ? &no_blocks[0][0][0] : &level_map[0][0][0];
