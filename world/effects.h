@@ -34,8 +34,9 @@ struct PARTICLE {
     // The block cell around x, y, z, kept with them for the step's block tests: along each
     // axis the cell's index in level_map and the coordinates [cell_lo, cell_hi) that share it
     // (an empty range where no cell answers), and its place in the table; the fourth range
-    // holds the angles, 0 to 360, that need no wrap. Set where the position is set; zeroed,
-    // the ranges are empty and the next step finds the cell anew.
+    // holds the angles, 0 to 360, that need no wrap. add_particle and update_particles keep
+    // them with the position (nothing else moves a particle); zeroed, the ranges are empty and
+    // the next step finds the cell anew.
     float cell_lo[4], cell_hi[4];
     int cell_axis[3];
     int cell;
