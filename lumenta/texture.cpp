@@ -200,7 +200,6 @@ GLuint lum_load_texture(const char *file)
     LUM_RGB_IMAGE image;
     if (lum_read_bmp_rgb(file, &image)) {
         if (GLuint name = lum_upload_rgb(image, true)) {
-            lum_apply_texture_filter();
             report_loaded("TEXT", name, file);
             return name;
         }
@@ -217,7 +216,6 @@ GLuint lum_load_picture(const char *file)
     LUM_RGB_IMAGE image;
     if (lum_read_bmp_rgb(file, &image)) {
         if (GLuint name = lum_upload_rgb(image, false)) {
-            lum_apply_picture_filter();
             report_loaded("TEXT", name, file);
             return name;
         }
@@ -373,7 +371,6 @@ GLuint lum_load_sb_texture(const char *file)
     if (lum_read_bmp_rgb(file, &image)) {
         lum_soften_rgb(image, &softened);
         if (GLuint name = lum_upload_rgb(softened, false)) {
-            lum_apply_picture_filter();
             report_loaded("TEXT", name, file);
             return name;
         }
@@ -457,14 +454,16 @@ GLuint load_alpha(const char *file, bool mipmaps)
     GLint saved_alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &saved_alignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, format, image.width, image.height, 0, format, GL_UNSIGNED_BYTE,
-                 image.pixels.data());
+    // The filters first: a driver sizes the storage by them (see lum_upload_rgb). GLU hands
+    // over every level, the first one too.
     if (mipmaps) {
         lum_apply_texture_filter();
         gluBuild2DMipmaps(GL_TEXTURE_2D, format, image.width, image.height, format,
                           GL_UNSIGNED_BYTE, image.pixels.data());
     } else {
         lum_apply_picture_filter();
+        glTexImage2D(GL_TEXTURE_2D, 0, format, image.width, image.height, 0, format,
+                     GL_UNSIGNED_BYTE, image.pixels.data());
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, saved_alignment);
 
