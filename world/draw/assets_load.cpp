@@ -102,6 +102,8 @@ void load_models()
         glNewList(*row.list, GL_COMPILE);
         model->draw();
         glEndList();
+        // The list is all that draws the model from here on (the view test reads its radius).
+        model->drop_mesh();
     }
     level_list = glGenLists(1);
 }
