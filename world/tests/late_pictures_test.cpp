@@ -102,27 +102,25 @@ TEST_F(LatePictures, ABrokenBannerStopsStartUpWithItsLoadersMessage)
         if (e.path().filename() != "level_finished.tga")
             fs::create_symlink(e.path(), copy + "/graphics/" + e.path().filename().string());
     ASSERT_EQ(0, chdir(copy.c_str()));
-    const std::string message =
-        "lum_load_alpha_texture():\nUnable to load alpha texture from \"graphics/level_finished.tga\"!";
-    tile_count = 0; // the tiles come first, as in a fresh start
-    EXPECT_THROW(
-        try { load_textures(); } catch (const FATAL &f) {
-            EXPECT_EQ(std::string(f.what()), message) << "missing";
-            throw;
-        },
-        FATAL);
+    // Start-up as far as the world's pictures, with the tiles first as in a fresh start.
+    auto start_up_stops = [](const char *why) {
+        tile_count = 0;
+        std::string said;
+        try {
+            load_textures();
+        } catch (const FATAL &f) {
+            said = f.what();
+        }
+        EXPECT_EQ(said, "lum_load_alpha_texture():\nUnable to load alpha texture from "
+                        "\"graphics/level_finished.tga\"!") << why;
+    };
+    start_up_stops("missing");
 
     std::ifstream in(game + "/graphics/level_finished.tga", std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
     std::ofstream(copy + "/graphics/level_finished.tga", std::ios::binary)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size() - 1));
-    tile_count = 0; // the tiles come first, as in a fresh start
-    EXPECT_THROW(
-        try { load_textures(); } catch (const FATAL &f) {
-            EXPECT_EQ(std::string(f.what()), message) << "one byte short";
-            throw;
-        },
-        FATAL);
+    start_up_stops("one byte short");
     EXPECT_EQ(level_finished_tex, 0u);
     EXPECT_EQ(0, chdir(dir.c_str()));
 }
