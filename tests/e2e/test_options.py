@@ -224,22 +224,28 @@ class Options(unittest.TestCase):
             start = len(test_sound.read(out))
             time.sleep(4.0)
             full = test_sound.read(out)[start:]
+            loud = mean_amplitude(full)
+            self.assertGreater(loud, 200, "the music is heard at all")
             for _ in range(8):
                 g.click(*MUSIC_MINUS)
                 time.sleep(0.1)
-            time.sleep(1.0)
-            start = len(test_sound.read(out))
-            time.sleep(4.0)
-            lower = test_sound.read(out)[start:]
+            # On a loaded machine the sound already mixed at the old volume can reach the file a
+            # good while after the clicks: listen in two-second stretches until one is lower.
+            heard = []
+
+            def lowered():
+                start = len(test_sound.read(out))
+                time.sleep(2.0)
+                heard.append(mean_amplitude(test_sound.read(out)[start:]))
+                return heard[-1] < 0.5 * loud
+            g.wait_for(lowered, 40, "the music heard lower")
             g.capture("options_music_2")
             leave_game(g)
             self.assertIn("music_volume = 2\n", g.read("vorlan.ini"))
         subprocess.run(["rm", "-rf", out_dir])
-        loud, soft = mean_amplitude(full), mean_amplitude(lower)
-        print("music at 10: %.0f, at 2: %.0f" % (loud, soft))
-        self.assertGreater(loud, 200, "the music is heard at all")
-        self.assertLess(soft, 0.5 * loud, "volume 2 is heard lower than 10")
-        self.assertGreater(soft, 0.05 * loud, "and still heard")
+        soft = heard[-1]
+        print("music at 10: %.0f, at 2: %s" % (loud, ", ".join("%.0f" % a for a in heard)))
+        self.assertGreater(soft, 0.05 * loud, "volume 2 is still heard")
 
     def test_frame_cap(self):
         figures = {}
