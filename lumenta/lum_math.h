@@ -5,7 +5,17 @@ extern float lum_sin_table[3601]; // sin(i / 10 degrees)
 extern float lum_cos_table[3601]; // cos(i / 10 degrees)
 
 int lum_init_math();
-float lum_angle_add(float a, float b);
+// a + b brought back into 0..360 (one turn either way); inline, as the logic steps call it for
+// every explosion fragment and goodie.
+inline float lum_angle_add(float a, float b)
+{
+    float s = a + b;
+    if (s > 360.0f)
+        s -= 360.0f;
+    if (s < 0.0f)
+        s += 360.0f;
+    return s;
+}
 float lum_distance_2d_sq(float x1, float y1, float x2, float y2);
 float lum_distance_3d(float x1, float y1, float z1, float x2, float y2, float z2);
 float lum_distance_3d_sq(float x1, float y1, float z1, float x2, float y2, float z2);

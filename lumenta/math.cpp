@@ -24,16 +24,6 @@ int lum_init_math()
     return 0;
 }
 
-float lum_angle_add(float a, float b)
-{
-    float s = a + b;
-    if (s > 360.0f)
-        s -= 360.0f;
-    if (s < 0.0f)
-        s += 360.0f;
-    return s;
-}
-
 float lum_distance_2d_sq(float x1, float y1, float x2, float y2)
 {
     float dx = x1 - x2;

@@ -1,7 +1,11 @@
 // Effect pools: explosions, bouncing particles and poison puddles, and their updates.
 #include "world/effects.h"
 
+#include <cstddef>
 #include <cstdlib>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "world/level.h"
 #include "world/player.h"
@@ -87,6 +91,95 @@ void update_explosions()
     }
 }
 
+// Cell lookups of a free-flying particle, the same answers as map_solid gives for the
+// truncated coordinates; far-away particles simply find nothing. A full pool makes three
+// lookups for each of 495 particles every step, so what does not change within a step (the
+// player off the square makes the world fall away) is decided once, and each particle keeps
+// the cell it is in: a step that ends in the same cell, the most common, asks that cell only.
+namespace {
+
+// A cell index along one axis of level_map, or a large negative number where map_solid would
+// answer empty: it answers for truncated coordinates from 0 to 9 (10 upward), that is for
+// -1 < v < 10 (11), and for nothing far away or not a number. A cell made of three indices is
+// then a place in the table, or negative.
+const int NO_CELL = -1000000;
+const float X_TOP = 10.0f, Y_TOP = 10.0f, Z_TOP = 11.0f;
+// The float next above -1, the lowest that truncates to 0.
+const float ABOVE_MINUS_ONE = -1.0f + 1.0f / 16777216.0f;
+
+// What the blocks are while the world has fallen away: nothing anywhere.
+const MAP_CELL no_blocks[11][11][11] = {};
+
+inline int axis_cell(float v, float top) { return v > -1.0f && v < top ? static_cast<int>(v) : NO_CELL; }
+
+inline int cell_of(int x, int y, int z) { return x * 121 + y * 11 + z; }
+
+inline unsigned char solid_at(const MAP_CELL *cells, int cell)
+{
+    return cell >= 0 ? cells[cell].solid : 0;
+}
+
+// The coordinates that truncate to cell index k: -1 < v < 1 for 0, k <= v < k + 1 above;
+// none for no cell.
+const float CELL_LO[11] = {ABOVE_MINUS_ONE, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+const float CELL_HI[11] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+
+inline void keep_axis(PARTICLE &p, int axis, int k)
+{
+    bool some = k != NO_CELL;
+    p.cell_axis[axis] = k;
+    p.cell_lo[axis] = some ? CELL_LO[k] : 0.0f;
+    p.cell_hi[axis] = some ? CELL_HI[k] : 0.0f;
+}
+
+// The float next above 360: a turned angle below it needs no wrap.
+const float ABOVE_360 = 360.0f + 1.0f / 32768.0f;
+
+void keep_cell(PARTICLE &p, int x, int y, int z)
+{
+    keep_axis(p, 0, x);
+    keep_axis(p, 1, y);
+    keep_axis(p, 2, z);
+    p.cell = cell_of(x, y, z);
+    p.cell_lo[3] = 0.0f;
+    p.cell_hi[3] = ABOVE_360;
+}
+
+// The cell index of the particle's own coordinate: the kept one, unless its range is empty.
+inline int own_axis(const PARTICLE &p, int axis, float v, float top)
+{
+    return p.cell_lo[axis] < p.cell_hi[axis] ? p.cell_axis[axis] : axis_cell(v, top);
+}
+
+#if !defined(__SSE2__)
+// The step's next position and turn, x + vx, y + vy, z + vz and angle + spin, into next[], and
+// which of them stay within the kept ranges: bit 0 x, 1 y, 2 z, 3 the angle.
+inline int next_in_cell(const PARTICLE &p, float next[4])
+{
+    next[0] = p.x + p.vx;
+    next[1] = p.y + p.vy;
+    next[2] = p.z + p.vz;
+    next[3] = p.angle + p.spin;
+    int in = 0;
+    for (int i = 0; i < 4; i++)
+        if (next[i] >= p.cell_lo[i] && next[i] < p.cell_hi[i])
+            in |= 1 << i;
+    return in;
+}
+#endif
+
+// The rest of lum_angle_add once the spin is added.
+inline float wrap_spin(float s)
+{
+    if (s > 360.0f)
+        s -= 360.0f;
+    if (s < 0.0f)
+        s += 360.0f;
+    return s;
+}
+
+} // namespace
+
 int add_particle(int texture, float size, unsigned char r, unsigned char g, unsigned char b,
                  float x, float y, float z, float vx, float vy, float vz, int lifetime,
                  bool gravity)
@@ -110,6 +203,8 @@ int add_particle(int texture, float size, unsigned char r, unsigned char g, unsi
     p.age = 0;
     p.alpha_blend = 0;
     p.angle = static_cast<float>(game_random() % 360);
+    p.spin = 3.0f;
+    keep_cell(p, axis_cell(x, X_TOP), axis_cell(y, Y_TOP), axis_cell(z, Z_TOP));
     next_particle++;
     if (next_particle > MAX_PARTICLES - 2)
         next_particle = 0;
@@ -134,80 +229,121 @@ void clear_particles()
     next_particle = 0;
 }
 
-// Cell lookups of a free-flying particle, the same answers as map_solid gives for the
-// truncated coordinates; far-away particles simply find nothing. A full pool makes three
-// lookups for each of 495 particles every step, so what does not change within a step (the
-// player off the square makes the world fall away) is decided once, and each coordinate is
-// turned into its place in the table once.
-namespace {
-
-// Where a coordinate's cell lies along one axis of level_map, as an offset into the table, or
-// a large negative number where map_solid would answer empty: it answers for truncated
-// coordinates from 0 to 9 (10 upward), that is for -1 < v < 10 (11), and for nothing far
-// away or not a number. A sum of three offsets is then a cell, or negative.
-const int NO_CELL = -1000000;
-
-inline int x_offset(float v) { return v > -1.0f && v < 10.0f ? static_cast<int>(v) * 121 : NO_CELL; }
-inline int y_offset(float v) { return v > -1.0f && v < 10.0f ? static_cast<int>(v) * 11 : NO_CELL; }
-inline int z_offset(float v) { return v > -1.0f && v < 11.0f ? static_cast<int>(v) : NO_CELL; }
-
-inline unsigned char solid_at(const MAP_CELL *cells, int offset)
-{
-    return offset >= 0 ? cells[offset].solid : 0;
-}
-
-inline float add_spin(float a, float b)
-{
-    float s = a + b; // as lum_angle_add
-    if (s > 360.0f)
-        s -= 360.0f;
-    if (s < 0.0f)
-        s += 360.0f;
-    return s;
-}
-
-} // namespace
-
 void update_particles()
 {
-    const MAP_CELL *cells = &level_map[0][0][0];
-    static_assert(sizeof level_map == 11 * 11 * 11 * sizeof(MAP_CELL), "offsets count cells");
+    static_assert(sizeof level_map == 11 * 11 * 11 * sizeof(MAP_CELL), "cells count the table");
+    static_assert(offsetof(PARTICLE, angle) == offsetof(PARTICLE, x) + 3 * sizeof(float) &&
+                      offsetof(PARTICLE, spin) == offsetof(PARTICLE, vx) + 3 * sizeof(float),
+                  "the four lanes of a step are x, y, z, angle and vx, vy, vz, spin");
     bool world_gone = player.alive && (player.x < 0.0f || player.x > 10.0f || player.y < 0.0f ||
                                        player.y > 10.0f);
+    const MAP_CELL *cells = world_gone ? &no_blocks[0][0][0] : &level_map[0][0][0];
     for (PARTICLE &p : particles) {
         if (!p.alive)
             continue;
-        p.angle = add_spin(p.angle, 3.0f);
         p.age += 1;
         if (p.age >= p.lifetime)
             p.alive = 0;
+        // The step's next position and turn, x + vx, y + vy, z + vz and angle + spin, and which
+        // of them stay within the kept ranges: bit 0 x, 1 y, 2 z, 3 the angle.
+        float next[4];
+        int inside;
+#if defined(__SSE2__)
+        __m128 speeds = _mm_loadu_ps(&p.vx);
+        if (p.gravity) {
+            // Less +0, vx, vy and the spin keep their bits.
+            speeds = _mm_sub_ps(speeds, _mm_setr_ps(0.0f, 0.0f, 0.03f, 0.0f));
+            _mm_storeu_ps(&p.vx, speeds);
+        }
+        __m128 n = _mm_add_ps(_mm_loadu_ps(&p.x), speeds);
+        inside = _mm_movemask_ps(_mm_and_ps(_mm_cmpge_ps(n, _mm_loadu_ps(p.cell_lo)),
+                                            _mm_cmplt_ps(n, _mm_loadu_ps(p.cell_hi))));
+        // The common steps in one go: within the own cell, the angle needing no wrap. An open
+        // cell takes the whole sum; a block keeps the position and turns the speeds back,
+        // -0.75 times each (the spin times 1, as it was).
+        if (inside == 15) {
+            if (!cells[p.cell].solid) {
+                _mm_storeu_ps(&p.x, n);
+            } else {
+                _mm_store_ss(&p.angle, _mm_shuffle_ps(n, n, 3));
+                _mm_storeu_ps(&p.vx, _mm_mul_ps(speeds, _mm_setr_ps(-0.75f, -0.75f, -0.75f, 1.0f)));
+            }
+            continue;
+        }
+        _mm_storeu_ps(next, n);
+#else
         if (p.gravity)
             p.vz -= 0.03f;
-        float nx = p.x + p.vx;
-        float ny = p.y + p.vy;
-        float nz = p.z + p.vz;
-        if (!world_gone) {
-            int oy = y_offset(p.y), oz = z_offset(p.z);
-            int ox = x_offset(nx);
-            if (solid_at(cells, ox + oy + oz)) {
-                nx = p.x;
-                ox = x_offset(nx);
+        inside = next_in_cell(p, next);
+#endif
+        inside &= 7;
+        p.angle = wrap_spin(next[3]);
+        if (inside == 7) {
+            // Within its own cell all three tests ask that cell: an open one lets the particle
+            // through, a block (one it was thrown into) turns it back on every axis.
+            if (!cells[p.cell].solid) {
+                p.x = next[0];
+                p.y = next[1];
+                p.z = next[2];
+            } else {
                 p.vx = -0.75f * p.vx;
-            }
-            int ony = y_offset(ny);
-            if (solid_at(cells, ox + ony + oz)) {
-                ny = p.y;
-                ony = oy;
                 p.vy = -0.75f * p.vy;
-            }
-            if (solid_at(cells, ox + ony + z_offset(nz))) {
-                nz = p.z;
                 p.vz = -0.75f * p.vz;
             }
+            continue;
+        }
+        if (inside == 3 && p.cell_lo[2] < p.cell_hi[2]) {
+            // Only the height leaves the cell, as for everything lying on a floor: the first
+            // two tests ask the own cell, the third the cell above or below it.
+            unsigned char solid = cells[p.cell].solid;
+            if (solid) {
+                p.vx = -0.75f * p.vx;
+                p.vy = -0.75f * p.vy;
+            } else {
+                p.x = next[0];
+                p.y = next[1];
+            }
+            int cz = p.cell_axis[2], kz = axis_cell(next[2], Z_TOP);
+            if (solid_at(cells, p.cell - cz + kz)) {
+                p.vz = -0.75f * p.vz;
+            } else {
+                p.z = next[2];
+                keep_axis(p, 2, kz);
+                p.cell += kz - cz;
+            }
+            continue;
+        }
+        float nx = next[0], ny = next[1], nz = next[2];
+        int cx = own_axis(p, 0, p.x, X_TOP), cy = own_axis(p, 1, p.y, Y_TOP);
+        int cz = own_axis(p, 2, p.z, Z_TOP);
+        int kx = inside & 1 ? cx : axis_cell(nx, X_TOP);
+        if (solid_at(cells, cell_of(kx, cy, cz))) {
+            nx = p.x;
+            kx = cx;
+            p.vx = -0.75f * p.vx;
+        }
+        int ky = inside & 2 ? cy : axis_cell(ny, Y_TOP);
+        if (solid_at(cells, cell_of(kx, ky, cz))) {
+            ny = p.y;
+            ky = cy;
+            p.vy = -0.75f * p.vy;
+        }
+        int kz = inside & 4 ? cz : axis_cell(nz, Z_TOP);
+        if (solid_at(cells, cell_of(kx, ky, kz))) {
+            nz = p.z;
+            kz = cz;
+            p.vz = -0.75f * p.vz;
         }
         p.x = nx;
         p.y = ny;
         p.z = nz;
+        if (kx != p.cell_axis[0])
+            keep_axis(p, 0, kx);
+        if (ky != p.cell_axis[1])
+            keep_axis(p, 1, ky);
+        if (kz != p.cell_axis[2])
+            keep_axis(p, 2, kz);
+        p.cell = cell_of(kx, ky, kz);
     }
 }
 

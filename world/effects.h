@@ -18,10 +18,12 @@ struct EXPLOSION {
 };
 
 struct PARTICLE {
+    // Position and turn, then the speeds and spin that change them: one sum steps all four.
     float x, y, z;
-    float vx, vy, vz;      // per tick
-    float size;
     float angle;
+    float vx, vy, vz;      // per tick
+    float spin;            // degrees turned per tick
+    float size;
     int texture;
     unsigned char r, g, b;
     unsigned char alive;
@@ -29,6 +31,15 @@ struct PARTICLE {
     unsigned char alpha_blend; // 0 additive
     int age;               // ticks lived
     int lifetime;          // ticks to live
+    // The block cell around x, y, z, kept with them for the step's block tests: along each
+    // axis the cell's index in level_map and the coordinates [cell_lo, cell_hi) that share it
+    // (an empty range where no cell answers), and its place in the table; the fourth range
+    // holds the angles, 0 to 360, that need no wrap. add_particle and update_particles keep
+    // them with the position (nothing else moves a particle); zeroed, the ranges are empty and
+    // the next step finds the cell anew.
+    float cell_lo[4], cell_hi[4];
+    int cell_axis[3];
+    int cell;
 };
 
 struct POISON {

@@ -44,17 +44,6 @@ unsigned char map_solid(int x, int y, int z)
     return level_map[x][y][z].solid;
 }
 
-unsigned char map_solid_z(int x, int y, int z)
-{
-    if (static_cast<unsigned>(z) > 10)
-        return 0;
-    // Enemies test one step ahead of a position within 0..10; anything further answers empty
-    // rather than reading outside the grid.
-    if (static_cast<unsigned>(x) > 10 || static_cast<unsigned>(y) > 10)
-        return 0;
-    return level_map[x][y][z].solid;
-}
-
 unsigned char map_cell_solid(int x, int y, int z)
 {
     if (static_cast<unsigned>(x) > 9 || static_cast<unsigned>(y) > 9 ||

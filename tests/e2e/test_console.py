@@ -66,7 +66,9 @@ class Console(unittest.TestCase):
             g.key("grave")
             # Closed: the view's upper part is free of the console again.
             g.wait_frame(lambda f: f.diff(opened, 0, 30, 640, 60) > 20, what="the console to close")
-            g.frames_pass(10)
+            # ... and its last edge has left the top rows, right of where the frame counter goes.
+            g.wait_frame(lambda f: f.diff(shown, 120, 0, 520, 4) < 8, what="the console's edge to go")
+            g.frames_pass(3)
             after = g.capture("console_after")
 
             # The frame counter appears at the top left only after the command.
@@ -75,11 +77,14 @@ class Console(unittest.TestCase):
             # The world stood still: the view (below the counter, above the HUD) is unchanged.
             view = "640x370+0+30"
             self.assertLess(changed_fraction(before, after, view), 0.05)
-            # ... while driving for a second moves it (so the comparison can see movement).
-            g.hold("Up", 1.0)
-            g.frames_pass(3)
-            moved = g.capture("console_moved")
-            self.assertGreater(changed_fraction(after, moved, view), 0.2)
+            # ... while driving moves it (so the comparison can see movement). A loaded machine
+            # may run few steps a second: drive until the view has moved, for up to a minute.
+            g.keydown("Up")
+            try:
+                g.wait_for(lambda: changed_fraction(after, g.capture("console_moved"), view) > 0.2,
+                           what="driving to move the view")
+            finally:
+                g.keyup("Up")
 
             log = g.read("lum_console.log")
             self.assertIn("Saving logfile to 'lum_console.log'...", log)
