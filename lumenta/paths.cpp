@@ -88,6 +88,19 @@ void make_parents(const char *path)
     }
 }
 
+// The name a read or write path is made of, its leading "./" dropped; nullptr when the name is
+// the path as it stands (names are not mapped, or it is absolute), which is then in out.
+const char *mapped_name(const char *name, char *out, std::size_t size)
+{
+    if (!name)
+        name = "";
+    if (installed && name[0] != '/')
+        return skip_dot_slash(name);
+    if (!lum_copy(out, name, size))
+        out[0] = '\0';
+    return nullptr;
+}
+
 // An XDG base directory: the variable when it holds an absolute path, else HOME + fallback.
 void base_dir(const char *variable, const char *fallback, const char *app, char *out, std::size_t size)
 {
@@ -185,14 +198,9 @@ const char *lum_user_data_dir()
 
 const char *lum_read_path(const char *name, char *out, std::size_t size)
 {
+    name = mapped_name(name, out, size);
     if (!name)
-        name = "";
-    if (!installed || name[0] == '/') {
-        if (!lum_copy(out, name, size))
-            out[0] = '\0';
         return out;
-    }
-    name = skip_dot_slash(name);
     NAME_CLASS kind = classify(name);
     if (kind != SHARED_ONLY) {
         join(kind == USER_CONFIG ? config_dir : data_dir, name, out, size);
@@ -204,14 +212,9 @@ const char *lum_read_path(const char *name, char *out, std::size_t size)
 
 const char *lum_write_path(const char *name, char *out, std::size_t size)
 {
+    name = mapped_name(name, out, size);
     if (!name)
-        name = "";
-    if (!installed || name[0] == '/') {
-        if (!lum_copy(out, name, size))
-            out[0] = '\0';
         return out;
-    }
-    name = skip_dot_slash(name);
     join(classify(name) == USER_CONFIG ? config_dir : data_dir, name, out, size);
     if (out[0])
         make_parents(out);

@@ -15,6 +15,7 @@
 #include <allegro.h>
 #include <alleggl.h>
 #include "lumenta/lum_console.h"
+#include "lumenta/lum_plain_window.h"
 
 struct lum_fatal : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -62,14 +63,7 @@ inline bool lum_test_gl()
     state = -1;
     if (!lum_test_on_x() || install_allegro_gl() != 0)
         return false;
-    allegro_gl_clear_settings();
-    allegro_gl_set(AGL_COLOR_DEPTH, 32);
-    allegro_gl_set(AGL_Z_DEPTH, 16);
-    allegro_gl_set(AGL_DOUBLEBUFFER, 1);
-    allegro_gl_set(AGL_WINDOWED, TRUE);
-    allegro_gl_set(AGL_SUGGEST, AGL_COLOR_DEPTH | AGL_Z_DEPTH | AGL_DOUBLEBUFFER | AGL_WINDOWED);
-    set_color_depth(32);
-    if (set_gfx_mode(GFX_OPENGL_WINDOWED, 640, 480, 0, 0) != 0)
+    if (!lum_open_plain_gl_window(640, 480))
         return false;
     state = 1;
     return true;
@@ -82,6 +76,49 @@ inline bool lum_test_gl()
             GTEST_SKIP() << "no DISPLAY for a GL window";                       \
         ASSERT_TRUE(lum_test_gl()) << "could not open a GL window: " << allegro_error; \
     } while (0)
+
+// For a fixture's SetUp: skips unless this process has the 640 x 480 GL window on X that
+// the pixel tests measure against; with a display, a window that cannot open is a failure.
+#define LUM_REQUIRE_640_WINDOW()                                                       \
+    do {                                                                               \
+        if (!std::getenv("DISPLAY"))                                                   \
+            GTEST_SKIP() << "no DISPLAY for a GL window";                              \
+        lum_test_allegro();                                                            \
+        if (!lum_test_on_x())                                                          \
+            GTEST_SKIP() << "Allegro was started without X by an earlier test of this process"; \
+        ASSERT_TRUE(lum_test_gl()) << "could not open a GL window: " << allegro_error; \
+        if (SCREEN_W != 640 || SCREEN_H != 480)                                        \
+            GTEST_SKIP() << "another test of this process opened a window of another size"; \
+    } while (0)
+
+// The whole back buffer as drawn, rows bottom up as GL reads them; at() counts from the top.
+struct lum_test_frame {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+    const unsigned char *at(int x, int y) const { return &rgb[((h - 1 - y) * w + x) * 3]; }
+};
+
+inline lum_test_frame lum_test_read_frame()
+{
+    lum_test_frame f;
+    f.w = SCREEN_W;
+    f.h = SCREEN_H;
+    f.rgb.resize(f.w * f.h * 3);
+    glFinish();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, f.w, f.h, GL_RGB, GL_UNSIGNED_BYTE, f.rgb.data());
+    return f;
+}
+
+// Whether two RGB pixels differ by more than a filter's rounding in any channel.
+inline bool lum_test_differs(const unsigned char *a, const unsigned char *b, int tolerance)
+{
+    for (int i = 0; i < 3; i++)
+        if (std::abs(a[i] - b[i]) > tolerance)
+            return true;
+    return false;
+}
 
 // The texts of the log, oldest first.
 inline std::vector<std::string> lum_log_texts()

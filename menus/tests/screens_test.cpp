@@ -28,31 +28,11 @@
 
 namespace {
 
-struct Frame {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgb;
-    const unsigned char *at(int x, int y) const { return &rgb[((h - 1 - y) * w + x) * 3]; }
-};
-
-Frame read_back()
-{
-    Frame f;
-    f.w = SCREEN_W;
-    f.h = SCREEN_H;
-    f.rgb.resize(f.w * f.h * 3);
-    glFinish();
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, f.w, f.h, GL_RGB, GL_UNSIGNED_BYTE, f.rgb.data());
-    return f;
-}
+using Frame = lum_test_frame;
 
 bool differs(const unsigned char *a, const unsigned char *b)
 {
-    for (int i = 0; i < 3; i++)
-        if (std::abs(a[i] - b[i]) > 8)
-            return true;
-    return false;
+    return lum_test_differs(a, b, 8);
 }
 
 // The frame a screen drew, and the same background with nothing over it.
@@ -60,13 +40,13 @@ Frame shown, background;
 
 void capture_and_close(const MENU_SCREEN *screen)
 {
-    shown = read_back();
+    shown = lum_test_read_frame();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     glDisable(GL_BLEND);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     draw_float_panel(&menu_panel, logo_tex, 0, 0, menu_screen_w(), menu_screen_h());
-    background = read_back();
+    background = lum_test_read_frame();
     *screen->done = true;
 }
 
@@ -74,14 +54,7 @@ class MenuScreens : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "no DISPLAY for a GL window";
-        lum_test_allegro();
-        if (!lum_test_on_x())
-            GTEST_SKIP() << "Allegro was started without X by an earlier test of this process";
-        ASSERT_TRUE(lum_test_gl()) << "could not open a GL window: " << allegro_error;
-        if (SCREEN_W != 640 || SCREEN_H != 480)
-            GTEST_SKIP() << "another test of this process opened a window of another size";
+        LUM_REQUIRE_640_WINDOW();
         lum_critical_hook = lum_throw_fatal;
         lum_init_math();
         old_dir = std::filesystem::current_path();
@@ -218,7 +191,7 @@ TEST_F(MenuScreens, LowerCaseLIsNotABarInTheListFont)
         lum_font_blend();
         glColor4f(1, 1, 1, 1);
         lum_font_print_scaled(normal_font, 20, 20, 0, 0.8f, 1.0f, "%c", c);
-        Frame f = read_back();
+        Frame f = lum_test_read_frame();
         std::vector<int> widths; // ink pixels per row
         for (int y = 18; y < 40; y++) {
             int n = 0;

@@ -11,25 +11,14 @@
 
 namespace {
 
-struct Frame {
-    int w = 0, h = 0;
-    std::vector<unsigned char> rgb;
-    const unsigned char *at(int x, int y) const { return &rgb[((h - 1 - y) * w + x) * 3]; }
-};
+using Frame = lum_test_frame;
 
 class Hud : public ScratchDir {
 protected:
     void SetUp() override
     {
         ScratchDir::SetUp();
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "no DISPLAY for a GL window";
-        lum_test_allegro();
-        if (!lum_test_on_x())
-            GTEST_SKIP() << "Allegro was started without X by an earlier test of this process";
-        ASSERT_TRUE(lum_test_gl()) << "could not open a GL window: " << allegro_error;
-        if (SCREEN_W != 640 || SCREEN_H != 480)
-            GTEST_SKIP() << "another test of this process opened a window of another size";
+        LUM_REQUIRE_640_WINDOW();
         // The game's own pictures and font, loaded once; set again for each test, since other
         // tests of this program put stand-ins into the same handles.
         static GLuint lifes = 0, fruits = 0, hourglass = 0;
@@ -76,24 +65,13 @@ protected:
         glDisable(GL_LIGHTING);
         glEnable(GL_TEXTURE_2D);
         draw_hud();
-        glFinish();
-        Frame f;
-        f.w = SCREEN_W;
-        f.h = SCREEN_H;
-        f.rgb.resize(f.w * f.h * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, f.w, f.h, GL_RGB, GL_UNSIGNED_BYTE, f.rgb.data());
-        return f;
+        return lum_test_read_frame();
     }
 };
 
 bool differs(const unsigned char *a, const unsigned char *b)
 {
-    for (int i = 0; i < 3; i++)
-        if (std::abs(a[i] - b[i]) > 6)
-            return true;
-    return false;
+    return lum_test_differs(a, b, 6);
 }
 
 TEST_F(Hud, NoHeartCoversTheRecordInitialsAtAnyCountOfLives)

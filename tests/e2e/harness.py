@@ -16,6 +16,11 @@ import time
 GAME_DIR = os.environ.get("VORLAN_GAME_DIR", "")
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
 ARTIFACTS = os.path.join(BINARY_DIR or tempfile.gettempdir(), "e2e-artifacts")
+# The level tool and the harness that runs one level, as the build makes them.
+LEVELC = os.path.join(BINARY_DIR, "tools", "levelc", "levelc")
+HARNESS = os.path.join(BINARY_DIR, "bin", "play_harness")
+# A sound device that swallows everything: the virtual display has no sound card.
+NULL_SOUND = "pcm.!default { type null }\nctl.!default { type hw card 0 }\n"
 # Long enough for a software-rendered game sharing two busy cores with another test.
 PATIENCE = 60
 # Where the pointer waits when it must be off every menu item: the corner left of the lists.
@@ -24,6 +29,10 @@ PARK = (2, 2)
 # pointer: the lit, wobbling item is far beyond this, the background drifting behind a dim one
 # stays well below.
 LIT = 25
+# The map of a level text: layer 0 a corridor of blocks at x 5 for y 0..9 (the top text row is
+# y 9), the nine layers above it empty. The lines that place the start and the goodies go before.
+CORRIDOR = "\n".join(["layer 0"] + ["....." + "1" + "...." for _ in range(10)] +
+                     sum([["layer %d" % z] + ["." * 10] * 10 for z in range(1, 10)], []))
 
 FAKE_XMESSAGE = """#!/bin/sh
 # Stand-in for the message box: remember the text, answer OK.
@@ -101,14 +110,7 @@ class Game:
                  "-nolisten", "tcp", "+extension", "GLX", "-r"],
                 pass_fds=(w,), stdout=log, stderr=log)
         os.close(w)
-        num = b""
-        while not num.endswith(b"\n"):
-            c = os.read(r, 1)
-            if not c:
-                break
-            num += c
-        os.close(r)
-        self.display = ":" + num.decode().strip()
+        self.display = read_displayfd(r)
         # Only start the game once the server takes clients.
         end = time.time() + 30
         while not self._display_answers():
@@ -675,6 +677,39 @@ def mean_brightness(png, geometry=None):
     args += ["-colorspace", "gray", "-format", "%[fx:mean]", "info:"]
     r = subprocess.run(args, capture_output=True, text=True, check=True)
     return float(r.stdout)
+
+
+def changed_fraction(a, b, geometry):
+    """Share of pixels that differ noticeably between two captures inside geometry."""
+    crop = ["-crop", geometry, "+repage"]
+    r = subprocess.run(["compare", "-metric", "AE", "-fuzz", "12%",
+                        "(", a] + crop + [")", "(", b] + crop + [")", "null:"],
+                       capture_output=True, text=True)
+    w, h = geometry.split("+")[0].split("x")
+    return float(r.stderr.split()[0]) / (int(w) * int(h))
+
+
+def read_displayfd(fd):
+    """The display (":N") an Xvfb started with -displayfd writes to the pipe fd; closes it."""
+    num = b""
+    while not num.endswith(b"\n"):
+        c = os.read(fd, 1)
+        if not c:
+            break
+        num += c
+    os.close(fd)
+    return ":" + num.decode().strip()
+
+
+def compile_level(game_dir, text, level):
+    """Compiles a level text with the level tool into game_dir/level ("levels/name.lvl"),
+    leaving no text file behind."""
+    src = os.path.join(game_dir, os.path.splitext(os.path.basename(level))[0] + ".txt")
+    with open(src, "w") as f:
+        f.write(text)
+    r = subprocess.run([LEVELC, src, os.path.join(game_dir, level)], capture_output=True, text=True)
+    assert r.returncode == 0, r.stderr
+    os.remove(src)
 
 
 def unpack_packfile(data):

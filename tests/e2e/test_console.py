@@ -2,12 +2,12 @@
 and a world that stands still while the console is open."""
 import os
 import shutil
-import subprocess
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import Game, banner_text, black_margin, file_list, hud, mean_brightness  # noqa: E402
+from harness import (Game, banner_text, black_margin, changed_fraction, file_list, hud,  # noqa: E402
+                     mean_brightness)
 
 LEVEL = "test_flat.lvl"
 
@@ -20,16 +20,6 @@ def only_level(name):
             os.remove(os.path.join(levels, f))
         shutil.copy(os.path.join(os.environ.get("VORLAN_BINARY_DIR", ""), "test_levels", name), levels)
     return prepare
-
-
-def changed_fraction(a, b, geometry):
-    """Share of pixels that differ noticeably between two captures inside geometry."""
-    crop = ["-crop", geometry, "+repage"]
-    r = subprocess.run(["compare", "-metric", "AE", "-fuzz", "12%",
-                        "(", a] + crop + [")", "(", b] + crop + [")", "null:"],
-                       capture_output=True, text=True)
-    w, h = geometry.split("+")[0].split("x")
-    return float(r.stderr.split()[0]) / (int(w) * int(h))
 
 
 class Console(unittest.TestCase):

@@ -9,14 +9,11 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Game, mean_brightness, unpack_packfile  # noqa: E402
+from harness import HARNESS, NULL_SOUND, Game, compile_level, mean_brightness, unpack_packfile  # noqa: E402
 
 W, H = 640, 480
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
-LEVELC = os.path.join(BINARY_DIR, "tools", "levelc", "levelc")
-HARNESS = os.path.join(BINARY_DIR, "bin", "play_harness")
 LEVEL = "levels/e2e_desktop.lvl"
-NULL_SOUND = "pcm.!default { type null }\nctl.!default { type hw card 0 }\n"
 # A corridor along y with three fruits ahead of the player: holding Up collects them all.
 LEVEL_TEXT = "skybox 0\nstart 5.5 1.5 1 180\ngoodie apple 5.5 3.5 1.5\n" \
     "goodie banana 5.5 5.5 1.5\ngoodie donut 5.5 7.5 1.5\n" + "\n".join(
@@ -25,12 +22,7 @@ LEVEL_TEXT = "skybox 0\nstart 5.5 1.5 1 180\ngoodie apple 5.5 3.5 1.5\n" \
 
 
 def prepare_level(game_dir):
-    src = os.path.join(game_dir, "e2e_desktop.txt")
-    with open(src, "w") as f:
-        f.write(LEVEL_TEXT)
-    r = subprocess.run([LEVELC, src, os.path.join(game_dir, LEVEL)], capture_output=True, text=True)
-    assert r.returncode == 0, r.stderr
-    os.remove(src)
+    compile_level(game_dir, LEVEL_TEXT, LEVEL)
 
 
 def fraction(png, geometry, fx):

@@ -12,7 +12,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Game, banner_text, chosen_row, file_list, mean_brightness  # noqa: E402
+from harness import LEVELC, Game, banner_text, chosen_row, file_list, mean_brightness  # noqa: E402
 
 W, H = 640, 480
 CX, CY = W // 2, H // 2
@@ -27,7 +27,6 @@ LIST_X, LIST_Y = CX - 280, 15
 NAME = "arch"  # first in the level list, which is in name order
 
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
-LEVELC = os.path.join(BINARY_DIR, "tools", "levelc", "levelc")
 
 # What the level holds, in the level tool's text form (goodie spin angles aside).
 EXPECTED_LAYER0 = [

@@ -11,10 +11,9 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import Game, log_lines  # noqa: E402
+from harness import HARNESS, Game, log_lines  # noqa: E402
 
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
-HARNESS = os.path.join(BINARY_DIR, "bin", "play_harness")
 HANGS_ALLEGRO = (b"\xFF\x9D\x9D\x9D\x9D\x9D\x9D\x9D", b"\xFD\x80\x80\x80\x80\x80")
 MAIN_START = (320, 240 - 150 + 32)
 MAIN_EXIT = (320, 240 + 74 + 32)

@@ -14,8 +14,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import FAKE_XMESSAGE, Game  # noqa: E402
-from test_play import unpack  # noqa: E402
+from harness import FAKE_XMESSAGE, Game, read_displayfd, unpack_packfile  # noqa: E402
 from test_sound import asoundrc, loud_samples, read  # noqa: E402
 
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
@@ -189,9 +188,9 @@ class Installed(unittest.TestCase):
                 g.keyup("Up")
             time.sleep(0.5)
             g.key("a", "b", "c")
-            g.wait_for(lambda: unpack(read(record))[8:11].upper() == b"ABC", 60,
+            g.wait_for(lambda: unpack_packfile(read(record))[8:11].upper() == b"ABC", 60,
                        "the initials in the record")
-            seconds, minutes = struct.unpack("<ii", unpack(read(record))[:8])
+            seconds, minutes = struct.unpack("<ii", unpack_packfile(read(record))[:8])
             self.assertLess(minutes * 60 + seconds, 60)
             g.key("Escape")
             time.sleep(0.3)
@@ -216,7 +215,7 @@ class Installed(unittest.TestCase):
                 g2.click(*PLAY_EPISODE_1)
                 g2.wait_for(lambda: os.path.exists(record2), 60, "the second player's record file")
                 time.sleep(0.5)
-                self.assertEqual(unpack(read(record2)), struct.pack("<ii", 99, 99) + b"---")
+                self.assertEqual(unpack_packfile(read(record2)), struct.pack("<ii", 99, 99) + b"---")
                 self.assertTrue(os.path.exists(os.path.join(g2.config_dir(), "vorlan.ini")))
                 self.assertFalse(os.path.exists(os.path.join(g2.home, ".local")))
                 g2.proc.kill()
@@ -341,15 +340,9 @@ class CommandLine(unittest.TestCase):
                                  "-nolisten", "tcp", "-extension", "GLX"], pass_fds=(wr,),
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(wr)
-        display = b""
-        while not display.endswith(b"\n"):
-            c = os.read(rd, 1)
-            if not c:
-                break
-            display += c
-        os.close(rd)
+        display = read_displayfd(rd)
         try:
-            r = self.run_game(DISPLAY=":" + display.decode().strip())
+            r = self.run_game(DISPLAY=display)
         finally:
             xvfb.terminate()
             xvfb.wait(timeout=10)

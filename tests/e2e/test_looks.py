@@ -9,11 +9,9 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Game  # noqa: E402
+from harness import CORRIDOR, HARNESS, NULL_SOUND, Game, compile_level  # noqa: E402
 
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
-LEVELC = os.path.join(BINARY_DIR, "tools", "levelc", "levelc")
-HARNESS = os.path.join(BINARY_DIR, "bin", "play_harness")
 
 MAIN_START = (320, 240 - 150 + 32)
 MAIN_EDITOR = (320, 240 + 32)
@@ -22,8 +20,6 @@ EDITOR_SAVE = (320 + 10 + 128, 240 - 138 + 32)
 AWAY = (15, 300)  # empty ground on every screen here, far from the title
 
 # The storm sky (skybox 3) over a corridor: an hourglass first, then three fruit in a row.
-CORRIDOR = "\n".join(["layer 0"] + ["....." + "1" + "...." for _ in range(10)] +
-                     sum([["layer %d" % z] + ["." * 10] * 10 for z in range(1, 10)], []))
 LEVEL = "levels/e2e_storm.lvl"
 LEVEL_TEXT = """skybox 3
 start 5.5 1.5 1 180
@@ -32,7 +28,6 @@ goodie apple 5.5 4.5 1.5
 goodie banana 5.5 6.5 1.5
 goodie donut 5.5 8.5 1.5
 """ + CORRIDOR + "\n"
-NULL_SOUND = "pcm.!default { type null }\nctl.!default { type hw card 0 }\n"
 
 
 def count(png, geometry, fx):
@@ -112,12 +107,7 @@ class Looks(unittest.TestCase):
 
     def test_finished_level_under_the_storm(self):
         def prepare(d):
-            src = os.path.join(d, "e2e_storm.txt")
-            with open(src, "w") as f:
-                f.write(LEVEL_TEXT)
-            r = subprocess.run([LEVELC, src, os.path.join(d, LEVEL)], capture_output=True, text=True)
-            self.assertEqual(r.returncode, 0, r.stderr)
-            os.remove(src)
+            compile_level(d, LEVEL_TEXT, LEVEL)
 
         with Game(name="looks_storm", args=[LEVEL, "5"], prepare=prepare,
                   asoundrc=NULL_SOUND) as g:

@@ -1,14 +1,14 @@
 """The menus as a player meets them: mouse clicks and key presses on the real binary."""
 import configparser
 import os
-import subprocess
 import sys
 import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import LIT, Game, banner_text, black_margin, chosen_row, file_list, hud, log_lines  # noqa: E402
-from test_play import LEVEL_TEXT as CORRIDOR_LEVEL, LEVELC  # noqa: E402
+from harness import (LIT, Game, banner_text, black_margin, chosen_row, compile_level,  # noqa: E402
+                     file_list, hud, log_lines)
+from test_play import LEVEL_TEXT as CORRIDOR_LEVEL  # noqa: E402
 
 W, H = 640, 480
 # 640 x 480 window: W/2 = 320, H/2 = 240; items are 256 x 64, clicked at their centres.
@@ -221,13 +221,7 @@ class MenuRounds(unittest.TestCase):
         def prepare(d):
             # The straight corridor of the play test: Up collects its three fruits, Down backs
             # off its near end.
-            src = os.path.join(d, "corridor.txt")
-            with open(src, "w") as f:
-                f.write(CORRIDOR_LEVEL)
-            r = subprocess.run([LEVELC, src, os.path.join(d, "levels", level + ".lvl")],
-                               capture_output=True, text=True)
-            self.assertEqual(r.returncode, 0, r.stderr)
-            os.remove(src)
+            compile_level(d, CORRIDOR_LEVEL, "levels/%s.lvl" % level)
             external_episode("Edge.INI", 1, "levels/%s.lvl" % level)(d)
         with Game(name="menus-free-play", prepare=prepare, width=W, height=H) as g:
             g.start()

@@ -13,13 +13,11 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Game, log_lines, mean_brightness  # noqa: E402
+from harness import HARNESS, NULL_SOUND, Game, changed_fraction, log_lines, mean_brightness  # noqa: E402
 import test_sound  # noqa: E402
 
 W, H = 640, 480
-HARNESS = test_sound.HARNESS
 LEVEL = test_sound.LEVEL
-NULL_SOUND = "pcm.!default { type null }\nctl.!default { type hw card 0 }\n"
 
 # The small options item in the top right corner of the main menu, 128 x 32.
 MAIN_OPTIONS = (W - 10 - 64, 10 + 16)
@@ -36,16 +34,6 @@ VIEW = "400x260+120+60"
 CLOCK = "120x60+185+412"
 PAUSED = "150x36+18+48"
 NOTE = "300x20+10+340"
-
-
-def changed_fraction(a, b, geometry):
-    """Share of pixels that differ noticeably between two captures inside geometry."""
-    crop = ["-crop", geometry, "+repage"]
-    r = subprocess.run(["compare", "-metric", "AE", "-fuzz", "12%",
-                        "(", a] + crop + [")", "(", b] + crop + [")", "null:"],
-                       capture_output=True, text=True)
-    w, h = geometry.split("+")[0].split("x")
-    return float(r.stderr.split()[0]) / (int(w) * int(h))
 
 
 def cpu_seconds(pid):

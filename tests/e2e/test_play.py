@@ -11,28 +11,20 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Game, ARTIFACTS, banner_text, mean_brightness, unpack_packfile  # noqa: E402
+from harness import (Game, ARTIFACTS, CORRIDOR, HARNESS, NULL_SOUND, banner_text,  # noqa: E402
+                     compile_level, mean_brightness, unpack_packfile)
 
 W, H = 640, 480
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
-LEVELC = os.path.join(BINARY_DIR, "tools", "levelc", "levelc")
-HARNESS = os.path.join(BINARY_DIR, "bin", "play_harness")
 LEVEL = "levels/e2e_corridor.lvl"
-# A sound device that swallows everything: the virtual display has no sound card.
-NULL_SOUND = "pcm.!default { type null }\nctl.!default { type hw card 0 }\n"
 
-# Layer 0: a corridor of blocks at x 5 for y 0..9 (top text row is y 9).
-CORRIDOR = "\n".join(["layer 0"] + ["....." + "1" + "...." for _ in range(10)] +
-                     sum([["layer %d" % z] + ["." * 10] * 10 for z in range(1, 10)], []))
+# The corridor along y, the player at its y 1 end facing the fruit.
 LEVEL_TEXT = """skybox 0
 start 5.5 1.5 1 180
 goodie apple 5.5 3.5 1.5
 goodie banana 5.5 5.5 1.5
 goodie donut 5.5 7.5 1.5
 """ + CORRIDOR + "\n"
-
-
-unpack = unpack_packfile  # other tests import it from here
 
 
 def channel_mean(png, geometry, channel):
@@ -81,13 +73,7 @@ def record(game):
 
 
 def prepare(game_dir):
-    src = os.path.join(game_dir, "e2e_corridor.txt")
-    with open(src, "w") as f:
-        f.write(LEVEL_TEXT)
-    r = subprocess.run([LEVELC, src, os.path.join(game_dir, LEVEL)], capture_output=True,
-                       text=True)
-    assert r.returncode == 0, r.stderr
-    os.remove(src)
+    compile_level(game_dir, LEVEL_TEXT, LEVEL)
 
 
 def rose(p):

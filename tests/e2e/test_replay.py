@@ -12,20 +12,14 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Game  # noqa: E402
+from harness import CORRIDOR, HARNESS, NULL_SOUND, Game, compile_level  # noqa: E402
 
 W, H = 640, 480
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
-LEVELC = os.path.join(BINARY_DIR, "tools", "levelc", "levelc")
-HARNESS = os.path.join(BINARY_DIR, "bin", "play_harness")
 LEVEL = "levels/e2e_ghost.lvl"
 REPLAY = os.path.join("replays", "e2e_ghost.rpl")
-NULL_SOUND = "pcm.!default { type null }\nctl.!default { type hw card 0 }\n"
 
-# A corridor of blocks at x 5 for y 0..9; the player starts at its far end facing -y with two
-# fruit ahead of him.
-CORRIDOR = "\n".join(["layer 0"] + ["....." + "1" + "...." for _ in range(10)] +
-                     sum([["layer %d" % z] + ["." * 10] * 10 for z in range(1, 10)], []))
+# The corridor; the player starts at its far end facing -y with two fruit ahead of him.
 LEVEL_TEXT = """skybox 0
 start 5.5 8.5 1 0
 goodie apple 5.5 4.5 1.5
@@ -34,13 +28,7 @@ goodie banana 5.5 1.5 1.5
 
 
 def prepare(game_dir):
-    src = os.path.join(game_dir, "e2e_ghost.txt")
-    with open(src, "w") as f:
-        f.write(LEVEL_TEXT)
-    r = subprocess.run([LEVELC, src, os.path.join(game_dir, LEVEL)], capture_output=True,
-                       text=True)
-    assert r.returncode == 0, r.stderr
-    os.remove(src)
+    compile_level(game_dir, LEVEL_TEXT, LEVEL)
     os.makedirs(os.path.join(game_dir, "author_runs"), exist_ok=True)
     with open(os.path.join(game_dir, "author_runs", "e2e_ghost.rpl"), "wb") as f:
         f.write(author_run(game_dir, 1000))
@@ -57,15 +45,6 @@ def author_run(game_dir, steps):
              bytes([1, 2, 0, 0]) + u32(steps) + u16(0) + bytes([28, 2]) + u32(500) + u32(steps) +
              u32(1) + bytes([1]) + u16(steps) + bytes(8 * steps))
     return b"VRPLPACK" + u16(1) + u16(1) + b"author\0\0" + u32(len(entry)) + entry
-
-
-def changed_pixels(a, b, geometry):
-    """How many pixels of a crop differ clearly between two captures."""
-    r = subprocess.run(["compare", "-metric", "AE", "-fuzz", "8%",
-                        "(", a, "-crop", geometry, "+repage", ")",
-                        "(", b, "-crop", geometry, "+repage", ")", "null:"],
-                       capture_output=True, text=True)
-    return int(float(r.stderr.split()[0]))
 
 
 def red_pixels(png, geometry):

@@ -14,7 +14,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Game, log_lines  # noqa: E402
+from harness import LEVELC, Game, log_lines  # noqa: E402
 
 W, H = 640, 480
 CX, CY = W // 2, H // 2
@@ -28,7 +28,6 @@ OK = (CX + 10 + 128, CY - 74 + 32)
 MESSAGE_BOX = (CX + 10, CY + 86, 300, 40)
 
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
-LEVELC = os.path.join(BINARY_DIR, "tools", "levelc", "levelc")
 
 
 def can_mount():

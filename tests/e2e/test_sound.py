@@ -10,11 +10,9 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import Game, banner_text  # noqa: E402
+from harness import HARNESS, Game, banner_text, compile_level  # noqa: E402
 
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
-LEVELC = os.path.join(BINARY_DIR, "tools", "levelc", "levelc")
-HARNESS = os.path.join(BINARY_DIR, "bin", "play_harness")
 LEVEL = "levels/e2e_sound.lvl"
 # A floor of blocks over the whole first layer; the player stands in the middle.
 LEVEL_TEXT = "skybox 0\nstart 5.5 5.5 1 0\ngoodie apple 1.5 1.5 1.5\n" + "\n".join(
@@ -54,12 +52,7 @@ def set_music(game_dir, on):
 
 def prepare_level(game_dir):
     set_music(game_dir, False)
-    src = os.path.join(game_dir, "e2e_sound.txt")
-    with open(src, "w") as f:
-        f.write(LEVEL_TEXT)
-    r = subprocess.run([LEVELC, src, os.path.join(game_dir, LEVEL)], capture_output=True, text=True)
-    assert r.returncode == 0, r.stderr
-    os.remove(src)
+    compile_level(game_dir, LEVEL_TEXT, LEVEL)
 
 
 def wait_for_output(path, game, timeout=60):

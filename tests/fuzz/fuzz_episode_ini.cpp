@@ -7,11 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz_start(false);
-    static bool entered = false;
-    if (!entered) {
-        fuzz_enter_game_dir();
-        entered = true;
-    }
+    fuzz_enter_game_dir();
     std::string path = fuzz_file("episode.ini", data, size);
     if (!lum_set_config_file(path.c_str()))
         return 0;

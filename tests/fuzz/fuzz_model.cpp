@@ -6,11 +6,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz_start(true);
-    static bool entered = false;
-    if (!entered) {
-        fuzz_enter_game_dir();
-        entered = true;
-    }
+    fuzz_enter_game_dir();
     std::string path = fuzz_file("model.mdl", data, size);
     LUM_MODEL model;
     try {

@@ -14,6 +14,7 @@
 
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_math.h"
+#include "lumenta/lum_plain_window.h"
 
 struct fuzz_refused : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -50,14 +51,7 @@ inline void fuzz_start(bool with_gl)
     lum_critical_hook = fuzz_throw;
     lum_init_math();
     if (on_x && install_allegro_gl() == 0) {
-        allegro_gl_clear_settings();
-        allegro_gl_set(AGL_COLOR_DEPTH, 32);
-        allegro_gl_set(AGL_Z_DEPTH, 16);
-        allegro_gl_set(AGL_DOUBLEBUFFER, 1);
-        allegro_gl_set(AGL_WINDOWED, TRUE);
-        allegro_gl_set(AGL_SUGGEST, AGL_COLOR_DEPTH | AGL_Z_DEPTH | AGL_DOUBLEBUFFER | AGL_WINDOWED);
-        set_color_depth(32);
-        set_gfx_mode(GFX_OPENGL_WINDOWED, 64, 64, 0, 0);
+        lum_open_plain_gl_window(64, 64);
     }
 }
 
@@ -80,9 +74,14 @@ inline std::string fuzz_file(const char *name, const uint8_t *data, size_t size)
     return path;
 }
 
-// The game's data directory, for inputs that name other files (textures of a model or skybox).
+// The game's data directory, for inputs that name other files (textures of a model or skybox);
+// entered on the first call only.
 inline void fuzz_enter_game_dir()
 {
+    static bool entered = false;
+    if (entered)
+        return;
+    entered = true;
     const char *game = std::getenv("VORLAN_GAME_DIR");
     if (game && chdir(game) != 0)
         std::abort();

@@ -1,4 +1,4 @@
-// BMP and TGA files of byte pictures: writing them and reading them back.
+// Byte pictures: filled from an OpenGL read-back, and their BMP and TGA files written and read back.
 #include "image.h"
 
 #include "files.h"
@@ -13,6 +13,16 @@ static void put32(std::vector<uint8_t> &b, uint32_t v) {
 }
 static uint32_t get16(const std::vector<uint8_t> &b, size_t o) { return b[o] | (b[o + 1] << 8); }
 static uint32_t get32(const std::vector<uint8_t> &b, size_t o) { return get16(b, o) | (get16(b, o + 2) << 16); }
+
+void put_gl_rows(ByteImage &img, int top, const uint8_t *rgb, int w, int h) {
+    for (int y = 0; y < h; y++) {
+        if (top + y < 0 || top + y >= img.h) continue;
+        for (int x = 0; x < w && x < img.w; x++) {
+            const uint8_t *c = rgb + (size_t(h - 1 - y) * size_t(w) + size_t(x)) * 3;
+            img.at(x, top + y) = {c[0], c[1], c[2], 255};
+        }
+    }
+}
 
 std::vector<uint8_t> bmp_bytes(const ByteImage &img, int pixels_per_metre) {
     int stride = (img.w * 3 + 3) & ~3;

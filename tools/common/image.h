@@ -19,6 +19,10 @@ struct ByteImage {
     const Rgba8 &at(int x, int y) const { return px[size_t(y) * size_t(w) + size_t(x)]; }
 };
 
+// Copies w x h RGB pixels as OpenGL reads them (bottom row first, rows unpadded) into img, their
+// top row at row top, opaque; what falls outside img is left out.
+void put_gl_rows(ByteImage &img, int top, const uint8_t *rgb, int w, int h);
+
 // The picture generator stamps 72 dots per inch into its BMP files; the model textures leave
 // the resolution fields at zero. Either way the game ignores them.
 const int BMP_72_DPI = 2835; // pixels per metre

@@ -14,6 +14,7 @@
 #include "common/png.h"
 #include "lumenta/lum_font.h"
 #include "lumenta/lum_gl.h"
+#include "lumenta/lum_plain_window.h"
 #include "lumenta/lum_texture.h"
 #include "world/assets.h"
 #include "world/draw/assets_load.h"
@@ -92,14 +93,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "contact_sheet_render: no display\n");
         return 1;
     }
-    allegro_gl_clear_settings();
-    allegro_gl_set(AGL_COLOR_DEPTH, 32);
-    allegro_gl_set(AGL_Z_DEPTH, 16);
-    allegro_gl_set(AGL_DOUBLEBUFFER, 1);
-    allegro_gl_set(AGL_WINDOWED, TRUE);
-    allegro_gl_set(AGL_SUGGEST, AGL_COLOR_DEPTH | AGL_Z_DEPTH | AGL_DOUBLEBUFFER | AGL_WINDOWED);
-    set_color_depth(32);
-    if (set_gfx_mode(GFX_OPENGL_WINDOWED, SHEET_W, SHEET_H, 0, 0) != 0) {
+    if (!lum_open_plain_gl_window(SHEET_W, SHEET_H)) {
         std::fprintf(stderr, "contact_sheet_render: %s\n", allegro_error);
         return 1;
     }
@@ -135,11 +129,7 @@ int main(int argc, char **argv)
         glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, SHEET_W, SHEET_H, GL_RGB, GL_UNSIGNED_BYTE, page.data());
-        for (int y = 0; y < SHEET_H; y++) // GL reads bottom row first
-            for (int x = 0; x < SHEET_W; x++) {
-                const unsigned char *c = &page[(static_cast<size_t>(SHEET_H - 1 - y) * SHEET_W + x) * 3];
-                sheet.at(x, top + y) = {c[0], c[1], c[2], 255};
-            }
+        put_gl_rows(sheet, top, page.data(), SHEET_W, SHEET_H);
         top += SHEET_H;
         allegro_gl_flip();
         std::printf("contact sheet: page \"%s\"\n", p.name);

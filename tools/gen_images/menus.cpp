@@ -21,24 +21,46 @@ TextStyle label_style() {
     return st;
 }
 
+// The glass of a button, in pixels of its picture: a rounded body centred in the picture with a
+// rim of the lightened accent and a soft drop shadow, shaded down its rows, and a highlight
+// over its upper half.
+struct Glass {
+    float half_w, half_h, corner; // the body
+    float rim, shadow_blur;
+    int shadow_dy;
+    float shade_top, shade_bottom; // rows the body's shading runs between
+    float gloss_y, gloss_half_w, gloss_half_h, gloss_corner;
+    float gloss_top, gloss_bottom;
+};
+
+void paint_glass(Image &img, const Glass &g, Col accent) {
+    const float cx = 0.5f * img.w, cy = 0.5f * img.h;
+    auto body = [&](float x, float y) { return sd_round_rect(x, y, cx, cy, g.half_w, g.half_h, g.corner); };
+    Mask outer = shape_mask(img.w, img.h, [&](float x, float y) { return body(x, y) - g.rim; });
+    Mask inner = shape_mask(img.w, img.h, [&](float x, float y) { return body(x, y) + g.rim; });
+    paint_mask(img, blur(outer, g.shadow_blur), {0, 0, 0, 0.45f}, 0, g.shadow_dy);
+    paint_mask(img, outer, mix(accent, {1, 1, 1, 1}, 0.45f));
+    paint_gradient(img, inner, 0, 0, mix(accent, rgb(10, 20, 30), 0.35f), mix(accent, rgb(0, 0, 10), 0.75f),
+                   g.shade_top, g.shade_bottom);
+    Mask gloss = shape_mask(img.w, img.h, [&](float x, float y) {
+        return sd_round_rect(x, y, cx, g.gloss_y, g.gloss_half_w, g.gloss_half_h, g.gloss_corner);
+    });
+    paint_gradient(img, gloss, 0, 0, {1, 1, 1, 0.30f}, {1, 1, 1, 0.04f}, g.gloss_top, g.gloss_bottom);
+}
+
+// The game clamps these textures: their outermost pixels stay clear.
+void clear_border(Image &img) {
+    for (int x = 0; x < img.w; x++) img.at(x, 0).a = img.at(x, img.h - 1).a = 0;
+    for (int y = 0; y < img.h; y++) img.at(0, y).a = img.at(img.w - 1, y).a = 0;
+}
+
 // A rounded glassy button with an accent colour, and its label.
 void button(const std::string &path, const std::string &text, Col accent) {
     Image img(256, 64);
-    auto body = [](float x, float y) { return sd_round_rect(x, y, 128, 32, 122, 27, 14); };
-    Mask outer = shape_mask(256, 64, [&](float x, float y) { return body(x, y) - 1.5f; });
-    Mask inner = shape_mask(256, 64, [&](float x, float y) { return body(x, y) + 1.5f; });
-    // Soft drop shadow under the button.
-    paint_mask(img, blur(outer, 2.5f), {0, 0, 0, 0.45f}, 0, 2);
-    paint_mask(img, outer, mix(accent, {1, 1, 1, 1}, 0.45f));
-    paint_gradient(img, inner, 0, 0, mix(accent, rgb(10, 20, 30), 0.35f), mix(accent, rgb(0, 0, 10), 0.75f), 6, 58);
-    // Glassy highlight over the upper half.
-    Mask gloss = shape_mask(256, 64, [](float x, float y) { return sd_round_rect(x, y, 128, 19, 114, 11, 10); });
-    paint_gradient(img, gloss, 0, 0, {1, 1, 1, 0.30f}, {1, 1, 1, 0.04f}, 8, 30);
+    paint_glass(img, {122, 27, 14, 1.5f, 2.5f, 2, 6, 58, 19, 114, 11, 10, 8, 30}, accent);
     TextStyle st = label_style();
     draw_text(img, bold(), 27, text, 128, 33, st, 214, 1.5f);
-    // The game clamps the texture: keep the outermost pixels clear.
-    for (int x = 0; x < 256; x++) img.at(x, 0).a = img.at(x, 63).a = 0;
-    for (int y = 0; y < 64; y++) img.at(0, y).a = img.at(255, y).a = 0;
+    clear_border(img);
     write_tga(path, img);
 }
 
@@ -46,14 +68,7 @@ void button(const std::string &path, const std::string &text, Col accent) {
 // its label.
 void small_button(const std::string &path, const std::string &text, Col accent) {
     Image img(128, 32);
-    auto body = [](float x, float y) { return sd_round_rect(x, y, 64, 16, 61, 13, 8); };
-    Mask outer = shape_mask(128, 32, [&](float x, float y) { return body(x, y) - 1.0f; });
-    Mask inner = shape_mask(128, 32, [&](float x, float y) { return body(x, y) + 1.0f; });
-    paint_mask(img, blur(outer, 1.5f), {0, 0, 0, 0.45f}, 0, 1);
-    paint_mask(img, outer, mix(accent, {1, 1, 1, 1}, 0.45f));
-    paint_gradient(img, inner, 0, 0, mix(accent, rgb(10, 20, 30), 0.35f), mix(accent, rgb(0, 0, 10), 0.75f), 3, 29);
-    Mask gloss = shape_mask(128, 32, [](float x, float y) { return sd_round_rect(x, y, 64, 10, 56, 5, 5); });
-    paint_gradient(img, gloss, 0, 0, {1, 1, 1, 0.30f}, {1, 1, 1, 0.04f}, 4, 15);
+    paint_glass(img, {61, 13, 8, 1.0f, 1.5f, 1, 3, 29, 10, 56, 5, 5, 4, 15}, accent);
     // A cog: a ring with eight teeth.
     auto cog = [](float x, float y) {
         float dx = x - 18, dy = y - 16, r = std::hypot(dx, dy);
@@ -69,8 +84,7 @@ void small_button(const std::string &path, const std::string &text, Col accent) 
     st.shadow_blur = 1.5f;
     st.shadow_dy = 1;
     draw_text(img, bold(), 14, text, 74, 17, st, 90, 1.0f);
-    for (int x = 0; x < 128; x++) img.at(x, 0).a = img.at(x, 31).a = 0;
-    for (int y = 0; y < 32; y++) img.at(0, y).a = img.at(127, y).a = 0;
+    clear_border(img);
     write_tga(path, img);
 }
 
@@ -106,7 +120,7 @@ void gen_menus(const std::string &dir) {
         paint_mask(img, blur(outline, 2.5f), {0, 0, 0, 0.5f}, 3, 4);
         paint_mask(img, outline, rgb(0, 30, 40));
         paint_gradient(img, body, 0, 0, {1, 1, 1, 1}, rgb(120, 220, 255), 3, 50);
-        for (int i = 0; i < 64; i++) img.at(i, 0).a = img.at(0, i).a = img.at(i, 63).a = img.at(63, i).a = 0;
+        clear_border(img);
         write_tga(m + "cursor.tga", img);
     }
     // Scroll button: a round-cornered key with an up arrow (drawn upside down for "down"), lit

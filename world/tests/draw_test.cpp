@@ -18,72 +18,11 @@
 #include "world/draw/camera_draw.h"
 #include "world/draw/level_draw.h"
 #include "world/draw/skybox_draw.h"
+#include "tools/common/png.h"
 
 namespace {
 
 const int W = 640, H = 480;
-
-uint32_t crc32(const unsigned char *p, size_t n, uint32_t c = 0xffffffffu)
-{
-    for (size_t i = 0; i < n; i++) {
-        c ^= p[i];
-        for (int k = 0; k < 8; k++)
-            c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1)));
-    }
-    return c;
-}
-
-void put32(std::vector<unsigned char> &v, uint32_t x)
-{
-    for (int i = 3; i >= 0; i--)
-        v.push_back(static_cast<unsigned char>(x >> (8 * i)));
-}
-
-void chunk(std::ofstream &out, const char *type, const std::vector<unsigned char> &data)
-{
-    std::vector<unsigned char> c(type, type + 4);
-    c.insert(c.end(), data.begin(), data.end());
-    std::vector<unsigned char> len;
-    put32(len, static_cast<uint32_t>(data.size()));
-    std::vector<unsigned char> crc;
-    put32(crc, crc32(c.data(), c.size()) ^ 0xffffffffu);
-    out.write(reinterpret_cast<const char *>(len.data()), 4);
-    out.write(reinterpret_cast<const char *>(c.data()), static_cast<long>(c.size()));
-    out.write(reinterpret_cast<const char *>(crc.data()), 4);
-}
-
-// An RGB picture (bottom row first, as OpenGL reads it) as a PNG of stored deflate blocks.
-void write_png(const std::string &path, const std::vector<unsigned char> &rgb, int w, int h)
-{
-    std::vector<unsigned char> raw;
-    for (int y = h - 1; y >= 0; y--) {
-        raw.push_back(0);
-        raw.insert(raw.end(), rgb.begin() + y * w * 3, rgb.begin() + (y + 1) * w * 3);
-    }
-    std::vector<unsigned char> z = {0x78, 0x01};
-    uint32_t a = 1, b = 0;
-    for (unsigned char c : raw)
-        a = (a + c) % 65521, b = (b + a) % 65521;
-    for (size_t pos = 0; pos < raw.size(); pos += 65535) {
-        size_t n = raw.size() - pos < 65535 ? raw.size() - pos : 65535;
-        z.push_back(pos + n == raw.size() ? 1 : 0);
-        z.push_back(n & 0xff);
-        z.push_back(n >> 8);
-        z.push_back(~n & 0xff);
-        z.push_back((~n >> 8) & 0xff);
-        z.insert(z.end(), raw.begin() + pos, raw.begin() + pos + n);
-    }
-    put32(z, (b << 16) | a);
-    std::ofstream out(path, std::ios::binary);
-    out.write("\x89PNG\r\n\x1a\n", 8);
-    std::vector<unsigned char> ihdr;
-    put32(ihdr, w);
-    put32(ihdr, h);
-    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
-    chunk(out, "IHDR", ihdr);
-    chunk(out, "IDAT", z);
-    chunk(out, "IEND", {});
-}
 
 bool open_window()
 {
@@ -213,7 +152,9 @@ TEST_F(Drawing, OneFrameOfATestLevel)
     glReadPixels(0, 0, W, H, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
     std::string out_dir = std::string(VORLAN_BINARY_DIR) + "/world-artifacts";
     std::system(("mkdir -p '" + out_dir + "'").c_str());
-    write_png(out_dir + "/frame_test_enemy.png", rgb, W, H);
+    ByteImage shot(W, H);
+    put_gl_rows(shot, 0, rgb.data(), W, H);
+    write_png(out_dir + "/frame_test_enemy.png", shot);
 
     std::set<uint32_t> colours;
     for (size_t i = 0; i < rgb.size(); i += 3)

@@ -132,6 +132,22 @@ TEST(ByteImageFiles, ReadersRefuseWhatTheyCannotRead) {
     EXPECT_FALSE(read_tga(t.file("none.tga"), img));
 }
 
+TEST(ByteImage, GlRowsLandTopRowFirstAtTheirOffsetAndStopAtTheEdge) {
+    // 2 x 2 pixels as OpenGL reads them: the bottom row first.
+    const uint8_t rgb[] = {1, 2, 3, 4, 5, 6, /* bottom */ 7, 8, 9, 10, 11, 12 /* top */};
+    ByteImage img(3, 2, {0, 0, 0, 0});
+    put_gl_rows(img, 1, rgb, 2, 2); // the bottom row falls below the picture
+    EXPECT_EQ(img.at(0, 0).r, 0);
+    EXPECT_EQ(img.at(0, 0).a, 0);
+    EXPECT_EQ(img.at(0, 1).r, 7);
+    EXPECT_EQ(img.at(1, 1).b, 12);
+    EXPECT_EQ(img.at(1, 1).a, 255);
+    EXPECT_EQ(img.at(2, 1).a, 0) << "nothing right of the copied width";
+    put_gl_rows(img, 0, rgb, 2, 2);
+    EXPECT_EQ(img.at(0, 0).r, 7);
+    EXPECT_EQ(img.at(1, 1).r, 4);
+}
+
 TEST(PngFile, ChunksCarryTheirCrcAndTheRowsInflateBackUnfiltered) {
     ByteImage img = pattern(5, 3);
     std::vector<uint8_t> b = png_bytes(img);
