@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "lumenta/lum_paths.h"
+#include "lumenta/lum_texture.h"
 #include "lumenta/safe_write.h"
 
 namespace {
@@ -76,27 +77,32 @@ bool lum_read_bmp_rgb(const char *file, LUM_RGB_IMAGE *image)
     struct stat st;
     ok = ok && fstat(fileno(in), &st) == 0 &&
          static_cast<unsigned long long>(st.st_size) >= static_cast<unsigned long long>(offset) + needed;
-    std::vector<unsigned char> pixels;
+    // The file's rows are read into the image's own bytes and closed up there: a row never
+    // lands past where it was read, so the picture is held once while it loads.
+    std::vector<unsigned char> &rgb = image->rgb;
     if (ok) {
-        pixels.resize(needed);
+        rgb.resize(needed);
         ok = std::fseek(in, offset, SEEK_SET) == 0 &&
-             std::fread(pixels.data(), 1, needed, in) == needed;
+             std::fread(rgb.data(), 1, needed, in) == needed;
     }
     std::fclose(in);
-    if (!ok)
+    if (!ok) {
+        rgb.clear();
         return false;
+    }
     image->width = static_cast<int>(w);
     image->height = static_cast<int>(h);
-    image->rgb.resize(static_cast<std::size_t>(w) * h * 3);
     for (long y = 0; y < h; y++) {
-        const unsigned char *src = pixels.data() + stride * y;
-        unsigned char *dst = &image->rgb[static_cast<std::size_t>(y) * w * 3];
+        const unsigned char *src = rgb.data() + stride * y;
+        unsigned char *dst = rgb.data() + static_cast<std::size_t>(y) * w * 3;
         for (long x = 0; x < w; x++, src += 3, dst += 3) {
-            dst[0] = src[2]; // the file keeps blue, green, red
-            dst[1] = src[1];
-            dst[2] = src[0];
+            unsigned char blue = src[0], green = src[1], red = src[2]; // the file's order
+            dst[0] = red;
+            dst[1] = green;
+            dst[2] = blue;
         }
     }
+    rgb.resize(static_cast<std::size_t>(w) * h * 3);
     return true;
 }
 
@@ -187,6 +193,12 @@ GLuint lum_upload_rgb(const LUM_RGB_IMAGE &image, bool mipmaps)
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (caps.generate_mipmap)
         glTexParameteri(GL_TEXTURE_2D, GENERATE_MIPMAP, GL_FALSE);
+    // The filters before the first level: a driver sizes the texture's storage by them (one
+    // level or the whole chain), and a guess it must correct keeps a second copy of level 0.
+    if (mipmaps)
+        lum_apply_texture_filter();
+    else
+        lum_apply_picture_filter();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, image.width, image.height, 0, GL_RGB,
                  GL_UNSIGNED_BYTE, image.rgb.data());
     if (mipmaps) {

@@ -18,7 +18,8 @@ bool lum_read_bmp_rgb(const char *file, LUM_RGB_IMAGE *image);
 // The average of each pixel and its existing four neighbours, as lum_soften_bitmap makes it.
 void lum_soften_rgb(const LUM_RGB_IMAGE &source, LUM_RGB_IMAGE *soft);
 // A new texture (left bound) from the image in the format Allegro's upload gives an RGB bitmap
-// (8 bits a channel), with box-filtered mipmaps when asked; 0 when it cannot be made so (no
-// context yet; mipmaps of a size that is no power of two; such a size on a renderer without
-// those textures), and the caller goes the long way.
+// (8 bits a channel), with box-filtered mipmaps and lum_apply_texture_filter's filters when
+// asked, else lum_apply_picture_filter's; 0 when it cannot be made so (no context yet; mipmaps
+// of a size that is no power of two; such a size on a renderer without those textures), and
+// the caller goes the long way.
 GLuint lum_upload_rgb(const LUM_RGB_IMAGE &image, bool mipmaps);

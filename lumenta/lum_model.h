@@ -42,6 +42,9 @@ public:
     void share_textures(const Model &from);
     // Sets radius from the vertices.
     void measure_radius();
+    // Lets the groups, triangles and vertices go once a display list holds the drawing; the
+    // radius and the materials stay, and draw() draws nothing from then on.
+    void drop_mesh();
 
     int group_count;
     MODEL_GROUP *groups;

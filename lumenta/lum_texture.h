@@ -41,3 +41,7 @@ struct LUM_TGA_IMAGE {
 
 // Reads a TGA file; false for anything but an uncompressed 24/32-bit image whose data is all there.
 bool lum_read_tga(const char *file, LUM_TGA_IMAGE *image);
+// For a picture loaded later than start-up: checks, without reading its pixels, that the file
+// is there and holds what its header promises (a TGA for the alpha loaders, else a picture for
+// lum_load_texture or lum_load_picture), and is fatal with that loader's message if not.
+void lum_check_picture_file(const char *file, bool alpha);

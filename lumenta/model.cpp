@@ -99,21 +99,27 @@ void Model::measure_radius()
 
 Model::~Model()
 {
-    if (groups)
-        for (int i = 0; i < group_count; i++)
-            delete[] groups[i].triangles;
+    drop_mesh();
     if (materials)
         for (int i = 0; i < material_count; i++)
             delete[] materials[i].texture_file;
-    delete[] groups;
     delete[] materials;
+    materials = nullptr;
+    material_count = 0;
+}
+
+void Model::drop_mesh()
+{
+    if (groups)
+        for (int i = 0; i < group_count; i++)
+            delete[] groups[i].triangles;
+    delete[] groups;
     delete[] triangles;
     delete[] vertices;
     groups = nullptr;
-    materials = nullptr;
     triangles = nullptr;
     vertices = nullptr;
-    group_count = material_count = triangle_count = vertex_count = 0;
+    group_count = triangle_count = vertex_count = 0;
 }
 
 void Model::load_textures()

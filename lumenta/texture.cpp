@@ -200,7 +200,6 @@ GLuint lum_load_texture(const char *file)
     LUM_RGB_IMAGE image;
     if (lum_read_bmp_rgb(file, &image)) {
         if (GLuint name = lum_upload_rgb(image, true)) {
-            lum_apply_texture_filter();
             report_loaded("TEXT", name, file);
             return name;
         }
@@ -217,7 +216,6 @@ GLuint lum_load_picture(const char *file)
     LUM_RGB_IMAGE image;
     if (lum_read_bmp_rgb(file, &image)) {
         if (GLuint name = lum_upload_rgb(image, false)) {
-            lum_apply_picture_filter();
             report_loaded("TEXT", name, file);
             return name;
         }
@@ -373,7 +371,6 @@ GLuint lum_load_sb_texture(const char *file)
     if (lum_read_bmp_rgb(file, &image)) {
         lum_soften_rgb(image, &softened);
         if (GLuint name = lum_upload_rgb(softened, false)) {
-            lum_apply_picture_filter();
             report_loaded("TEXT", name, file);
             return name;
         }
@@ -392,35 +389,54 @@ GLuint lum_load_sb_texture(const char *file)
     return name;
 }
 
-bool lum_read_tga(const char *file, LUM_TGA_IMAGE *image)
+namespace {
+
+// Opens an uncompressed 24/32-bit TGA file whose pixels are all there, left at the first of
+// them; nullptr for anything else. What the file holds is measured before anything is
+// reserved, so a header that promises more pixels than are stored is refused without reading
+// or allocating past the data.
+FILE *open_tga(const char *file, int *width, int *height, int *bits)
 {
     static const unsigned char expected[12] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     char real[LUM_PATH_SIZE];
     FILE *in = std::fopen(lum_read_path(file, real, sizeof real), "rb");
     if (!in)
-        return false;
+        return nullptr;
 
     unsigned char header[18] = {};
     bool ok = std::fread(header, 1, sizeof header, in) == sizeof header &&
               std::memcmp(header, expected, sizeof expected) == 0;
-    int width = header[12] | (header[13] << 8);
-    int height = header[14] | (header[15] << 8);
-    int bits = header[16];
-    ok = ok && width > 0 && height > 0 && (bits == 24 || bits == 32);
+    *width = header[12] | (header[13] << 8);
+    *height = header[14] | (header[15] << 8);
+    *bits = header[16];
+    ok = ok && *width > 0 && *height > 0 && (*bits == 24 || *bits == 32);
 
-    // Measure what the file holds before reserving memory, so a header that promises more
-    // pixels than are stored is refused without reading or allocating past the data.
-    std::size_t needed = static_cast<std::size_t>(width) * height * (bits / 8);
+    std::size_t needed = static_cast<std::size_t>(*width) * *height * (*bits / 8);
     long start = ok ? std::ftell(in) : -1;
     ok = ok && start >= 0 && std::fseek(in, 0, SEEK_END) == 0;
     long end = ok ? std::ftell(in) : -1;
     ok = ok && end >= start && static_cast<std::size_t>(end - start) >= needed &&
          std::fseek(in, start, SEEK_SET) == 0;
-
-    if (ok) {
-        image->pixels.assign(needed, 0);
-        ok = std::fread(image->pixels.data(), 1, needed, in) == needed;
+    if (!ok) {
+        std::fclose(in);
+        return nullptr;
     }
+    return in;
+}
+
+} // namespace
+
+bool lum_read_tga(const char *file, LUM_TGA_IMAGE *image)
+{
+    int width = 0, height = 0, bits = 0;
+    FILE *in = open_tga(file, &width, &height, &bits);
+    if (!in) {
+        image->pixels.clear();
+        return false;
+    }
+    std::size_t needed = static_cast<std::size_t>(width) * height * (bits / 8);
+    image->pixels.assign(needed, 0);
+    bool ok = std::fread(image->pixels.data(), 1, needed, in) == needed;
     std::fclose(in);
     if (!ok) {
         image->pixels.clear();
@@ -457,14 +473,16 @@ GLuint load_alpha(const char *file, bool mipmaps)
     GLint saved_alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &saved_alignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, format, image.width, image.height, 0, format, GL_UNSIGNED_BYTE,
-                 image.pixels.data());
+    // The filters first: a driver sizes the storage by them (see lum_upload_rgb). GLU hands
+    // over every level, the first one too.
     if (mipmaps) {
         lum_apply_texture_filter();
         gluBuild2DMipmaps(GL_TEXTURE_2D, format, image.width, image.height, format,
                           GL_UNSIGNED_BYTE, image.pixels.data());
     } else {
         lum_apply_picture_filter();
+        glTexImage2D(GL_TEXTURE_2D, 0, format, image.width, image.height, 0, format,
+                     GL_UNSIGNED_BYTE, image.pixels.data());
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, saved_alignment);
 
@@ -482,4 +500,22 @@ GLuint lum_load_alpha_texture(const char *file)
 GLuint lum_load_alpha_picture(const char *file)
 {
     return load_alpha(file, false);
+}
+
+void lum_check_picture_file(const char *file, bool alpha)
+{
+    if (alpha) {
+        int width, height, bits;
+        FILE *in = open_tga(file, &width, &height, &bits);
+        if (!in)
+            lum_critical("lum_load_alpha_texture():\nUnable to load alpha texture from \"%s\"!", file);
+        std::fclose(in);
+        return;
+    }
+    char real[LUM_PATH_SIZE];
+    const char *path = lum_read_path(file, real, sizeof real);
+    if (!lum_file_exists(path))
+        lum_critical("lum_load_texture:\nCan't find texture \"%s\"!", path);
+    if (!picture_header_fits(path))
+        lum_critical("lum_load_texture:\nUnable to load texture from \"%s\"!", path);
 }

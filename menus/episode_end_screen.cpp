@@ -7,6 +7,7 @@
 #include "menus/screens.h"
 #include "lumenta/lum_font.h"
 #include "menus/menu_assets.h"
+#include "world/draw/assets_load.h"
 
 namespace {
 
@@ -31,5 +32,7 @@ void draw_episode_end_frame()
 
 void episode_end_screen()
 {
+    ready_picture(&episode_finished_tex);
     run_panel_screen(draw_episode_end_frame);
+    release_picture(&episode_finished_tex);
 }

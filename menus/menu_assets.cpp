@@ -22,10 +22,14 @@ unsigned int *const menu_picture_handles[] = {
 };
 static_assert(sizeof menu_picture_handles / sizeof menu_picture_handles[0] ==
                   ASSET_MENU_PICTURE_COUNT, "one handle per menu picture");
+// Two megabytes shown only at the end of an episode: read when its screen opens.
+unsigned int *const menu_late_handles[] = {&episode_finished_tex};
 
 } // namespace
 
 void load_menu_pictures()
 {
-    load_picture_group(ASSET_MENU_PICTURES, menu_picture_handles, ASSET_MENU_PICTURE_COUNT);
+    load_picture_group(ASSET_MENU_PICTURES, menu_picture_handles, ASSET_MENU_PICTURE_COUNT, nullptr,
+                       menu_late_handles,
+                       static_cast<int>(sizeof menu_late_handles / sizeof menu_late_handles[0]));
 }

@@ -9,5 +9,6 @@ extern unsigned int menu_start_game_tex, menu_exit_game_tex, menu_cursor_tex, me
 extern unsigned int episode_finished_tex, credits_tex;
 extern unsigned int logo_tex; // the menus' background, also behind the console
 
-// The menu pictures of the asset list, in its order.
+// The menu pictures of the asset list, in its order; episode_finished_tex is left for its
+// screen to ready (ready_picture) and release.
 void load_menu_pictures();

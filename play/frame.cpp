@@ -11,6 +11,7 @@
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_font.h"
 #include "world/assets.h"
+#include "world/draw/assets_load.h"
 #include "world/draw/camera_draw.h"
 #include "world/draw/level_draw.h"
 #include "world/draw/player_draw.h"
@@ -227,6 +228,7 @@ void start_level_lights()
 void compile_level_list()
 {
     ready_skybox(current_skybox);
+    ready_banners();
     if (level_list == 0)
         level_list = glGenLists(1);
     glNewList(level_list, GL_COMPILE);

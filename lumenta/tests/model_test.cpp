@@ -139,6 +139,19 @@ TEST_F(ModelTest, ReadsTheMeshAndIgnoresWhatFollowsTheMaterials)
         EXPECT_STREQ(m.materials[0].texture_file, "");
         EXPECT_EQ(m.materials[0].texture, 0u);
         EXPECT_STREQ(con->lines[17].text, "Model (m.mdl) loaded successfully.");
+
+        // Once a display list holds it, the mesh goes; what the view test and the materials
+        // need stays, and the model is still destroyed cleanly.
+        float radius = m.radius;
+        ASSERT_GT(radius, 0.0f);
+        m.drop_mesh();
+        EXPECT_EQ(m.radius, radius);
+        EXPECT_EQ(m.vertex_count + m.triangle_count + m.group_count, 0);
+        EXPECT_EQ(m.vertices, nullptr);
+        EXPECT_EQ(m.triangles, nullptr);
+        EXPECT_EQ(m.groups, nullptr);
+        ASSERT_EQ(m.material_count, 1);
+        EXPECT_FLOAT_EQ(m.materials[0].shininess, 7.0f);
     }
 }
 

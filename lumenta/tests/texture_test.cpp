@@ -292,13 +292,14 @@ TEST(ReadBmp, GamePicturesHoldWhatAllegrosReaderGives)
     int saved_depth = get_color_depth(), saved_conversion = get_color_conversion();
     set_color_depth(32);
     set_color_conversion(COLORCONV_TOTAL);
-    for (const std::string &f : files) {
+    auto read_alike = [](const std::string &f) {
         LUM_RGB_IMAGE mine;
         ASSERT_TRUE(lum_read_bmp_rgb(f.c_str(), &mine)) << f;
         BITMAP *theirs = load_bitmap(f.c_str(), nullptr);
         ASSERT_NE(theirs, nullptr) << f;
         ASSERT_EQ(mine.width, theirs->w);
         ASSERT_EQ(mine.height, theirs->h);
+        ASSERT_EQ(mine.rgb.size(), static_cast<std::size_t>(mine.width) * mine.height * 3) << f;
         bool same = true;
         for (int y = 0; y < theirs->h && same; y++)
             for (int x = 0; x < theirs->w && same; x++) {
@@ -309,6 +310,20 @@ TEST(ReadBmp, GamePicturesHoldWhatAllegrosReaderGives)
             }
         EXPECT_TRUE(same) << f;
         destroy_bitmap(theirs);
+    };
+    for (const std::string &f : files)
+        read_alike(f);
+    // Rows padded to four bytes in the file are closed up in the image.
+    for (int width : {1, 5, 6, 7}) {
+        BITMAP *odd = create_bitmap_ex(24, width, 9);
+        for (int y = 0; y < odd->h; y++)
+            for (int x = 0; x < odd->w; x++)
+                putpixel(odd, x, y, makecol24(x * 40 + y, 255 - y * 20, (x * 7 + y * 13) & 255));
+        std::string padded = std::filesystem::temp_directory_path() / "vorlan-padded.bmp";
+        ASSERT_EQ(save_bitmap(padded.c_str(), odd, nullptr), 0);
+        read_alike(padded);
+        destroy_bitmap(odd);
+        std::filesystem::remove(padded);
     }
     set_color_depth(saved_depth);
     set_color_conversion(saved_conversion);

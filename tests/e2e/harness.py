@@ -382,8 +382,9 @@ class Game:
     def park(self, timeout=PATIENCE):
         """Takes the pointer off every menu item and lets a lit item go dim again. The fade
         takes 20 logic steps, which the game's clock runs in 0.57 s; the new pictures after it
-        show that the game has drawn the end of the fade."""
-        self.move(*PARK)
+        show that the game has drawn the end of the fade. The arrow drawn at the corner shows
+        that the game saw the move (one made before its window took the pointer is lost)."""
+        self.point(*PARK, timeout)
         time.sleep(0.8)
         self.frames_pass(2, timeout)
 
@@ -424,6 +425,9 @@ class Game:
             self.hover(item, timeout)
         else:
             self.point(x, y, timeout)
+        # The picture before the press: a screen the click opens may be drawn before the first
+        # grab after it and then stand still (the editor), so the change is counted from here.
+        shown = self.grab()
         self.xdo("mousedown", 1)
         try:
             if until:
@@ -436,7 +440,7 @@ class Game:
             else:
                 # A screen the click leaves for may stand still (the editor): one new picture
                 # is the least, up to four are taken when they come.
-                self.frames_pass(1, timeout)
+                self.frames_pass(1, timeout, since=shown)
                 self.frames_pass(3, 3, required=False)
         finally:
             self.release("mouseup", 1)
@@ -448,15 +452,16 @@ class Game:
                    timeout=timeout)
 
     # --- waiting for what a test needs --------------------------------------
-    def frames_pass(self, n, timeout=PATIENCE, required=True):
-        """Waits until the game has shown n pictures that differ from the one before.
+    def frames_pass(self, n, timeout=PATIENCE, required=True, since=None):
+        """Waits until the game has shown n pictures that differ from the one before, the first
+        from `since` when given, else from the picture now.
 
         Every menu and level screen moves something each logic step, so each new picture means
         the game ran its logic again. False (or a failure, if required) when the screen stood
         still for the whole time-out."""
         end = time.time() + timeout
         try:
-            last = self.grab()
+            last = since if since is not None else self.grab()
         except GameGone:
             if required:
                 raise

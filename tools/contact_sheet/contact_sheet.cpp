@@ -104,6 +104,9 @@ int main(int argc, char **argv)
     smooth_skybox = true; // as the default configuration has it
     load_textures();
     load_menu_pictures();
+    // The sheet shows every picture, also those the game reads only when their screen opens.
+    ready_banners();
+    ready_picture(&episode_finished_tex);
     logo_tex = lum_load_texture("graphics/logo.bmp");
     lum_build_font(&label_font, lum_load_texture("fonts/normal_font.bmp"), 16);
 

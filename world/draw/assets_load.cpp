@@ -1,5 +1,6 @@
 // The world's part of start-up loading: tiles, pictures, skyboxes and models, in the asset
-// list's order (texture names are handed out in that order, so tiles get 1 to 48).
+// list's order (texture names are handed out in that order, so tiles get 1 to 48), and the
+// pictures left for when they are first shown.
 #include "world/draw/assets_load.h"
 
 #include <cstdio>
@@ -34,6 +35,8 @@ const bool world_picture_mipmaps[ASSET_WORLD_PICTURE_COUNT] = {
     true, true, true, true, true, true, true, true, true, true, true, false, false, false, false,
     false, false,
 };
+// The banners, a megabyte each, are only ever shown in a level run.
+unsigned int *const world_banner_handles[] = {&gameover_tex, &level_finished_tex, &get_ready_tex};
 
 struct MODEL_ROW {
     Model **model;
@@ -89,21 +92,89 @@ const ASSET_FILE *group_of(ASSET_GROUP group, int expected)
     return first;
 }
 
+// A picture of the asset list read when it is first shown instead of at start-up.
+struct LATE_PICTURE {
+    unsigned int *handle;
+    const ASSET_FILE *file;
+    bool mipmaps;
+};
+
+const int LATE_PICTURE_CAPACITY = 8;
+LATE_PICTURE late_pictures[LATE_PICTURE_CAPACITY];
+int late_picture_count = 0;
+
+LATE_PICTURE *late_picture(const unsigned int *handle)
+{
+    for (int i = 0; i < late_picture_count; i++)
+        if (late_pictures[i].handle == handle)
+            return &late_pictures[i];
+    return nullptr;
+}
+
+void note_late_picture(unsigned int *handle, const ASSET_FILE *file, bool mipmaps)
+{
+    // A file that is missing or cut short still stops start-up, with its loader's message.
+    lum_check_picture_file(file->file, file->type == ASSET_TGA);
+    LATE_PICTURE *late = late_picture(handle);
+    if (!late) {
+        if (late_picture_count == LATE_PICTURE_CAPACITY)
+            lum_critical("More pictures are left for later than the loader can hold!");
+        late = &late_pictures[late_picture_count++];
+    }
+    *late = LATE_PICTURE{handle, file, mipmaps};
+}
+
+bool is_listed(const unsigned int *handle, unsigned int *const *list, int count)
+{
+    for (int i = 0; i < count; i++)
+        if (list[i] == handle)
+            return true;
+    return false;
+}
+
+GLuint load_picture(const ASSET_FILE &file, bool mipmaps)
+{
+    bool tga = file.type == ASSET_TGA;
+    if (mipmaps)
+        return tga ? lum_load_alpha_texture(file.file) : lum_load_texture(file.file);
+    return tga ? lum_load_alpha_picture(file.file) : lum_load_picture(file.file);
+}
+
 } // namespace
 
 void load_picture_group(ASSET_GROUP group, unsigned int *const *handles, int count,
-                        const bool *mipmaps)
+                        const bool *mipmaps, unsigned int *const *late, int late_count)
 {
     const ASSET_FILE *files = group_of(group, count);
     for (int i = 0; i < count; i++) {
-        bool tga = files[i].type == ASSET_TGA;
-        if (mipmaps && mipmaps[i])
-            *handles[i] = tga ? lum_load_alpha_texture(files[i].file)
-                              : lum_load_texture(files[i].file);
+        bool mip = mipmaps && mipmaps[i];
+        if (is_listed(handles[i], late, late_count))
+            note_late_picture(handles[i], &files[i], mip);
         else
-            *handles[i] = tga ? lum_load_alpha_picture(files[i].file)
-                              : lum_load_picture(files[i].file);
+            *handles[i] = load_picture(files[i], mip);
     }
+}
+
+void ready_picture(unsigned int *handle)
+{
+    const LATE_PICTURE *late = late_picture(handle);
+    if (late && *handle == 0)
+        *handle = load_picture(*late->file, late->mipmaps);
+}
+
+void release_picture(unsigned int *handle)
+{
+    if (!late_picture(handle) || *handle == 0)
+        return;
+    GLuint name = *handle;
+    glDeleteTextures(1, &name);
+    *handle = 0;
+}
+
+void ready_banners()
+{
+    for (unsigned int *handle : world_banner_handles)
+        ready_picture(handle);
 }
 
 void load_textures()
@@ -112,7 +183,8 @@ void load_textures()
     for (int i = 0; i < ASSET_TILE_COUNT; i++)
         add_tile(static_cast<int>(lum_load_texture(tiles_list[i].file)));
     load_picture_group(ASSET_WORLD_PICTURES, world_picture_handles, ASSET_WORLD_PICTURE_COUNT,
-                       world_picture_mipmaps);
+                       world_picture_mipmaps, world_banner_handles,
+                       static_cast<int>(sizeof world_banner_handles / sizeof world_banner_handles[0]));
     const ASSET_FILE *skies = group_of(ASSET_SKYBOXES, ASSET_SKYBOX_COUNT);
     for (int i = 0; i < ASSET_SKYBOX_COUNT; i++)
         note_skybox_file(i, skies[i].file);
@@ -134,6 +206,8 @@ void load_models()
         glEndList();
         far_model_lists[i] = load_far_model(files[i].file, *model);
         note_far_list(*row.list, far_model_lists[i]);
+        // The list is all that draws the model from here on (the view test reads its radius).
+        model->drop_mesh();
     }
     level_list = glGenLists(1);
 }
