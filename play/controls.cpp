@@ -242,7 +242,7 @@ void poll_gamepad()
     const JOYSTICK_INFO &j = joy[0];
     PAD_STATE s{};
     s.present = true;
-    auto stick = [&j](int n, int *x, int *y) {
+    auto stick = [](const JOYSTICK_INFO &j, int n, int *x, int *y) {
         if (n < 0 || n >= j.num_sticks || n >= MAX_JOYSTICK_STICKS)
             return;
         if (j.stick[n].num_axis > 0)
@@ -250,8 +250,8 @@ void poll_gamepad()
         if (j.stick[n].num_axis > 1)
             *y = j.stick[n].axis[1].pos;
     };
-    stick(pad_map.stick, &s.stick_x, &s.stick_y);
-    stick(pad_map.hat, &s.hat_x, &s.hat_y);
+    stick(j, pad_map.stick, &s.stick_x, &s.stick_y);
+    stick(j, pad_map.hat, &s.hat_x, &s.hat_y);
     for (int b = 0; b < j.num_buttons && b < MAX_JOYSTICK_BUTTONS && b < PAD_BUTTONS; ++b)
         s.button[b] = j.button[b].b != 0;
     pad_state = s;
