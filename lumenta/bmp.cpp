@@ -106,6 +106,37 @@ bool lum_read_bmp_rgb(const char *file, LUM_RGB_IMAGE *image)
     return true;
 }
 
+void lum_soften_row(const unsigned char *up, const unsigned char *row, const unsigned char *down,
+                    unsigned char *out, int w, int bytes)
+{
+    int row_bytes = w * bytes;
+    // Edge pixels and whole edge rows average the neighbours they have.
+    auto edge = [&](int i) {
+        int x = i / bytes;
+        int sum = row[i], n = 1;
+        if (up)
+            sum += up[i], n++;
+        if (down)
+            sum += down[i], n++;
+        if (x > 0)
+            sum += row[i - bytes], n++;
+        if (x + 1 < w)
+            sum += row[i + bytes], n++;
+        out[i] = static_cast<unsigned char>(sum / n);
+    };
+    if (!up || !down || w < 3) {
+        for (int i = 0; i < row_bytes; i++)
+            edge(i);
+        return;
+    }
+    for (int i = 0; i < bytes; i++) {
+        edge(i);
+        edge(row_bytes - bytes + i);
+    }
+    for (int i = bytes; i < row_bytes - bytes; i++)
+        out[i] = static_cast<unsigned char>((row[i] + up[i] + down[i] + row[i - bytes] + row[i + bytes]) / 5);
+}
+
 void lum_soften_rgb(const LUM_RGB_IMAGE &source, LUM_RGB_IMAGE *soft)
 {
     int w = source.width, h = source.height, row_bytes = w * 3;
@@ -114,34 +145,8 @@ void lum_soften_rgb(const LUM_RGB_IMAGE &source, LUM_RGB_IMAGE *soft)
     soft->rgb.resize(source.rgb.size());
     for (int y = 0; y < h; y++) {
         const unsigned char *row = &source.rgb[static_cast<std::size_t>(y) * row_bytes];
-        const unsigned char *up = y > 0 ? row - row_bytes : nullptr;
-        const unsigned char *down = y + 1 < h ? row + row_bytes : nullptr;
-        unsigned char *out = &soft->rgb[static_cast<std::size_t>(y) * row_bytes];
-        // Edge pixels and whole edge rows average the neighbours they have.
-        auto edge = [&](int i) {
-            int x = i / 3;
-            int sum = row[i], n = 1;
-            if (up)
-                sum += up[i], n++;
-            if (down)
-                sum += down[i], n++;
-            if (x > 0)
-                sum += row[i - 3], n++;
-            if (x + 1 < w)
-                sum += row[i + 3], n++;
-            out[i] = static_cast<unsigned char>(sum / n);
-        };
-        if (!up || !down || w < 3) {
-            for (int i = 0; i < row_bytes; i++)
-                edge(i);
-            continue;
-        }
-        for (int i = 0; i < 3; i++) {
-            edge(i);
-            edge(row_bytes - 3 + i);
-        }
-        for (int i = 3; i < row_bytes - 3; i++)
-            out[i] = static_cast<unsigned char>((row[i] + up[i] + down[i] + row[i - 3] + row[i + 3]) / 5);
+        lum_soften_row(y > 0 ? row - row_bytes : nullptr, row, y + 1 < h ? row + row_bytes : nullptr,
+                       &soft->rgb[static_cast<std::size_t>(y) * row_bytes], w, 3);
     }
 }
 

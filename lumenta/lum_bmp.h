@@ -15,6 +15,10 @@ struct LUM_RGB_IMAGE {
 // Reads an uncompressed 24-bit BMP file stored bottom up; false for any other form (and for a
 // file whose rows are not all there), which Allegro's reader is left to read.
 bool lum_read_bmp_rgb(const char *file, LUM_RGB_IMAGE *image);
+// One row of that softening, `bytes` to a pixel, each byte averaged with the same byte of the
+// existing neighbours; up or down is null at the picture's top or bottom edge.
+void lum_soften_row(const unsigned char *up, const unsigned char *row, const unsigned char *down,
+                    unsigned char *out, int w, int bytes);
 // The average of each pixel and its existing four neighbours, as lum_soften_bitmap makes it.
 void lum_soften_rgb(const LUM_RGB_IMAGE &source, LUM_RGB_IMAGE *soft);
 // A new texture (left bound) from the image in the format Allegro's upload gives an RGB bitmap

@@ -193,39 +193,34 @@ void report_loaded(const char *kind, GLuint name, const char *file)
     lum_print("LUM: %s loaded \"%s\"", kind, get_filename(file));
 }
 
-} // namespace
-
-GLuint lum_load_texture(const char *file)
+// Our plain BMPs go straight to OpenGL; anything else goes through Allegro. The messages and
+// log lines are those of the texture loader either way: a picture is a texture.
+GLuint load_texture_file(const char *file, bool mipmaps)
 {
     LUM_RGB_IMAGE image;
     if (lum_read_bmp_rgb(file, &image)) {
-        if (GLuint name = lum_upload_rgb(image, true)) {
+        if (GLuint name = lum_upload_rgb(image, mipmaps)) {
             report_loaded("TEXT", name, file);
             return name;
         }
     }
     BITMAP *bitmap = load_existing_bitmap(file, "lum_load_texture");
-    GLuint name = make_texture(bitmap, file, "lum_load_texture");
+    GLuint name = make_texture(bitmap, file, "lum_load_texture", mipmaps);
     destroy_bitmap(bitmap);
     report_loaded("TEXT", name, file);
     return name;
 }
 
+} // namespace
+
+GLuint lum_load_texture(const char *file)
+{
+    return load_texture_file(file, true);
+}
+
 GLuint lum_load_picture(const char *file)
 {
-    LUM_RGB_IMAGE image;
-    if (lum_read_bmp_rgb(file, &image)) {
-        if (GLuint name = lum_upload_rgb(image, false)) {
-            report_loaded("TEXT", name, file);
-            return name;
-        }
-    }
-    // The messages and log lines are those of the texture loader: a picture is a texture.
-    BITMAP *bitmap = load_existing_bitmap(file, "lum_load_texture");
-    GLuint name = make_texture(bitmap, file, "lum_load_texture", false);
-    destroy_bitmap(bitmap);
-    report_loaded("TEXT", name, file);
-    return name;
+    return load_texture_file(file, false);
 }
 
 namespace {
@@ -281,38 +276,11 @@ template <class D> void soften_into(BITMAP *source, BITMAP *soft)
 // colour) is then set to 0, as makecol32 leaves it.
 void soften_bytes(BITMAP *source, BITMAP *soft, int bytes, int r_shift, int g_shift, int b_shift)
 {
-    int w = source->w, h = source->h, row_bytes = w * bytes;
+    int w = source->w, h = source->h;
     for (int y = 0; y < h; y++) {
-        const unsigned char *row = source->line[y];
-        const unsigned char *up = y > 0 ? source->line[y - 1] : nullptr;
-        const unsigned char *down = y + 1 < h ? source->line[y + 1] : nullptr;
         unsigned char *out = soft->line[y];
-        // Edge pixels of the row and whole edge rows average fewer neighbours.
-        auto edge = [&](int i) {
-            int x = i / bytes;
-            int sum = row[i], n = 1;
-            if (up)
-                sum += up[i], n++;
-            if (down)
-                sum += down[i], n++;
-            if (x > 0)
-                sum += row[i - bytes], n++;
-            if (x + 1 < w)
-                sum += row[i + bytes], n++;
-            out[i] = static_cast<unsigned char>(sum / n);
-        };
-        if (!up || !down || w < 3) {
-            for (int i = 0; i < row_bytes; i++)
-                edge(i);
-        } else {
-            for (int i = 0; i < bytes; i++) {
-                edge(i);
-                edge(row_bytes - bytes + i);
-            }
-            for (int i = bytes; i < row_bytes - bytes; i++)
-                out[i] = static_cast<unsigned char>(
-                    (row[i] + up[i] + down[i] + row[i - bytes] + row[i + bytes]) / 5);
-        }
+        lum_soften_row(y > 0 ? source->line[y - 1] : nullptr, source->line[y],
+                       y + 1 < h ? source->line[y + 1] : nullptr, out, w, bytes);
         if (bytes == 4) {
             int unused = 6 - (r_shift + g_shift + b_shift) / 8;
             for (int x = 0; x < w; x++)

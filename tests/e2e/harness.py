@@ -360,24 +360,29 @@ class Game:
 
     def point(self, x, y, timeout=PATIENCE):
         """Moves the pointer and waits until the menu draws its arrow at the new place."""
+        # The arrow's tip and shaft, just below and right of the pointer's hot spot.
+        self._move_until_seen(x, y, (x + 1, y + 4, 10, 14), timeout,
+                              "the menu pointer at (%d, %d)" % (x, y))
+
+    def _move_until_seen(self, x, y, box, timeout, what):
+        """Moves the pointer to (x, y) and waits until the picture in box (x, y, w, h) differs
+        from the one before the move. Nothing to wait for when the pointer is there already."""
         before = self.move(x, y)
         if before is None:
             return
-        # The arrow's tip and shaft, just below and right of the pointer's hot spot.
-        box = (x + 1, y + 4, 10, 14)
         moved = [time.time()]
 
-        def drawn(f):
+        def seen(f):
             if f.diff(before, *box) > LIT:
                 return True
-            # A move the game took before its window had the pointer (or as a relative one)
-            # is caught up by moving again.
+            # A move the game took before its window had the pointer, or as a relative one
+            # after the editor's free camera, is caught up by moving again.
             if time.time() - moved[0] > 2:
                 self.xdo("mousemove", "--window", self.window, x + 1, y)
                 self.xdo("mousemove", "--window", self.window, x, y)
                 moved[0] = time.time()
             return False
-        self.wait_frame(drawn, timeout, "the menu pointer at (%d, %d)" % (x, y))
+        self.wait_frame(seen, timeout, what)
 
     def park(self, timeout=PATIENCE):
         """Takes the pointer off every menu item and lets a lit item go dim again. The fade
@@ -397,20 +402,7 @@ class Game:
         box = (x + 4, y + 4, w // 2 - 12, h - 8)
         if self.pointer is None or (x <= self.pointer[0] < x + w and y <= self.pointer[1] < y + h):
             self.park(timeout)
-        before = self.move(cx, cy)
-        moved = [time.time()]
-
-        def lit(f):
-            if f.diff(before, *box) > LIT:
-                return True
-            # After the editor's free camera the game may have taken the move as a relative
-            # one; moving again lets it catch up with the server's pointer.
-            if time.time() - moved[0] > 2:
-                self.xdo("mousemove", "--window", self.window, cx + 1, cy)
-                self.xdo("mousemove", "--window", self.window, cx, cy)
-                moved[0] = time.time()
-            return False
-        self.wait_frame(lit, timeout, "the item at (%d, %d) to light up" % (cx, cy))
+        self._move_until_seen(cx, cy, box, timeout, "the item at (%d, %d) to light up" % (cx, cy))
 
     def click(self, x, y, item=None, until=None, what=None, timeout=PATIENCE):
         """A left click the game cannot miss.
