@@ -49,6 +49,25 @@ def press(game, *keys):
     game.key(*keys, frames=2, hold=0.1)
 
 
+def toggle(game, key, shown, what):
+    """Presses a key that switches a view or panel until the switch shows. A press the loaded
+    game missed is made again, only after the screen has had ample time to show the first."""
+    for attempt in range(3):
+        press(game, key)
+        try:
+            game.wait_frame(shown, 15, what)
+            return
+        except AssertionError:
+            if attempt == 2:
+                raise
+
+
+def red_bar(f):
+    """The light panel's red bar, lit at its middle."""
+    r, g, b = f.pixel(CX + 70, CY + 20)
+    return r > 120 and r > b
+
+
 def build_level(game):
     """The cursor starts at (0, 0, 0)."""
     press(game, "Right", "Right")
@@ -138,12 +157,13 @@ class EditorRoundTrip(unittest.TestCase):
             game.wait_frame(lambda f: f.diff(shown, 0, 0, W, H) > 5, what="the camera to turn")
             game.frames_pass(3, 5, required=False)
             free = game.capture("editor_free_camera")
-            press(game, "c")
+            free_shown = game.grab()
+            toggle(game, "c", lambda f: f.diff(free_shown, 0, 0, W, H) > 5, "the top view again")
             self.assertGreater(abs(mean_brightness(free) - mean_brightness(top)), 0.001,
                                "the free camera shows the same picture as the top view")
 
             # Light panel: the primary light's red goes from 1.0 down four steps to 0.8.
-            press(game, "l")
+            toggle(game, "l", red_bar, "the light panel")
             press(game, "Down", "Down", "Down", "Down")
             panel = game.capture("editor_light_panel")
             press(game, "l")
