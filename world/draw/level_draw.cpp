@@ -64,6 +64,11 @@ void draw_world()
     glDisable(GL_BLEND);
     glCallList(level_list);
     draw_waiting_sky();
+    // The blocks and the sky are most of the frame's pixels. Handing them to the renderer now
+    // lets a renderer that fills on threads of its own (as the software one does) fill them
+    // while this thread is still sending the models and effects, instead of only once the
+    // whole frame has been sent; the picture is the same.
+    glFlush();
     draw_poison();
     draw_enemies();
     draw_player(&player);
