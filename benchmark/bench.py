@@ -165,6 +165,14 @@ def logic(args, work, bench_dir):
     return rows
 
 
+def renderer_threads():
+    """The software renderer fills on one thread a core (at most 16) unless told otherwise; the
+    frame ratios depend on it, as the game's own thread does not share out."""
+    if os.environ.get("LP_NUM_THREADS"):
+        return int(os.environ["LP_NUM_THREADS"])
+    return min(len(os.sched_getaffinity(0)), 16)
+
+
 def ratio(a, b):
     return a / b if a and b else 0.0
 
@@ -181,6 +189,7 @@ def print_table(result):
                   s["peak_memory_kb"] / 1024, ratio(s["peak_memory_kb"], s["bare_peak_memory_kb"]),
                   s["bare_peak_memory_kb"] / 1024))
     print("\n=== Frames (fps, 99th-percentile frame ms, ratio to clear-and-flip, to the bare grid) ===")
+    print("%d cores; the renderer fills on %d threads" % (result["cores"], result["renderer_threads"]))
     header = "%-22s" % "scene"
     for size in sizes:
         header += " | %-9s %7s %6s %6s" % (size, "p99 ms", "/clear", "/bare")
@@ -236,6 +245,8 @@ def main(argv):
     parser.add_argument("--seconds", type=float, default=3.0, help="per scene")
     parser.add_argument("--runs", type=int, default=0, help="start-up runs (default 5, quick 1)")
     parser.add_argument("--shots", default="", help="save pictures of every level scene here")
+    parser.add_argument("--renderer-threads", type=int, default=0,
+                        help="threads the software renderer fills with (default: one a core)")
     args = parser.parse_args(argv[1:])
     if not args.runs:
         args.runs = 1 if args.quick else 5
@@ -244,6 +255,8 @@ def main(argv):
     out = os.path.abspath(args.out)
     if os.path.exists(out) and not os.environ.get("VORLAN_BENCH_INSIDE"):
         os.unlink(out) # a file left by an earlier run must not pass for this one's
+    if args.renderer_threads:
+        os.environ["LP_NUM_THREADS"] = str(args.renderer_threads)
     under_x([os.path.abspath(argv[0])] + argv[1:])
 
     build = os.path.abspath(args.build)
@@ -255,7 +268,9 @@ def main(argv):
         os.environ[variable] = os.path.join(work, "home", folder)
     try:
         sizes = args.sizes.split(",")
-        result = {"sizes": sizes, "quick": args.quick, "startup": {}, "frames": {}}
+        result = {"sizes": sizes, "quick": args.quick, "startup": {}, "frames": {},
+                  "cores": len(os.sched_getaffinity(0)),
+                  "renderer_threads": renderer_threads()}
         counting = shutil.which("valgrind") is not None and not args.quick
         for size in sizes:
             print("measuring %s ..." % size, flush=True)
