@@ -223,6 +223,8 @@ const char *lum_write_path(const char *name, char *out, std::size_t size)
 
 const char *lum_config_path(const char *name, char *out, std::size_t size)
 {
+    if (!name)
+        name = ""; // as the other path calls take it
     lum_write_path(name, out, size);
     if (!installed || !out[0] || is_file(out))
         return out;

@@ -169,6 +169,9 @@ TEST_F(Paths, SettingsAreSeededOnceFromTheShippedDefaults)
               (dir / "config/vorlan/other.ini").string());
     EXPECT_FALSE(fs::exists(dir / "config/vorlan/other.ini"));
     EXPECT_FALSE(fs::exists(mine + ".new"));
+    // No name at all names no settings file and copies nothing.
+    lum_config_path(nullptr, out, sizeof out);
+    EXPECT_FALSE(fs::is_regular_file(out));
 }
 
 TEST_F(Paths, ListingsReadThePlayersDirectoryFirst)

@@ -5,7 +5,6 @@ it refused, and goes on."""
 import os
 import re
 import shutil
-import subprocess
 import sys
 import time
 import unittest

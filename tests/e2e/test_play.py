@@ -8,7 +8,6 @@ game is over, Esc, Y.
 import os
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import (Game, ARTIFACTS, CORRIDOR, HARNESS, NULL_SOUND, banner_text,  # noqa: E402
