@@ -52,6 +52,15 @@ def leave_with(game, key):
         game.xdo("keyup", key, check=False)
 
 
+def close_to_exit_screen(game):
+    """Clicks the close button in a menu and waits for the closing picture, a night sky far
+    darker than any menu: a key pressed before it shows would go to the menu instead."""
+    menu = game.grab().brightness(0, 0, W, H)
+    game.close_button()
+    game.wait_frame(lambda f: f.brightness(0, 0, W, H) < menu - 0.15 * 255,
+                    what="the exit screen")
+
+
 def start_level(game):
     game.start(binary=HARNESS)
     game.wait_title("Vorlan v1.5")
@@ -125,8 +134,7 @@ class CloseButton(unittest.TestCase):
             g.wait_title("Vorlan v1.5")
             time.sleep(0.5)
             menu = g.capture("desktop_close_menu_before")
-            g.close_button()
-            time.sleep(1.0)
+            close_to_exit_screen(g)
             self.assertTrue(g.running(), "the exit screen waits for a key")
             credits = g.capture("desktop_close_menu_exit_screen")
             # The closing picture is a night sky in a black frame; the menu is a bright day.
@@ -219,8 +227,7 @@ class Window(unittest.TestCase):
             self.assertTrue(notice, "no capture during loading showed PLEASE WAIT...")
             # Nothing but the notice is on the loading screen.
             self.assertEqual(fraction(notice[0], "640x200+0+0", "r+g+b>0.1"), 0.0)
-            g.close_button()
-            time.sleep(0.5)
+            close_to_exit_screen(g)
             self.assertEqual(leave_with(g, "space"), 0)
             log = g.read("lum_console.log")
             self.assertNotIn("Sound card not available", log)
