@@ -389,6 +389,10 @@ class Game:
         takes 20 logic steps, which the game's clock runs in 0.57 s; the new pictures after it
         show that the game has drawn the end of the fade. The arrow drawn at the corner shows
         that the game saw the move (one made before its window took the pointer is lost)."""
+        # Through a spot beside the corner first: the change point() waits for can also be the
+        # menu's own first pictures, grabbed before a move the game lost; the move on from there
+        # starts from a settled picture, so the change it waits for is the arrow itself.
+        self.point(PARK[0] + 40, PARK[1], timeout)
         self.point(*PARK, timeout)
         time.sleep(0.8)
         self.frames_pass(2, timeout)
