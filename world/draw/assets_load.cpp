@@ -57,9 +57,6 @@ const MODEL_ROW model_rows[ASSET_MODEL_COUNT] = {
     {&hourglass_model, &hourglass_list, "Unable to create model for the hourglass!"},
 };
 
-// The far versions' lists, in the same order; 0 where a model has none.
-unsigned int far_model_lists[ASSET_MODEL_COUNT];
-
 // Compiles the far version of a model, NAME_far.mdl beside NAME.mdl, with the model's own
 // pictures; 0 when there is none.
 unsigned int load_far_model(const char *file, const Model &model)
@@ -204,8 +201,7 @@ void load_models()
         glNewList(*row.list, GL_COMPILE);
         model->draw();
         glEndList();
-        far_model_lists[i] = load_far_model(files[i].file, *model);
-        note_far_list(*row.list, far_model_lists[i]);
+        note_far_list(*row.list, load_far_model(files[i].file, *model));
         // The list is all that draws the model from here on (the view test reads its radius).
         model->drop_mesh();
     }
@@ -214,15 +210,13 @@ void load_models()
 
 void unload_models()
 {
-    for (int i = 0; i < ASSET_MODEL_COUNT; i++) {
-        const MODEL_ROW &row = model_rows[i];
+    for (const MODEL_ROW &row : model_rows) {
+        if (unsigned int far_list = far_list_of(*row.list))
+            glDeleteLists(far_list, 1);
         note_far_list(*row.list, 0);
         delete *row.model;
         *row.model = nullptr;
         glDeleteLists(*row.list, 1);
-        if (far_model_lists[i])
-            glDeleteLists(far_model_lists[i], 1);
-        far_model_lists[i] = 0;
     }
     glDeleteLists(level_list, 1);
 }

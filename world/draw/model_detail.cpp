@@ -39,12 +39,18 @@ void note_far_list(unsigned int list, unsigned int far_list)
         *free_row = FAR_LIST{list, far_list};
 }
 
+unsigned int far_list_of(unsigned int list)
+{
+    for (const FAR_LIST &row : far_lists)
+        if (row.list == list && list != 0)
+            return row.far_list;
+    return 0;
+}
+
 unsigned int list_for_distance(unsigned int list, float x, float y, float z, float reach)
 {
     if (sphere_pixels(x, y, z, reach) >= FAR_PIXELS)
         return list;
-    for (const FAR_LIST &row : far_lists)
-        if (row.list == list && row.far_list != 0)
-            return row.far_list;
-    return list;
+    unsigned int far_list = far_list_of(list);
+    return far_list != 0 ? far_list : list;
 }
