@@ -206,11 +206,7 @@ void place_on_path(int frame, float z)
 
 void start_level(const char *path)
 {
-    bench_start_level(path);
-    start_level_lights();
-    compile_level_list();
-    camera_fov = 60.0f;
-    game_ticks = 0;
+    bench_start_level(path, true);
 }
 
 // Saves the picture drawn so far as a BMP in the shots folder.

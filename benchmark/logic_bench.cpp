@@ -1,11 +1,13 @@
 // The benchmark's logic fixture: a level run with every effect pool kept full.
 #include "benchmark/logic_bench.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include "lumenta/game_state.h"
 #include "play/play_level.h"
+#include "play/run_start.h"
 #include "world/assets.h"
 #include "world/camera.h"
 #include "world/effects.h"
@@ -13,26 +15,16 @@
 #include "world/level.h"
 #include "world/player.h"
 
-void bench_start_level(const char *path)
+void bench_start_level(const char *path, bool window)
 {
-    reset_player_for_play(&player);
-    editor_mode = false;
-    free_play = false;
-    camera_mode = CAMERA_CHASE;
-    camera_follow = false;
-    // Loading draws the goodies' spins from the game's generator; the pools are filled from
-    // the runtime's, outside the steps.
-    seed_game_random(1);
+    RUN_START start;
+    start.level = path;
+    start.purpose = RUN_BENCHMARK;
+    start.window = window;
+    start.seed = 1;
+    start_run(start);
+    // The pools are filled from the runtime's generator, outside the steps.
     std::srand(1);
-    reset_world();
-    load_level(path);
-    reset_play_latches();
-    get_ready = false;
-    quit_prompt = false;
-    record_entry = false;
-    game_over = false;
-    level_finished = false;
-    timer_paused = false;
 }
 
 namespace {
@@ -60,8 +52,14 @@ void bench_fill_pools()
     }
     while (alive_in(explosions) < BENCH_EXPLOSIONS)
         add_explosion(1.0f + spread(800), 1.0f + spread(800), 1.5f, 0.5f, 1.0f, 1.0f, 0.5f, 0.0f);
-    while (alive_in(poison) < BENCH_PUDDLES)
-        add_poison(0.5f + spread(900), 0.5f + spread(900), 1.0f);
+    // Puddles keep off the player: the scene measures a living player's step, and one standing
+    // in poison would die and skip most of it.
+    while (alive_in(poison) < BENCH_PUDDLES) {
+        float x = 0.5f + spread(900), y = 0.5f + spread(900);
+        if (std::fabs(x - player.x) < 1.5f && std::fabs(y - player.y) < 1.5f)
+            continue;
+        add_poison(x, y, 1.0f);
+    }
 }
 
 extern "C" void bench_logic_step()

@@ -17,13 +17,14 @@
 #include "lumenta/lum_quit.h"
 #include "menus/screens.h"
 #include "play/play_level.h"
+#include "play/run_start.h"
 #include "world/assets.h"
 
 #define EPISODE_MAX_LIVES 5
 #define EPISODE_DEFAULT_LIVES 2
 #define LEVEL_PATH_SIZE 512
 
-void (*episode_play_level)(const char *path) = play_level;
+void (*episode_play_level)(const RUN_START &start) = play_level;
 void (*episode_end_hook)() = episode_end_screen;
 
 namespace {
@@ -38,12 +39,6 @@ bool regular_file(const char *path)
     char real[LUM_PATH_SIZE];
     return path[0] != '\0' && stat(lum_read_path(path, real, sizeof real), &st) == 0 &&
            S_ISREG(st.st_mode);
-}
-
-void prepare_player(int lives)
-{
-    reset_player_for_play(&player);
-    player.lives = lives;
 }
 
 } // namespace
@@ -127,7 +122,6 @@ void play_episode(const char *path)
     }
     episode_known = stat(real, &playing_episode) == 0;
     int lives = episode_start_lives(get_config_int("global", "lifes", EPISODE_DEFAULT_LIVES));
-    prepare_player(lives);
     user_quit = false;
 
     // A game over left from an earlier run must not hide this episode's end.
@@ -136,12 +130,17 @@ void play_episode(const char *path)
     char level_path[LEVEL_PATH_SIZE];
     for (int n = 1;; n++) {
         bool last = !episode_level_path(n, level_path, sizeof level_path);
-        if (!last)
-            episode_play_level(level_path);
-        int kept = player.lives;
+        if (!last) {
+            RUN_START start;
+            start.level = level_path;
+            start.lives = lives;
+            start.free_play = free_play;
+            start.in_episode = true;
+            episode_play_level(start);
+            lives = player.lives; // the next level starts afresh with the lives this one left
+        }
         if (game_over || user_quit || lum_leaving())
             last = true;
-        prepare_player(kept); // a fresh player for the next level, with the lives it earned
         lum_clear_keyboard();
         if (last)
             break;

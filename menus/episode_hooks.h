@@ -1,7 +1,8 @@
 // What an episode calls to play a level and to show its end; tests put their own in place.
 #pragma once
 
-extern void (*episode_play_level)(const char *path);  // play_level unless replaced
+struct RUN_START;
+extern void (*episode_play_level)(const RUN_START &start);  // play_level unless replaced
 extern void (*episode_end_hook)();                    // episode_end_screen unless replaced
 
 // Lives at the start of an episode for its "lifes" value: at most 5, never below 0.

@@ -4,6 +4,8 @@
 #include "menus/menu_loop.h"
 #include "menus/screens.h"
 #include "play/play_level.h"
+#include "play/run_start.h"
+#include "world/level.h"
 #include "world/player.h"
 
 int single_level_menu()
@@ -15,8 +17,10 @@ int single_level_menu()
 
     const char *chosen = file_picker_choice();
     if (menu_result == MENU_SINGLE_LEVEL_OK && chosen[0] != '\0') {
-        reset_player_for_play(&player);
-        play_level(chosen);
+        RUN_START start;
+        start.level = chosen;
+        start.free_play = free_play;
+        play_level(start);
     }
     lum_clear_keyboard();
     return menu_result;

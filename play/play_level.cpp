@@ -11,6 +11,7 @@
 #include "play/frame.h"
 #include "play/records.h"
 #include "play/replay_run.h"
+#include "play/run_start.h"
 #include "play/screenshot.h"
 #include "lumenta/game_state.h"
 #include "lumenta/lum_console.h"
@@ -172,8 +173,16 @@ void move_banners()
         update_float_panel(&float_panels[PANEL_GET_READY], -3.0f, -1.0f, 1.0f, 3.0f, 50.0f);
 }
 
+} // namespace
+
+void reset_play_latches()
+{
+    run_exit = false;
+    tilde_latch = c_latch = l_latch = f1_latch = space_latch = p_latch = lum_latch{};
+}
+
 // The skip marker is named after the level file itself, extension included.
-bool skip_marker_exists()
+bool level_skip_marker_exists()
 {
     char level[sizeof current_level_path + 1];
     std::size_t n = strnlen(current_level_path, sizeof current_level_path);
@@ -185,63 +194,6 @@ bool skip_marker_exists()
     return lum_file_exists(lum_read_path(marker, real, sizeof real));
 }
 
-} // namespace
-
-void reset_play_latches()
-{
-    run_exit = false;
-    tilde_latch = c_latch = l_latch = f1_latch = space_latch = p_latch = lum_latch{};
-}
-
-void start_level_world(const char *path, std::uint32_t seed)
-{
-    reset_world();
-    // Seeded before the load: the goodies' spin angles are drawn as they are added.
-    seed_game_random(seed);
-    load_level(path);
-
-    player_start[0] = player.x;
-    player_start[1] = player.y;
-    player_start[2] = player.z;
-    player_start[3] = player.heading;
-
-    reset_play_latches();
-    game_over = false;
-    level_finished = false;
-}
-
-void start_level_run(const char *path)
-{
-    editor_mode = false;
-    start_level_lights();
-
-    // Finishing the level offers its time as a record; a replay being watched offers none.
-    level_finish_hook = replay_watching() ? nullptr : offer_record;
-    start_level_world(path, replay_run_seed());
-    compile_level_list();
-
-    load_record(&current_record);
-
-    camera_fov = 60.0f;
-    // Every run starts behind the player, whatever camera the editor or the last run left.
-    camera_mode = CAMERA_CHASE;
-    camera_follow = false;
-    get_ready = !replay_watching();
-    quit_prompt = false;
-    skip_available = false;
-    if (skip_marker_exists())
-        skip_available = true;
-
-    timer_paused = false;
-    record_entry = false;
-    start_run_replay();
-
-    play_random_music();
-
-    clock_minutes = 0;
-    clock_seconds = 0;
-    game_ticks = 0;
-}
 
 void leave_level_run()
 {
@@ -333,9 +285,9 @@ bool play_logic_pass()
     return run_exit;
 }
 
-void play_level(const char *path)
+void play_level(const RUN_START &start)
 {
-    start_level_run(path);
+    start_run(start);
     for (;;) {
         allow_focus_pause(game_options.pause_unfocused && !record_entry);
         settle_focus_pause();

@@ -12,23 +12,22 @@ extern bool user_quit;
 extern bool skip_available;
 extern bool record_entry;
 
-void play_level(const char *path);
-// Set-up steps of a run up to the loop (no music when no tune is listed).
-void start_level_run(const char *path);
+struct RUN_START;
+// Starts the run (start_run) and plays it until it is left.
+void play_level(const RUN_START &start);
+// Whether the level being started has a skip marker (finished before).
+bool level_skip_marker_exists();
 // One logic step of the run; returns true when the run's exit flag is set.
 bool play_step();
 // The logic half of one loop pass: the burst of pending steps, then the pause key (P acts even
 // while paused). Returns true when the run's exit flag is set.
 bool play_logic_pass();
-// Press latches of one run, cleared by start_level_run.
+// Press latches of one run, cleared by start_run.
 void reset_play_latches();
 // Whether the step's actions hold one.
 bool input_has(const PLAY_INPUT &in, PLAY_ACTION action);
 // The world's part of one logic step, driven by the given actions (the jump fires as it is
 // pressed): the step's own when playing, a recording's when a replay is watched.
 void play_world(const PLAY_INPUT &in);
-// The world's half of the set-up: the level loaded with the game's generator seeded, the player's
-// start, latches and the finished and game-over flags. Needs no window.
-void start_level_world(const char *path, std::uint32_t seed);
 // Sets the run's exit flag: the loop leaves after this step.
 void leave_level_run();

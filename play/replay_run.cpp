@@ -12,6 +12,7 @@
 #include <allegro.h>
 #include "play/controls.h"
 #include "play/records.h"
+#include "play/run_start.h"
 #include "lumenta/game_state.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_math.h"
@@ -40,7 +41,6 @@ lum_latch g_latch, r_latch;
 char split[16];
 bool split_ahead = false;
 int split_timer = 0;
-std::uint32_t run_seed = 0;  // what the generator was seeded with as the run started
 
 // What the recorder and the verifier both follow through the steps of a run.
 struct RUN_TRACK {
@@ -139,48 +139,31 @@ const char *check_level_of(const REPLAY &r)
     return nullptr;
 }
 
+// After watching from the banner the player's own run starts again exactly as it first did.
 void restart_fresh_run()
 {
-    char level[sizeof current_level_path + 1];
-    std::size_t n = strnlen(current_level_path, sizeof current_level_path);
-    std::memcpy(level, current_level_path, n);
-    level[n] = '\0';
-    watching = false;
-    watching_from_banner = false;
-    finish_writes_skip_marker = true;
-    start_level_run(level);
+    RUN_START again = last_played_start();
+    start_run(again);
 }
 
 } // namespace
-
-std::uint32_t replay_run_seed()
-{
-    static std::uint32_t count = 0;
-    run_seed = watching ? watched.seed
-                        : static_cast<std::uint32_t>(std::time(nullptr)) * 2654435761u ^
-                              static_cast<std::uint32_t>(std::rand()) ^ (++count * 40503u);
-    return run_seed;
-}
 
 bool replay_watching()
 {
     return watching;
 }
 
-void watch_replay(const REPLAY &r)
+void start_run_replay(const RUN_START &s)
 {
-    if (&r != &watched)
-        watched = r;
-    watching = true;
+    watching = s.purpose == RUN_WATCH && s.watch;
+    watching_from_banner = watching && s.back_to_play;
+    if (watching && s.watch != &watched)
+        watched = *s.watch;
     watch_pos = 0;
-}
-
-void start_run_replay()
-{
-    recording.seed = run_seed;
+    recording.seed = s.seed;
     split_timer = 0;
+    split[0] = '\0';
     g_latch = r_latch = lum_latch{};
-    finish_writes_skip_marker = !watching;
 
     lum_copy(recording.level, current_level_path, sizeof recording.level);
     recording.level_crc = 0;
@@ -193,7 +176,11 @@ void start_run_replay()
     recording.steps = 0;
     recording.fruit_count = 0;
     recording.finish_minutes = recording.finish_seconds = 0;
-    recording_on = !watching && replay_level_name_ok(recording.level);
+    // Only a player's own run is kept; test-play, watching and the benchmark leave no file.
+    recording_on = s.purpose == RUN_PLAY && replay_level_name_ok(recording.level);
+    have_best = have_author = false;
+    if (!s.window)
+        return;
 
     char name[1024];
     replay_file_name(name, sizeof name, current_level_path);
@@ -233,13 +220,13 @@ bool replay_keys()
         ghost_on = !ghost_on;
     if (get_ready && have_best && !watching && !typing &&
         lum_latch_fires(&r_latch, key[KEY_R] != 0)) {
-        char level[sizeof current_level_path + 1];
-        std::size_t n = strnlen(current_level_path, sizeof current_level_path);
-        std::memcpy(level, current_level_path, n);
-        level[n] = '\0';
-        watch_replay(best);
-        watching_from_banner = true;
-        start_level_run(level);
+        static REPLAY shown;  // best is reloaded by the start, so the watched run is a copy
+        shown = best;
+        RUN_START watch = last_played_start();
+        watch.purpose = RUN_WATCH;
+        watch.watch = &shown;
+        watch.back_to_play = true;
+        start_run(watch);
         clear_play_input();
         return true;
     }
@@ -254,7 +241,6 @@ bool replay_keys()
             restart_fresh_run();
         } else {
             watching = false;
-            finish_writes_skip_marker = true;
             leave_level_run();
         }
         return true;
@@ -272,16 +258,14 @@ int play_replay_file(const char *path)
         lum_print("The replay \"%s\" %s", get_filename(path), why);
         return 2;
     }
-    reset_player_for_play(&player);
-    player.lives = watched.start_lives;
-    free_play = watched.free_play;
-    watch_replay(watched);
-    watching_from_banner = false;
     char level[REPLAY_NAME_SIZE];
     lum_copy(level, watched.level, sizeof level);
-    play_level(level);
+    RUN_START watch;
+    watch.level = level;
+    watch.purpose = RUN_WATCH;
+    watch.watch = &watched;
+    play_level(watch);
     watching = false;
-    finish_writes_skip_marker = true;
     return 0;
 }
 
@@ -295,23 +279,22 @@ void simulate_run(const char *level, std::uint32_t seed, int lives, bool free,
     file_crc32(read_place(level, real, sizeof real), &sim->level_crc);
     sim->start_lives = lives;
     sim->free_play = free;
-    reset_player_for_play(&player);
-    player.lives = lives;
-    free_play = free;
-    void (*old_hook)() = level_finish_hook;
-    level_finish_hook = nullptr;
-    finish_writes_skip_marker = false;
     char path[REPLAY_NAME_SIZE];
     lum_copy(path, level, sizeof path);
-    start_level_world(path, seed);
+    RUN_START verify;
+    verify.level = path;
+    verify.purpose = RUN_VERIFY;
+    verify.window = false;
+    verify.seed = seed;
+    verify.lives = lives;
+    verify.free_play = free;
+    start_run(verify);
 
     RUN_TRACK t = track_start();
     for (int i = 0; i < count && i < REPLAY_MAX_STEPS && sim->outcome == REPLAY_UNFINISHED; ++i) {
         play_world(replay_input(keys[i]));
         track_step(&t, sim, keys[i]);
     }
-    level_finish_hook = old_hook;
-    finish_writes_skip_marker = true;
 }
 
 int verify_replay(const REPLAY &r, char *line, int size)

@@ -5,12 +5,12 @@
 #include "play/play_level.h"
 #include "play/replay.h"
 
-// The seed of the run about to start: the watched replay's, otherwise a fresh one.
-std::uint32_t replay_run_seed();
 // True while the run plays a replay back instead of reading the keyboard.
 bool replay_watching();
-// After the level of a run is loaded: starts recording and loads the level's best and author runs.
-void start_run_replay();
+struct RUN_START;
+// The replay's part of a run's start, after the level is loaded: watching s.watch or recording
+// a player's run, and with a window the level's best and author runs.
+void start_run_replay(const RUN_START &s);
 // One world step of the run: the keys from the keyboard (or the replay being watched), the world
 // stepped, the step recorded; fruit splits and the finished run's files.
 void run_world_step(const PLAY_INPUT &live);
@@ -18,8 +18,6 @@ void run_world_step(const PLAY_INPUT &live);
 // Returns true when the step's keys were used up here.
 bool replay_keys();
 
-// The next level run plays r back.
-void watch_replay(const REPLAY &r);
 // vorlan --replay FILE: plays the replay back in the game window; the exit status.
 int play_replay_file(const char *path);
 

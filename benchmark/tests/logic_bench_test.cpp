@@ -48,23 +48,28 @@ TEST(LogicBench, FullPoolsStayFullAndTheLevelIsTheWorstCase)
     EXPECT_EQ(blocks, 500);
 }
 
-// The checksums were taken from the logic as it was before any speed work; a change of
-// outcome anywhere in the step (a particle bouncing off a different face, one random number
+// The checksums were taken from the logic as it was before any speed work (the full-pools one
+// again once the scene kept its puddles off a player who now respawns at his start); a change
+// of outcome anywhere in the step (a particle bouncing off a different face, one random number
 // more or less) changes them.
 TEST(LogicBench, StepsGiveTheSameTablesBitForBit)
 {
     struct CASE { bool full; int steps; unsigned long long checksum; };
     const CASE cases[] = {
-        {true, 300, 0x2a8e4b521fb74abfull},
+        {true, 300, 0x422f36953f09c79bull},
         {false, 300, 0xd25be3bd3151493eull},
     };
     for (const CASE &c : cases) {
         start();
+        int dead_steps = 0;
         for (int i = 0; i < c.steps; i++) {
             if (c.full)
                 bench_fill_pools();
             bench_logic_step();
+            dead_steps += player.alive ? 0 : 1;
         }
+        // The scene measures a living player's step: one dying would skip most of its work.
+        EXPECT_EQ(dead_steps, 0) << "full pools " << c.full;
         unsigned long long sum = bench_world_checksum();
         EXPECT_EQ(sum, c.checksum) << std::hex << "full pools " << c.full << ": 0x" << sum;
     }

@@ -14,6 +14,9 @@
 #include "play/play_level.h"
 #include "menus/episode.h"
 #include "menus/episode_hooks.h"
+#include "play/run_start.h"
+#include "world/level_file.h"
+#include "world/world_start.h"
 #include "world/level.h"
 
 namespace {
@@ -35,9 +38,18 @@ struct OUTCOME {
 };
 std::vector<OUTCOME> outcomes;
 
-void fake_play_level(const char *path)
+// Starts the world as the real run does (an empty level stands in for the file).
+void fake_play_level(const RUN_START &start)
 {
-    played.push_back(PLAYED{path, player.lives, player.longjump});
+    static LEVEL_DATA empty;
+    WORLD_START w;
+    w.level = start.level;
+    w.data = &empty;
+    w.lives = start.lives;
+    w.free_play = start.free_play;
+    start_world(w);
+    EXPECT_TRUE(start.in_episode);
+    played.push_back(PLAYED{start.level, player.lives, player.longjump});
     game_over = false;
     for (const OUTCOME &o : outcomes) {
         if (o.level != static_cast<int>(played.size()))

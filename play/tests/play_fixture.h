@@ -14,6 +14,7 @@
 #include "lumenta/game_state.h"
 #include "play/play_level.h"
 #include "play/records.h"
+#include "play/run_start.h"
 #include "play/timers.h"
 #include "world/enemies.h"
 #include "world/goodies.h"
@@ -111,7 +112,13 @@ protected:
         save_level(path);
     }
 
-    void start(const char *path = "levels/test.lvl") { start_level_run(path); }
+    void start(const char *path = "levels/test.lvl", int lives = SINGLE_LEVEL_LIVES)
+    {
+        RUN_START s;
+        s.level = path;
+        s.lives = lives;
+        start_run(s);
+    }
 
     // One logic step with the given keys held for it; the keys are released afterwards.
     bool step_with(std::initializer_list<int> keys)

@@ -87,9 +87,13 @@ struct BUSY_SEEN {
 std::vector<std::uint64_t> play_busy(std::uint32_t seed, const std::vector<unsigned char> &keys,
                                      bool draw_others, BUSY_SEEN *seen)
 {
-    reset_player_for_play(&player);
-    player.lives = 5;
-    start_level_world("levels/busy.lvl", seed);
+    RUN_START start;
+    start.level = "levels/busy.lvl";
+    start.purpose = RUN_VERIFY;
+    start.window = false;
+    start.seed = seed;
+    start.lives = 5;
+    start_run(start);
     std::vector<std::uint64_t> hashes{world_hash()};
     for (unsigned char k : keys) {
         // Drawing and sound take numbers from the runtime's generator between steps; the world
@@ -329,12 +333,6 @@ TEST_F(Replays, ARunIsRecordedAroundThePlayStepAndGhostsAndSplitsTheNextOne)
     EXPECT_EQ(best.keys[0], 0);
     EXPECT_EQ(best.keys[1], REPLAY_UP);
     EXPECT_STREQ(best.level, "levels/corridor.lvl");
-    char line[256];
-    EXPECT_EQ(verify_replay(best, line, sizeof line), 0) << line;
-    EXPECT_NE(std::string(line).find(": finished 00:00 (" + std::to_string(steps + 1) + " steps)"),
-              std::string::npos)
-        << line;
-    EXPECT_NE(std::string(line).find("2 fruit, no life lost"), std::string::npos) << line;
     EXPECT_FALSE(std::filesystem::exists("skip_data/corridor.lvl.skip.tmp"));
 
     // G typed as an initial is a letter, not the ghost key.
@@ -342,6 +340,14 @@ TEST_F(Replays, ARunIsRecordedAroundThePlayStepAndGhostsAndSplitsTheNextOne)
     step_with({KEY_A});
     step_with({KEY_A});
     EXPECT_STREQ(current_record.initials, "GAA");
+
+    // Verifying is a run of its own (the run's one start), so it comes after the initials.
+    char line[256];
+    EXPECT_EQ(verify_replay(best, line, sizeof line), 0) << line;
+    EXPECT_NE(std::string(line).find(": finished 00:00 (" + std::to_string(steps + 1) + " steps)"),
+              std::string::npos)
+        << line;
+    EXPECT_NE(std::string(line).find("2 fruit, no life lost"), std::string::npos) << line;
 
     // Second run: the ghost drives the best path while the player waits ten steps, then the
     // first fruit comes 13 steps behind.
@@ -424,9 +430,11 @@ TEST_F(Replays, AWatchedReplayDrivesTheRealLogicAndEarnsNothing)
     ASSERT_EQ(run.outcome, REPLAY_FINISHED);
     EXPECT_FALSE(std::filesystem::exists("skip_data/corridor.lvl.skip"));
 
-    reset_player_for_play(&player);
-    watch_replay(run);
-    start("levels/corridor.lvl");
+    RUN_START watch;
+    watch.level = "levels/corridor.lvl";
+    watch.purpose = RUN_WATCH;
+    watch.watch = &run;
+    start_run(watch);
     EXPECT_FALSE(get_ready) << "a replay starts at once";
     for (int i = 0; i < run.steps; ++i)
         step_with({KEY_DOWN}); // the keyboard is not what drives it

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <allegro.h>
 #include "play/play_level.h"
+#include "play/run_start.h"
 #include "world/assets.h"
 #include "shell/startup.h"
 #include "world/level.h"
@@ -15,14 +16,11 @@ int main(int argc, char **argv)
         return 1;
     }
     init_game(argc, argv);
-    free_play = false;
-    camera_mode = 0;
-    camera_follow = false;
-
-    reset_player_for_play(&player);
+    RUN_START start;
+    start.level = argv[1];
     if (argc > 2)
-        player.lives = std::atoi(argv[2]);
-    play_level(argv[1]);
+        start.lives = std::atoi(argv[2]);
+    play_level(start);
 
     deinit_game();
     return 0;

@@ -20,6 +20,7 @@
 #include "play/play_level.h"
 #include "play/replay.h"
 #include "play/replay_run.h"
+#include "play/run_start.h"
 #include "world/effects.h"
 #include "world/game_random.h"
 #include "world/goodies.h"
@@ -450,12 +451,13 @@ int main(int argc, char **argv)
     const char *level = argv[1];
     const int lives = 2; // a single level starts with two spare lives
 
-    reset_player_for_play(&player);
-    player.lives = lives;
-    free_play = false;
-    level_finish_hook = nullptr;
-    finish_writes_skip_marker = false;
-    start_level_world(level, seed);
+    RUN_START start;
+    start.level = level;
+    start.purpose = RUN_VERIFY;
+    start.window = false;
+    start.seed = seed;
+    start.lives = lives;
+    start_run(start);
 
     build_graph();
     for (int i = 0; i < MAX_GOODIES; ++i) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "tools/levelcheck/level_reach.h"
+#include "play/run_start.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_math.h"
 #include "lumenta/lum_platform.h"
@@ -272,10 +273,9 @@ protected:
     // or -1 when the script ran out first.
     int play(const std::string &path, const std::vector<KEY_SPAN> &script)
     {
-        free_play = false;
-        game_over = false;
-        reset_player_for_play(&player);
-        start_level_run(path.c_str());
+        RUN_START start;
+        start.level = path.c_str();
+        start_run(start);
         for (const ENEMY &e : enemies)
             EXPECT_FALSE(e.alive) << "a scripted route only holds in a level without enemies";
         key[KEY_ENTER] = 1;
