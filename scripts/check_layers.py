@@ -335,9 +335,12 @@ def main(argv):
             archives.setdefault(name, []).append(path)
 
     errors = table_errors()
-    for name in list(archives) + [n for n, _ in sources]:
+    for name in archives:
         if name not in ORDER:
             errors.append("%s is no library of the table" % name)
+    for name, _ in sources:
+        if name not in ALLOWED:
+            errors.append("%s is no library or level tool of the table" % name)
     errors += [("%s has no archive" % n) for n in ORDER if archives and n not in archives]
     if errors:
         for e in errors:
