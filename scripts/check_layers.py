@@ -180,8 +180,8 @@ def include_errors(root, files):
     for name, path in files:
         shown = os.path.relpath(path, root) if path.startswith(root + os.sep) else path
         for number, quote, header in includes(path):
-            where = "%s:%d: %s includes %s%s%s" % (shown, number, name or "it", quote, header,
-                                                  ">" if quote == "<" else '"')
+            where = "%s:%d: %sincludes %s%s%s" % (shown, number, name + " " if name else "",
+                                                 quote, header, ">" if quote == "<" else '"')
             if quote == "<":
                 if name is None:
                     continue
