@@ -1,5 +1,5 @@
 // Whole-file reading and writing, and making the directories of a path.
-#include "files.h"
+#include "tools/common/files.h"
 
 #include <cstdio>
 #include <filesystem>

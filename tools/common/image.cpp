@@ -1,7 +1,7 @@
 // Byte pictures: filled from an OpenGL read-back, and their BMP and TGA files written and read back.
-#include "image.h"
+#include "tools/common/image.h"
 
-#include "files.h"
+#include "tools/common/files.h"
 
 static void put16(std::vector<uint8_t> &b, unsigned v) {
     b.push_back(uint8_t(v & 255));

@@ -1,5 +1,5 @@
 // Integer hashing, lattice value noise in two and three dimensions, cellular noise.
-#include "noise.h"
+#include "tools/common/noise.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 // PNG writing: unfiltered RGB rows in one zlib stream, between the header and end chunks.
-#include "png.h"
+#include "tools/common/png.h"
 
 #include <zlib.h>
 
-#include "files.h"
+#include "tools/common/files.h"
 
 // PNG counts in big-endian order, unlike the BMP and TGA fields.
 static void put32_be(std::vector<uint8_t> &b, uint32_t v) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "image.h"
+#include "tools/common/image.h"
 
 // File bytes of an 8-bit RGB PNG (alpha dropped unless asked for, then RGBA), every row
 // unfiltered; empty when zlib fails.

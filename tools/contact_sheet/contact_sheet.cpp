@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "common/png.h"
+#include "tools/common/png.h"
 #include "lumenta/lum_font.h"
 #include "lumenta/lum_gl.h"
 #include "lumenta/lum_plain_window.h"

@@ -1,6 +1,6 @@
 // Checks the written pictures: presence, format, power-of-two sizes, dark rims of additive
 // sprites, clear rims of alpha sprites, skybox descriptions and seamless skybox edges.
-#include "draw.h"
+#include "tools/gen_images/draw.h"
 
 #include <algorithm>
 #include <cmath>

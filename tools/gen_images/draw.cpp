@@ -1,5 +1,5 @@
 // Shape masks, gradients and styled lettering shared by the generated pictures.
-#include "draw.h"
+#include "tools/gen_images/draw.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Shape and lettering helpers shared by the generated pictures, and the generator's entry points.
 #pragma once
-#include "raster.h"
-#include "text.h"
+#include "tools/gen_images/raster.h"
+#include "tools/gen_images/text.h"
 
 #include <functional>
 #include <string>

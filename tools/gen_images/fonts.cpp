@@ -1,5 +1,5 @@
 // The two glyph sheets: 16 x 16 cells of 16 pixels, white on black, two character sets each.
-#include "draw.h"
+#include "tools/gen_images/draw.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
 // The game's icon: the creature seen from the front, as PNG files of the icon theme's sizes and
 // as the XPM source the game hands to the window manager.
-#include "draw.h"
+#include "tools/gen_images/draw.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
 
-#include "common/png.h"
+#include "tools/common/png.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Picture generator: writes every image of the game directory (fonts, tiles, skyboxes, effects,
 // HUD icons, banners, menu pictures, title and credits), or checks the written files.
-#include "draw.h"
+#include "tools/gen_images/draw.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,6 @@
 // Menu pictures: the 256 x 64 buttons, the mouse pointer, the list scroll button, the check box
 // and the free-play label.
-#include "draw.h"
+#include "tools/gen_images/draw.h"
 
 #include <cmath>
 

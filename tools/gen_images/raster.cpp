@@ -1,5 +1,5 @@
 // Float pictures, blurs, and the picture generator's BMP/TGA writers and readers.
-#include "raster.h"
+#include "tools/gen_images/raster.h"
 
 #include <algorithm>
 #include <cstdio>

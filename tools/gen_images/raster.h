@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "common/files.h"
-#include "common/image.h"
-#include "common/noise.h"
+#include "tools/common/files.h"
+#include "tools/common/image.h"
+#include "tools/common/noise.h"
 
 struct Col {
     float r = 0, g = 0, b = 0, a = 1; // 0..1 each

@@ -1,7 +1,7 @@
 // Full-screen pictures: the title (menu and console background), the credits shown on leaving,
 // and the episode-complete panel. Each is designed on a canvas shaped like the screen area it
 // covers and then shrunk to a power-of-two texture, which the game stretches back.
-#include "draw.h"
+#include "tools/gen_images/draw.h"
 #include "menus/title_area.h"
 
 #include <cmath>

@@ -1,13 +1,13 @@
 // The five skyboxes: each face is the sky seen through that face of the game's skybox cube, so
 // neighbouring faces meet without a seam. Skies: clear day above a sea of clouds, sunset,
 // starry night with a moon, storm, and a nebula with a ringed planet.
-#include "draw.h"
+#include "tools/gen_images/draw.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
-#include "common/vec3.h"
+#include "tools/common/vec3.h"
 
 // Corners of each face quad as the game's skybox draws them (in the cube's own frame, before its
 // 90 degree turn about x); texture coordinates (1,1), (0,1), (1,0), (0,0) in corner order.

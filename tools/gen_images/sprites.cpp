@@ -1,6 +1,6 @@
 // Effect sprites (glows drawn additively, black = invisible), shadow, poison, the editor's cursor
 // face, the HUD icons and the three state banners.
-#include "draw.h"
+#include "tools/gen_images/draw.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // FreeType glyph and label rendering for the picture generator.
-#include "text.h"
+#include "tools/gen_images/text.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -1,6 +1,6 @@
 // Lettering through FreeType: single glyphs for the font sheets and whole labels as coverage masks.
 #pragma once
-#include "raster.h"
+#include "tools/gen_images/raster.h"
 
 #include <string>
 

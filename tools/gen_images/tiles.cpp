@@ -13,7 +13,7 @@
 // 37 glass block      38 amber crystal    39 toxic slime      40 gravel
 // 41 blue/white check 42 black marble     43 mosaic           44 circuit panel
 // 45 candy stripes    46 parquet          47 chocolate        48 neon grid
-#include "draw.h"
+#include "tools/gen_images/draw.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "mesh.h"
+#include "tools/gen_models/mesh.h"
 
 namespace {
 

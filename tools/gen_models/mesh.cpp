@@ -1,13 +1,13 @@
 // Procedural mesh building and the MilkShape 3D version 4 writer.
-#include "mesh.h"
+#include "tools/gen_models/mesh.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
-#include "common/files.h"
-#include "common/image.h"
+#include "tools/common/files.h"
+#include "tools/common/image.h"
 
 MATERIAL make_material(const std::string &name, V3 c, float ambient_share, float specular,
                        float shininess, const std::string &texture, V3 e)

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/noise.h"
-#include "common/vec3.h"
+#include "tools/common/noise.h"
+#include "tools/common/vec3.h"
 
 const float PI = 3.14159265358979f;
 

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "play/play_level.h"
 #include "world/effects.h"
 #include "world/enemies.h"
 #include "world/goodies.h"

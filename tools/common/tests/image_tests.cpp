@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "common/files.h"
-#include "common/image.h"
-#include "common/png.h"
+#include "tools/common/files.h"
+#include "tools/common/image.h"
+#include "tools/common/png.h"
 
 namespace {
 

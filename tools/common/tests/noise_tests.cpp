@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "common/noise.h"
+#include "tools/common/noise.h"
 
 namespace {
 
