@@ -137,4 +137,20 @@ TEST_F(PictureTables, EveryHandleHoldsItsOwnFileWithTheMipmapsItsRowAsks)
     }
 }
 
+// A row copied and given another file but not another handle would leave one picture unread
+// and the other drawn in its place.
+TEST(PictureRows, NoTwoRowsShareAHandle)
+{
+    std::vector<const PICTURE_ROW *> rows;
+    for (const auto &table : tables)
+        for (int i = 0; i < table.count; i++)
+            rows.push_back(&table.rows[i]);
+    for (std::size_t i = 0; i < rows.size(); i++) {
+        EXPECT_NE(rows[i]->handle, nullptr) << asset_file(rows[i]->asset).file;
+        for (std::size_t j = i + 1; j < rows.size(); j++)
+            EXPECT_NE(rows[i]->handle, rows[j]->handle)
+                << asset_file(rows[i]->asset).file << " and " << asset_file(rows[j]->asset).file;
+    }
+}
+
 } // namespace

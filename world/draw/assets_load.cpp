@@ -39,9 +39,8 @@ constexpr PICTURE_ROW world_pictures[ASSET_WORLD_PICTURE_COUNT] = {
     {ASSET_LIFES, &lifes_tex, PICTURE_FLAT, PICTURE_AT_START_UP},
     {ASSET_HOURGLASS, &hourglass_tex, PICTURE_FLAT, PICTURE_AT_START_UP},
 };
-static_assert(rows_name_each_once(world_pictures, ASSET_CURSOR, ASSET_HOURGLASS) &&
-                  picture_handles_distinct(world_pictures),
-              "one row and one handle for each of the world's pictures");
+static_assert(rows_name_each_once(world_pictures, ASSET_CURSOR, ASSET_HOURGLASS),
+              "one row for each of the world's pictures");
 
 namespace {
 

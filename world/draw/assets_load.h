@@ -23,21 +23,6 @@ struct PICTURE_ROW {
     PICTURE_LOAD load;
 };
 
-// True when no two rows of a picture table share a handle and none lacks one: beside
-// rows_name_each_once in the tables' static_asserts.
-template <int N>
-constexpr bool picture_handles_distinct(const PICTURE_ROW (&rows)[N])
-{
-    for (int i = 0; i < N; i++) {
-        if (!rows[i].handle)
-            return false;
-        for (int j = i + 1; j < N; j++)
-            if (rows[i].handle == rows[j].handle)
-                return false;
-    }
-    return true;
-}
-
 // The world's pictures (effects, HUD and banners), in loading order.
 extern const PICTURE_ROW world_pictures[ASSET_WORLD_PICTURE_COUNT];
 
