@@ -4,7 +4,6 @@
 #include <gtest/gtest.h> // before AllegroGL, whose X headers define None
 #include <allegro.h>
 #include <alleggl.h>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
