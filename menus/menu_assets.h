@@ -1,5 +1,6 @@
 // The menu screens' pictures, loaded at start-up after the world's.
 #pragma once
+#include "world/draw/assets_load.h"
 
 extern unsigned int menu_start_game_tex, menu_exit_game_tex, menu_cursor_tex, menu_scroller_tex,
     menu_new_level_tex, menu_save_level_tex, menu_load_level_tex, menu_exit_editor_tex,
@@ -9,6 +10,7 @@ extern unsigned int menu_start_game_tex, menu_exit_game_tex, menu_cursor_tex, me
 extern unsigned int episode_finished_tex, credits_tex;
 extern unsigned int logo_tex; // the menus' background, also behind the console
 
-// The menu pictures of the asset list, in its order; episode_finished_tex is left for its
-// screen to ready (ready_picture) and release.
+// Each menu picture of the asset list beside its handle, in loading order; episode_finished_tex
+// is left for its screen to ready (ready_picture) and release.
+extern const PICTURE_ROW menu_pictures[ASSET_MENU_PICTURE_COUNT];
 void load_menu_pictures();

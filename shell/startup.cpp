@@ -347,12 +347,8 @@ void init_game(int argc, char **argv)
     glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
     glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
 
-    int font_count = 0;
-    const ASSET_FILE *fonts = asset_group(ASSET_FONTS, &font_count);
-    if (!fonts || font_count != 3)
-        lum_critical("The asset list holds %d font files where 3 are needed!", font_count);
     char sheet[LUM_PATH_SIZE];
-    please_wait_screen(lum_read_path(fonts[1].file, sheet, sizeof sheet));
+    please_wait_screen(lum_read_path(asset_file(ASSET_NORMAL_FONT).file, sheet, sizeof sheet));
     leave_on_signal();
 
     lum_init_math();
@@ -378,13 +374,13 @@ void init_game(int argc, char **argv)
     leave_on_signal();
 
     lum_print("Building fonts...");
-    lum_build_font(console_font, lum_load_picture(fonts[0].file), 16);
+    lum_build_font(console_font, lum_load_picture(asset_file(ASSET_CONSOLE_FONT).file), 16);
     normal_font = new (std::nothrow) lum_font{};
     if (!normal_font)
         lum_critical("Unable to create console font!\n");
-    lum_build_font(normal_font, lum_load_picture(fonts[1].file), 16);
+    lum_build_font(normal_font, lum_load_picture(asset_file(ASSET_NORMAL_FONT).file), 16);
 
-    logo_tex = lum_load_picture(fonts[2].file);
+    logo_tex = lum_load_picture(asset_file(ASSET_LOGO).file);
     console->background = logo_tex;
     console->set_color(255, 255, 255, 255);
 

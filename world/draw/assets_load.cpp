@@ -1,6 +1,6 @@
-// The world's part of start-up loading: tiles, pictures, skyboxes and models, in the asset
-// list's order (texture names are handed out in that order, so tiles get 1 to 48), and the
-// pictures left for when they are first shown.
+// The world's part of start-up loading: tiles, pictures, skyboxes and models, each picture and
+// model by a row that names its file beside its handle (texture names are handed out in loading
+// order, so tiles get 1 to 48), and the pictures left for when they are first shown.
 #include "world/draw/assets_load.h"
 
 #include <cstdio>
@@ -19,43 +19,55 @@
 #include "world/skybox.h"
 #include "world/tile_map.h"
 
+constexpr PICTURE_ROW world_pictures[ASSET_WORLD_PICTURE_COUNT] = {
+    {ASSET_CURSOR, &cursor_tex, PICTURE_MIPMAPPED, PICTURE_AT_START_UP},
+    {ASSET_SHADOW, &shadow_tex, PICTURE_MIPMAPPED, PICTURE_AT_START_UP},
+    {ASSET_LONGJUMP_FLARE, &longjump_flare_tex, PICTURE_MIPMAPPED, PICTURE_AT_START_UP},
+    {ASSET_PARTICLE, &particle_tex, PICTURE_MIPMAPPED, PICTURE_AT_START_UP},
+    {ASSET_LONGJUMP_PARTICLE, &longjump_particle_tex, PICTURE_MIPMAPPED, PICTURE_AT_START_UP},
+    {ASSET_GOODIES_FLARE, &goodies_flare_tex, PICTURE_MIPMAPPED, PICTURE_AT_START_UP},
+    {ASSET_EXPLOSION, &explosion_tex, PICTURE_MIPMAPPED, PICTURE_AT_START_UP},
+    {ASSET_SHOCKWAVE, &shockwave_tex, PICTURE_MIPMAPPED, PICTURE_AT_START_UP},
+    {ASSET_EXPLOSION_PARTS, &explosion_parts_tex, PICTURE_MIPMAPPED, PICTURE_AT_START_UP},
+    {ASSET_POISON, &poison_tex, PICTURE_MIPMAPPED, PICTURE_AT_START_UP},
+    {ASSET_POISON_GAS, &poison_gas_tex, PICTURE_MIPMAPPED, PICTURE_AT_START_UP},
+    // The banners, a megabyte each, are only ever shown in a level run.
+    {ASSET_GAMEOVER, &gameover_tex, PICTURE_FLAT, PICTURE_WHEN_SHOWN},
+    {ASSET_LEVEL_FINISHED, &level_finished_tex, PICTURE_FLAT, PICTURE_WHEN_SHOWN},
+    {ASSET_GET_READY, &get_ready_tex, PICTURE_FLAT, PICTURE_WHEN_SHOWN},
+    {ASSET_FRUITS, &fruits_tex, PICTURE_FLAT, PICTURE_AT_START_UP},
+    {ASSET_LIFES, &lifes_tex, PICTURE_FLAT, PICTURE_AT_START_UP},
+    {ASSET_HOURGLASS, &hourglass_tex, PICTURE_FLAT, PICTURE_AT_START_UP},
+};
+static_assert(rows_name_each_once(world_pictures, ASSET_CURSOR, ASSET_HOURGLASS),
+              "one row for each of the world's pictures");
+
 namespace {
 
-unsigned int *const world_picture_handles[] = {
-    &cursor_tex, &shadow_tex, &longjump_flare_tex, &particle_tex, &longjump_particle_tex,
-    &goodies_flare_tex, &explosion_tex, &shockwave_tex, &explosion_parts_tex, &poison_tex,
-    &poison_gas_tex, &gameover_tex, &level_finished_tex, &get_ready_tex, &fruits_tex, &lifes_tex,
-    &hourglass_tex,
-};
-static_assert(sizeof world_picture_handles / sizeof world_picture_handles[0] ==
-                  ASSET_WORLD_PICTURE_COUNT, "one handle per world picture");
-// Which of them are drawn in the scene at any distance (and so need mipmaps); the rest are
-// the banners and HUD pictures, drawn flat at about their own size.
-const bool world_picture_mipmaps[ASSET_WORLD_PICTURE_COUNT] = {
-    true, true, true, true, true, true, true, true, true, true, true, false, false, false, false,
-    false, false,
-};
-// The banners, a megabyte each, are only ever shown in a level run.
-unsigned int *const world_banner_handles[] = {&gameover_tex, &level_finished_tex, &get_ready_tex};
-
 struct MODEL_ROW {
+    ASSET_ID asset;
     Model **model;
     unsigned int *list;
     const char *failure;
 };
 
-// In the asset list's model order.
-const MODEL_ROW model_rows[ASSET_MODEL_COUNT] = {
-    {&player_model, &player_list, "Unable to create model for the player!"},
-    {&enemy_models[0], &enemy_lists[0], "Unable to create model for the enemy!"},
-    {&enemy_models[1], &enemy_lists[1], "Unable to create model for the enemy!"},
-    {&enemy_models[2], &enemy_lists[2], "Unable to create model for the enemy!"},
-    {&apple_model, &apple_list, "Unable to create model for the apple!"},
-    {&banana_model, &banana_list, "Unable to create model for the banana!"},
-    {&donut_model, &donut_list, "Unable to create model for the donut!"},
-    {&life_model, &life_list, "Unable to create model for the life!"},
-    {&hourglass_model, &hourglass_list, "Unable to create model for the hourglass!"},
+// In loading order (display lists are handed out in it).
+constexpr MODEL_ROW model_rows[ASSET_MODEL_COUNT] = {
+    {ASSET_PLAYER_MODEL, &player_model, &player_list, "Unable to create model for the player!"},
+    {ASSET_ENEMY_MODEL, &enemy_models[0], &enemy_lists[0], "Unable to create model for the enemy!"},
+    {ASSET_ENEMY2_MODEL, &enemy_models[1], &enemy_lists[1],
+     "Unable to create model for the enemy!"},
+    {ASSET_ENEMY3_MODEL, &enemy_models[2], &enemy_lists[2],
+     "Unable to create model for the enemy!"},
+    {ASSET_APPLE_MODEL, &apple_model, &apple_list, "Unable to create model for the apple!"},
+    {ASSET_BANANA_MODEL, &banana_model, &banana_list, "Unable to create model for the banana!"},
+    {ASSET_DONUT_MODEL, &donut_model, &donut_list, "Unable to create model for the donut!"},
+    {ASSET_LIFE_MODEL, &life_model, &life_list, "Unable to create model for the life!"},
+    {ASSET_HOURGLASS_MODEL, &hourglass_model, &hourglass_list,
+     "Unable to create model for the hourglass!"},
 };
+static_assert(rows_name_each_once(model_rows, ASSET_PLAYER_MODEL, ASSET_HOURGLASS_MODEL),
+              "one row for each model");
 
 // Compiles the far version of a model, NAME_far.mdl beside NAME.mdl, with the model's own
 // pictures; 0 when there is none.
@@ -79,28 +91,12 @@ unsigned int load_far_model(const char *file, const Model &model)
     return list;
 }
 
-const ASSET_FILE *group_of(ASSET_GROUP group, int expected)
-{
-    int count = 0;
-    const ASSET_FILE *first = asset_group(group, &count);
-    if (!first || count != expected)
-        lum_critical("The asset list holds %d files in group %d where %d are needed!", count,
-                     static_cast<int>(group), expected);
-    return first;
-}
-
-// A picture of the asset list read when it is first shown instead of at start-up.
-struct LATE_PICTURE {
-    unsigned int *handle;
-    const ASSET_FILE *file;
-    bool mipmaps;
-};
-
+// The pictures left for when they are first shown, as load_pictures found them.
 const int LATE_PICTURE_CAPACITY = 8;
-LATE_PICTURE late_pictures[LATE_PICTURE_CAPACITY];
+PICTURE_ROW late_pictures[LATE_PICTURE_CAPACITY];
 int late_picture_count = 0;
 
-LATE_PICTURE *late_picture(const unsigned int *handle)
+PICTURE_ROW *late_picture(const unsigned int *handle)
 {
     for (int i = 0; i < late_picture_count; i++)
         if (late_pictures[i].handle == handle)
@@ -108,55 +104,46 @@ LATE_PICTURE *late_picture(const unsigned int *handle)
     return nullptr;
 }
 
-void note_late_picture(unsigned int *handle, const ASSET_FILE *file, bool mipmaps)
+void note_late_picture(const PICTURE_ROW &row)
 {
+    const ASSET_FILE &file = asset_file(row.asset);
     // A file that is missing or cut short still stops start-up, with its loader's message.
-    lum_check_picture_file(file->file, file->type == ASSET_TGA);
-    LATE_PICTURE *late = late_picture(handle);
+    lum_check_picture_file(file.file, file.type == ASSET_TGA);
+    PICTURE_ROW *late = late_picture(row.handle);
     if (!late) {
         if (late_picture_count == LATE_PICTURE_CAPACITY)
             lum_critical("More pictures are left for later than the loader can hold!");
         late = &late_pictures[late_picture_count++];
     }
-    *late = LATE_PICTURE{handle, file, mipmaps};
+    *late = row;
 }
 
-bool is_listed(const unsigned int *handle, unsigned int *const *list, int count)
+GLuint load_picture(const PICTURE_ROW &row)
 {
-    for (int i = 0; i < count; i++)
-        if (list[i] == handle)
-            return true;
-    return false;
-}
-
-GLuint load_picture(const ASSET_FILE &file, bool mipmaps)
-{
+    const ASSET_FILE &file = asset_file(row.asset);
     bool tga = file.type == ASSET_TGA;
-    if (mipmaps)
+    if (row.filter == PICTURE_MIPMAPPED)
         return tga ? lum_load_alpha_texture(file.file) : lum_load_texture(file.file);
     return tga ? lum_load_alpha_picture(file.file) : lum_load_picture(file.file);
 }
 
 } // namespace
 
-void load_picture_group(ASSET_GROUP group, unsigned int *const *handles, int count,
-                        const bool *mipmaps, unsigned int *const *late, int late_count)
+void load_pictures(const PICTURE_ROW *rows, int count)
 {
-    const ASSET_FILE *files = group_of(group, count);
     for (int i = 0; i < count; i++) {
-        bool mip = mipmaps && mipmaps[i];
-        if (is_listed(handles[i], late, late_count))
-            note_late_picture(handles[i], &files[i], mip);
+        if (rows[i].load == PICTURE_WHEN_SHOWN)
+            note_late_picture(rows[i]);
         else
-            *handles[i] = load_picture(files[i], mip);
+            *rows[i].handle = load_picture(rows[i]);
     }
 }
 
 void ready_picture(unsigned int *handle)
 {
-    const LATE_PICTURE *late = late_picture(handle);
+    const PICTURE_ROW *late = late_picture(handle);
     if (late && *handle == 0)
-        *handle = load_picture(*late->file, late->mipmaps);
+        *handle = load_picture(*late);
 }
 
 void release_picture(unsigned int *handle)
@@ -170,38 +157,34 @@ void release_picture(unsigned int *handle)
 
 void ready_banners()
 {
-    for (unsigned int *handle : world_banner_handles)
-        ready_picture(handle);
+    for (const PICTURE_ROW &row : world_pictures)
+        if (row.load == PICTURE_WHEN_SHOWN)
+            ready_picture(row.handle);
 }
 
 void load_textures()
 {
-    const ASSET_FILE *tiles_list = group_of(ASSET_TILES, ASSET_TILE_COUNT);
-    for (int i = 0; i < ASSET_TILE_COUNT; i++)
-        add_tile(static_cast<int>(lum_load_texture(tiles_list[i].file)));
-    load_picture_group(ASSET_WORLD_PICTURES, world_picture_handles, ASSET_WORLD_PICTURE_COUNT,
-                       world_picture_mipmaps, world_banner_handles,
-                       static_cast<int>(sizeof world_banner_handles / sizeof world_banner_handles[0]));
-    const ASSET_FILE *skies = group_of(ASSET_SKYBOXES, ASSET_SKYBOX_COUNT);
+    for (int id = ASSET_TILE_FIRST; id <= ASSET_TILE_LAST; id++)
+        add_tile(static_cast<int>(lum_load_texture(asset_files[id].file)));
+    load_pictures(world_pictures, ASSET_WORLD_PICTURE_COUNT);
     for (int i = 0; i < ASSET_SKYBOX_COUNT; i++)
-        note_skybox_file(i, skies[i].file);
+        note_skybox_file(i, asset_files[ASSET_SKYBOX_FIRST + i].file);
 }
 
 void load_models()
 {
-    const ASSET_FILE *files = group_of(ASSET_MODELS, ASSET_MODEL_COUNT);
-    for (int i = 0; i < ASSET_MODEL_COUNT; i++) {
-        const MODEL_ROW &row = model_rows[i];
+    for (const MODEL_ROW &row : model_rows) {
+        const char *file = asset_file(row.asset).file;
         Model *model = new (std::nothrow) LUM_MODEL;
         if (!model)
             lum_critical("%s", row.failure);
         *row.model = model;
-        model->load_model(files[i].file);
+        model->load_model(file);
         *row.list = glGenLists(1);
         glNewList(*row.list, GL_COMPILE);
         model->draw();
         glEndList();
-        note_far_list(*row.list, load_far_model(files[i].file, *model));
+        note_far_list(*row.list, load_far_model(file, *model));
         // The list is all that draws the model from here on (the view test reads its radius).
         model->drop_mesh();
     }
