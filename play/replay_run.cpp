@@ -281,14 +281,7 @@ void simulate_run(const char *level, std::uint32_t seed, int lives, bool free,
     sim->free_play = free;
     char path[REPLAY_NAME_SIZE];
     lum_copy(path, level, sizeof path);
-    RUN_START verify;
-    verify.level = path;
-    verify.purpose = RUN_VERIFY;
-    verify.window = false;
-    verify.seed = seed;
-    verify.lives = lives;
-    verify.free_play = free;
-    start_run(verify);
+    start_run(headless_start(path, seed, lives, free));
 
     RUN_TRACK t = track_start();
     for (int i = 0; i < count && i < REPLAY_MAX_STEPS && sim->outcome == REPLAY_UNFINISHED; ++i) {

@@ -31,6 +31,18 @@ std::uint32_t fresh_seed()
 
 } // namespace
 
+RUN_START headless_start(const char *level, std::uint32_t seed, int lives, bool free_play)
+{
+    RUN_START s;
+    s.level = level;
+    s.purpose = RUN_VERIFY;
+    s.window = false;
+    s.seed = seed;
+    s.lives = lives;
+    s.free_play = free_play;
+    return s;
+}
+
 const RUN_START &last_played_start()
 {
     return played;

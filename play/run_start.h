@@ -31,6 +31,10 @@ struct RUN_START {
     const float *start_pose = nullptr;    // x, y, z, heading instead of the level's start
 };
 
+// The start of a run re-simulated without a window (verifying, searching for a route): the
+// level with the given seed, spare lives and free play.
+RUN_START headless_start(const char *level, std::uint32_t seed, int lives, bool free_play);
+
 // Starts a run: the world (start_world), the play flags and latches, the clock, the cameras,
 // the banner, the replay recorder and watcher, and with a window the lights, the level's
 // display list, a tune and the level's record.

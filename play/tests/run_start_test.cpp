@@ -127,6 +127,15 @@ public:
     }
 };
 
+// The fresh state with one field as the entry rightly sets it.
+STATE with(STATE s, const char *name, double value)
+{
+    for (auto &f : s)
+        if (f.first == name)
+            f.second = value;
+    return s;
+}
+
 void expect_same(const STATE &got, const STATE &want, const std::string &entry)
 {
     ASSERT_EQ(got.size(), want.size());
@@ -156,12 +165,7 @@ TEST_F(RunStart, EveryEntryPointLeavesTheStateOfAFreshStart)
              s.in_episode = true;
              start_run(s);
          },
-         [](STATE s) {
-             for (auto &f : s)
-                 if (f.first == "player.lives")
-                     f.second = 3;
-             return s;
-         }},
+         [](STATE s) { return with(s, "player.lives", 3); }},
         {"free play",
          [](RunStart *) {
              mess_up();
@@ -169,12 +173,7 @@ TEST_F(RunStart, EveryEntryPointLeavesTheStateOfAFreshStart)
              s.free_play = true;
              start_run(s);
          },
-         [](STATE s) {
-             for (auto &f : s)
-                 if (f.first == "free_play")
-                     f.second = 1;
-             return s;
-         }},
+         [](STATE s) { return with(s, "free_play", 1); }},
         {"editor test-play",
          [](RunStart *) {
              mess_up();
@@ -182,12 +181,7 @@ TEST_F(RunStart, EveryEntryPointLeavesTheStateOfAFreshStart)
              s.purpose = RUN_EDITOR_TEST;
              start_run(s);
          },
-         [](STATE s) {
-             for (auto &f : s)
-                 if (f.first == "finish hook" || f.first == "skip marker")
-                     f.second = 0;
-             return s;
-         }},
+         [](STATE s) { return with(with(s, "finish hook", 0), "skip marker", 0); }},
         {"verifying, then a player's run",
          [](RunStart *) {
              mess_up();
@@ -210,12 +204,8 @@ TEST_F(RunStart, EveryEntryPointLeavesTheStateOfAFreshStart)
              t->step({KEY_ENTER});
              ASSERT_FALSE(replay_watching());
          },
-         [](STATE s) {
-             for (auto &f : s)
-                 if (f.first == "skip_available")
-                     f.second = 1; // the run finished before watching earned the skip
-             return s;
-         }},
+         // The run finished before watching earned the skip.
+         [](STATE s) { return with(s, "skip_available", 1); }},
     };
     for (const ENTRY &e : entries) {
         e.enter(this);

@@ -451,13 +451,7 @@ int main(int argc, char **argv)
     const char *level = argv[1];
     const int lives = 2; // a single level starts with two spare lives
 
-    RUN_START start;
-    start.level = level;
-    start.purpose = RUN_VERIFY;
-    start.window = false;
-    start.seed = seed;
-    start.lives = lives;
-    start_run(start);
+    start_run(headless_start(level, seed, lives, false));
 
     build_graph();
     for (int i = 0; i < MAX_GOODIES; ++i) {
