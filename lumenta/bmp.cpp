@@ -8,18 +8,12 @@
 #include <unistd.h>
 #include <sys/stat.h>
 
+#include "lumenta/lum_bytes.h"
 #include "lumenta/lum_paths.h"
 #include "lumenta/lum_texture.h"
 #include "lumenta/safe_write.h"
 
 namespace {
-
-unsigned le16(const unsigned char *p) { return p[0] | (p[1] << 8); }
-long le32(const unsigned char *p)
-{
-    return static_cast<long>(static_cast<int>(p[0] | (p[1] << 8) | (p[2] << 16) |
-                                              (static_cast<unsigned>(p[3]) << 24)));
-}
 
 bool power_of_two(int n) { return n > 0 && (n & (n - 1)) == 0; }
 
@@ -69,8 +63,10 @@ bool lum_read_bmp_rgb(const char *file, LUM_RGB_IMAGE *image)
     // bytes in the file; the header is checked before anything is reserved or read.
     unsigned char d[54];
     bool ok = std::fread(d, 1, sizeof d, in) == sizeof d && d[0] == 'B' && d[1] == 'M' &&
-              le32(d + 14) == 40 && le16(d + 26) == 1 && le16(d + 28) == 24 && le32(d + 30) == 0;
-    long offset = ok ? le32(d + 10) : 0, w = ok ? le32(d + 18) : 0, h = ok ? le32(d + 22) : 0;
+              lum_get_le32_signed(d + 14) == 40 && lum_get_le16(d + 26) == 1 &&
+              lum_get_le16(d + 28) == 24 && lum_get_le32_signed(d + 30) == 0;
+    long offset = ok ? lum_get_le32_signed(d + 10) : 0;
+    long w = ok ? lum_get_le32_signed(d + 18) : 0, h = ok ? lum_get_le32_signed(d + 22) : 0;
     ok = ok && w > 0 && h > 0 && w <= 8192 && h <= 8192 && w * h <= 4096L * 4096L && offset >= 54;
     std::size_t stride = (static_cast<std::size_t>(w) * 3 + 3) & ~static_cast<std::size_t>(3);
     std::size_t needed = ok ? stride * (h - 1) + w * 3 : 0;

@@ -17,6 +17,9 @@ extern bool smooth_skybox;
 extern bool show_fps;
 extern float view_aspect;          // screen width / height
 
+// Logic steps a second: the tick timer's rate, and what turns a count of steps into seconds.
+constexpr int LUM_LOGIC_RATE = 35;
+
 extern std::atomic<int> game_ticks;     // logic steps owed
 extern std::atomic<bool> timer_paused;  // stops ticks and the level clock
 extern std::atomic<int> clock_seconds;  // level clock, 0..59

@@ -14,6 +14,18 @@ inline std::uint32_t lum_get_le32(const unsigned char *p)
            std::uint32_t(p[3]) << 24;
 }
 
+// The same four bytes read as a signed number, for the fields that may be negative.
+inline std::int32_t lum_get_le32_signed(const unsigned char *p)
+{
+    return static_cast<std::int32_t>(lum_get_le32(p));
+}
+
+inline void lum_put_le16(unsigned char *p, std::uint32_t v)
+{
+    p[0] = static_cast<unsigned char>(v);
+    p[1] = static_cast<unsigned char>(v >> 8);
+}
+
 inline void lum_put_le32(unsigned char *p, std::uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
@@ -53,6 +65,12 @@ struct LUM_READER {
         pos += n;
         return true;
     }
+    unsigned u16()
+    {
+        unsigned char b[2];
+        take(b, 2);
+        return lum_get_le16(b);
+    }
     int i32()
     {
         unsigned char b[4];
@@ -85,6 +103,12 @@ struct LUM_WRITER {
         if (n >= 0 && n <= size - pos)
             std::memcpy(data + pos, in, static_cast<std::size_t>(n));
         pos += n;
+    }
+    void u16(unsigned v)
+    {
+        unsigned char b[2];
+        lum_put_le16(b, v);
+        put(b, 2);
     }
     void i32(int v)
     {

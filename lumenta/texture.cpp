@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "lumenta/lum_bmp.h"
+#include "lumenta/lum_bytes.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/safe_write.h"
 #include "lumenta/lum_paths.h"
@@ -103,19 +104,15 @@ bool picture_header_fits(const char *file)
         return false;
     const unsigned long long size = static_cast<unsigned long long>(st.st_size);
     const long long max_side = 8192, max_pixels = 4096LL * 4096;
-    auto le16 = [&](int at) { return static_cast<long long>(h[at] | h[at + 1] << 8); };
-    auto le32 = [&](int at) {
-        return static_cast<long long>(static_cast<std::int32_t>(
-            std::uint32_t(h[at]) | std::uint32_t(h[at + 1]) << 8 | std::uint32_t(h[at + 2]) << 16 |
-            std::uint32_t(h[at + 3]) << 24));
-    };
+    auto le16 = [&](int at) { return static_cast<long long>(lum_get_le16(h + at)); };
+    auto le32 = [&](int at) { return static_cast<long long>(lum_get_le32_signed(h + at)); };
     long long w, ht, bits;
     bool raw;
     unsigned long long offset;
     if (bmp) {
         if (got < 26 || h[0] != 'B' || h[1] != 'M')
             return false;
-        offset = static_cast<unsigned long long>(le32(10) & 0xFFFFFFFFLL);
+        offset = lum_get_le32(h + 10);
         if (le32(14) == 12) { // the old OS/2 header
             w = le16(18);
             ht = le16(20);
@@ -374,8 +371,8 @@ FILE *open_tga(const char *file, int *width, int *height, int *bits)
     unsigned char header[18] = {};
     bool ok = std::fread(header, 1, sizeof header, in) == sizeof header &&
               std::memcmp(header, expected, sizeof expected) == 0;
-    *width = header[12] | (header[13] << 8);
-    *height = header[14] | (header[15] << 8);
+    *width = static_cast<int>(lum_get_le16(header + 12));
+    *height = static_cast<int>(lum_get_le16(header + 14));
     *bits = header[16];
     ok = ok && *width > 0 && *height > 0 && (*bits == 24 || *bits == 32);
 

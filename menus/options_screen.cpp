@@ -40,7 +40,7 @@ struct OPTION_ROW {
 #define ROW_H 22
 #define COLUMN_W 300
 #define MAX_ROWS (PLAY_ACTION_COUNT + 8)
-#define NOTE_TICKS (35 * 4)
+#define NOTE_TICKS (LUM_LOGIC_RATE * 4)
 
 const int window_sizes[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 960}, {1280, 1024}};
 

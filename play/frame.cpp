@@ -143,7 +143,7 @@ void draw_hourglass_time()
     if (hourglass_timer <= 0)
         return;
     const int H = SCREEN_H, cx = (146 + SCREEN_W / 2 - 135) / 2;
-    int seconds = (hourglass_timer + 34) / 35;
+    int seconds = (hourglass_timer + LUM_LOGIC_RATE - 1) / LUM_LOGIC_RATE;
     alpha_blending();
     glBindTexture(GL_TEXTURE_2D, hourglass_tex);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);

@@ -1,6 +1,7 @@
 // The player's options: volumes, frame cap, window, focus pause, and with them the key table
 // and the pad map, read from and written to vorlan.ini.
 #pragma once
+#include "lumenta/game_state.h"
 
 #define OPTIONS_FILE "vorlan.ini"
 #define FRAME_CAP_SWAP (-1)   // wait for the display through the driver's swap interval
@@ -39,7 +40,7 @@ void apply_volumes();
 // The frames per second the loops keep to, the one place that decides it. The level run and
 // the editor draw as fast as they can without a cap; the menus, which show nothing new at a
 // higher rate than their 35 logic steps a second, keep to that then.
-#define MENU_FRAME_CAP 35
+#define MENU_FRAME_CAP LUM_LOGIC_RATE
 int play_frame_cap();
 int menu_frame_cap();
 // The frame caps the options offer, in order; the swap interval only where the driver has one.

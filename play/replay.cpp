@@ -19,19 +19,6 @@ const char PACK_MAGIC[8] = {'V', 'R', 'P', 'L', 'P', 'A', 'C', 'K'};
 const int REPLAY_VERSION = 1;
 const int NAME_SIZE = 1024;
 
-void put16(LUM_WRITER &w, unsigned v)
-{
-    w.u8(static_cast<unsigned char>(v & 255));
-    w.u8(static_cast<unsigned char>((v >> 8) & 255));
-}
-
-unsigned get16(LUM_READER &r)
-{
-    unsigned lo = r.u8();
-    unsigned hi = r.u8();
-    return lo | hi << 8;
-}
-
 std::int16_t clamp16(float v)
 {
     float scaled = std::floor(v * 1000.0f + 0.5f);
@@ -160,7 +147,7 @@ long encode_replay(const REPLAY &r, unsigned char *out, long capacity)
         return 0;
     LUM_WRITER w{out, capacity, 0};
     w.put(REPLAY_MAGIC, 4);
-    put16(w, REPLAY_VERSION);
+    w.u16(REPLAY_VERSION);
     w.i32(static_cast<int>(r.seed));
     w.i32(static_cast<int>(r.level_crc));
     std::size_t name_length = strnlen(r.level, REPLAY_NAME_SIZE - 1);
@@ -171,7 +158,7 @@ long encode_replay(const REPLAY &r, unsigned char *out, long capacity)
     w.u8(r.free_play ? 1 : 0);
     w.u8(static_cast<unsigned char>(r.lives_lost < 0 ? 0 : r.lives_lost > 255 ? 255 : r.lives_lost));
     w.i32(r.steps);
-    put16(w, static_cast<unsigned>(r.finish_minutes) & 0xFFFF);
+    w.u16(static_cast<unsigned>(r.finish_minutes) & 0xFFFF);
     w.u8(static_cast<unsigned char>(r.finish_seconds));
     w.u8(static_cast<unsigned char>(r.fruit_count));
     for (int i = 0; i < r.fruit_count; ++i)
@@ -186,17 +173,17 @@ long encode_replay(const REPLAY &r, unsigned char *out, long capacity)
         while (j < r.steps && r.keys[j] == r.keys[i] && j - i < 65535)
             ++j;
         w.u8(r.keys[i] & REPLAY_KEY_MASK);
-        put16(w, static_cast<unsigned>(j - i));
+        w.u16(static_cast<unsigned>(j - i));
         ++runs;
         i = j;
     }
     if (count_at + 4 <= capacity)
         lum_put_le32(out + count_at, static_cast<std::uint32_t>(runs));
     for (int i = 0; i < r.steps; ++i) {
-        put16(w, static_cast<std::uint16_t>(r.poses[i].x));
-        put16(w, static_cast<std::uint16_t>(r.poses[i].y));
-        put16(w, static_cast<std::uint16_t>(r.poses[i].z));
-        put16(w, r.poses[i].heading);
+        w.u16(static_cast<std::uint16_t>(r.poses[i].x));
+        w.u16(static_cast<std::uint16_t>(r.poses[i].y));
+        w.u16(static_cast<std::uint16_t>(r.poses[i].z));
+        w.u16(r.poses[i].heading);
     }
     return w.pos <= capacity ? w.pos : 0;
 }
@@ -210,7 +197,7 @@ const char *decode_replay(const unsigned char *data, long size, REPLAY *r)
         return "is cut short";
     if (std::memcmp(magic, REPLAY_MAGIC, 4) != 0)
         return "is not a replay";
-    unsigned version = get16(in);
+    unsigned version = in.u16();
     if (in.ok && version != REPLAY_VERSION)
         return "has an unknown version";
     r->seed = static_cast<std::uint32_t>(in.i32());
@@ -228,7 +215,7 @@ const char *decode_replay(const unsigned char *data, long size, REPLAY *r)
     r->lives_lost = in.u8();
     r->free_play = free != 0;
     long steps = static_cast<std::uint32_t>(in.i32());
-    r->finish_minutes = static_cast<int>(get16(in));
+    r->finish_minutes = static_cast<int>(in.u16());
     r->finish_seconds = in.u8();
     r->fruit_count = in.u8();
     if (!in.ok)
@@ -253,7 +240,7 @@ const char *decode_replay(const unsigned char *data, long size, REPLAY *r)
     int at = 0;
     for (long i = 0; i < runs; ++i) {
         unsigned bits = in.u8();
-        long length = get16(in);
+        long length = in.u16();
         if (!in.ok)
             return "is cut short";
         if (bits > REPLAY_KEY_MASK || length < 1 || length > steps - at)
@@ -264,10 +251,10 @@ const char *decode_replay(const unsigned char *data, long size, REPLAY *r)
     if (at != steps)
         return "holds key runs that do not add up";
     for (int i = 0; i < r->steps; ++i) {
-        r->poses[i].x = static_cast<std::int16_t>(get16(in));
-        r->poses[i].y = static_cast<std::int16_t>(get16(in));
-        r->poses[i].z = static_cast<std::int16_t>(get16(in));
-        r->poses[i].heading = static_cast<std::uint16_t>(get16(in));
+        r->poses[i].x = static_cast<std::int16_t>(in.u16());
+        r->poses[i].y = static_cast<std::int16_t>(in.u16());
+        r->poses[i].z = static_cast<std::int16_t>(in.u16());
+        r->poses[i].heading = static_cast<std::uint16_t>(in.u16());
     }
     if (!in.ok)
         return "is cut short";
@@ -285,8 +272,8 @@ const char *parse_replay_pack(const unsigned char *data, long size, REPLAY_PACK 
         return "is cut short";
     if (std::memcmp(magic, PACK_MAGIC, 8) != 0)
         return "is not a replay file";
-    unsigned version = get16(in);
-    unsigned count = get16(in);
+    unsigned version = in.u16();
+    unsigned count = in.u16();
     if (!in.ok)
         return "is cut short";
     if (version != REPLAY_VERSION)
@@ -392,8 +379,8 @@ bool store_replay(const char *path, const char *name, const REPLAY &r)
         else
             old.entries[i].size = -1;
     }
-    put16(w, REPLAY_VERSION);
-    put16(w, static_cast<unsigned>(count));
+    w.u16(REPLAY_VERSION);
+    w.u16(static_cast<unsigned>(count));
     auto put_entry = [&w](const char *entry_name, const unsigned char *data, long size) {
         char padded[8] = {};
         std::memcpy(padded, entry_name, strnlen(entry_name, sizeof padded));

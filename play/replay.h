@@ -2,9 +2,10 @@
 // packfile of a level's replays ("best", "last", "author").
 #pragma once
 #include <cstdint>
+#include "lumenta/game_state.h"
 #include "play/play_level.h"
 
-#define REPLAY_MAX_STEPS (35 * 60 * 20)  // twenty minutes of play; a longer run is not kept
+#define REPLAY_MAX_STEPS (LUM_LOGIC_RATE * 60 * 20)  // twenty minutes of play; a longer run is not kept
 #define REPLAY_MAX_FRUIT 30
 #define REPLAY_NAME_SIZE 128             // level path as the run loaded it, with its zero
 #define REPLAY_MAX_FILE (1 << 21)        // bytes of the largest packfile read

@@ -24,7 +24,7 @@
 
 namespace {
 
-const int SPLIT_STEPS = 70;  // two seconds
+const int SPLIT_STEPS = 2 * LUM_LOGIC_RATE;  // two seconds
 
 REPLAY recording;     // this run
 REPLAY best;          // the level's best run: ghost and splits
@@ -84,7 +84,7 @@ void show_split(int steps, int best_steps)
 {
     int d = steps - best_steps;
     int a = d < 0 ? -d : d;
-    int hundredths = (a * 100 + 17) / 35;
+    int hundredths = (a * 100 + LUM_LOGIC_RATE / 2) / LUM_LOGIC_RATE;
     std::snprintf(split, sizeof split, "%c%d.%02d", d < 0 ? '-' : '+', hundredths / 100,
                   hundredths % 100);
     split_ahead = d < 0;
@@ -234,7 +234,7 @@ bool replay_keys()
         r_latch.held = false;
     if (!watching)
         return false;
-    bool ended = level_finished || game_over || watch_pos >= watched.steps + 2 * 35;
+    bool ended = level_finished || game_over || watch_pos >= watched.steps + 2 * LUM_LOGIC_RATE;
     if (action_held(ACTION_QUIT) || (ended && action_held(ACTION_START))) {
         clear_play_input();
         if (watching_from_banner) {
@@ -394,7 +394,7 @@ int author_steps()
 
 void steps_text(char *out, int size, int steps)
 {
-    int hundredths = (steps * 100 + 17) / 35;
+    int hundredths = (steps * 100 + LUM_LOGIC_RATE / 2) / LUM_LOGIC_RATE;
     std::snprintf(out, size, "%02d:%02d.%02d", hundredths / 6000, hundredths / 100 % 60,
                   hundredths % 100);
 }

@@ -334,7 +334,7 @@ void init_game(int argc, char **argv)
     lum_print("Installing timer...");
     install_timer();
     set_color_conversion(COLORCONV_TOTAL);
-    install_tick_timer(35);
+    install_tick_timer(LUM_LOGIC_RATE);
     install_clock_timer();
     start_gamepad();
 

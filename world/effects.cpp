@@ -3,7 +3,10 @@
 
 #include <cstddef>
 #include <cstdlib>
-#if defined(__SSE2__)
+// The particle step in SSE2 where the compiler offers it; VORLAN_PLAIN_PARTICLES builds the
+// plain step on any machine, so that the tests also step the form other processors run.
+#if defined(__SSE2__) && !defined(VORLAN_PLAIN_PARTICLES)
+#define PARTICLES_SSE2 1
 #include <emmintrin.h>
 #endif
 
@@ -151,7 +154,7 @@ inline int own_axis(const PARTICLE &p, int axis, float v, float top)
     return p.cell_lo[axis] < p.cell_hi[axis] ? p.cell_axis[axis] : axis_cell(v, top);
 }
 
-#if !defined(__SSE2__)
+#if !defined(PARTICLES_SSE2)
 // The step's next position and turn, x + vx, y + vy, z + vz and angle + spin, into next[], and
 // which of them stay within the kept ranges: bit 0 x, 1 y, 2 z, 3 the angle.
 inline int next_in_cell(const PARTICLE &p, float next[4])
@@ -248,7 +251,7 @@ void update_particles()
         // of them stay within the kept ranges: bit 0 x, 1 y, 2 z, 3 the angle.
         float next[4];
         int inside;
-#if defined(__SSE2__)
+#if defined(PARTICLES_SSE2)
         __m128 speeds = _mm_loadu_ps(&p.vx);
         if (p.gravity) {
             // Less +0, vx, vy and the spin keep their bits.

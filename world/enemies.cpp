@@ -8,6 +8,7 @@
 #include "world/tile_map.h"
 #include "world/assets.h"
 #include "world/kinds.h"
+#include "lumenta/game_state.h"
 #include "lumenta/lum_math.h"
 #include "world/game_random.h"
 
@@ -124,7 +125,7 @@ static void move_enemy(ENEMY &e)
 
     if (e.kind == ENEMY_HOPPER) {
         e.jump_counter += 1;
-        if (e.jump_counter >= 35) {
+        if (e.jump_counter >= LUM_LOGIC_RATE) { // once a second
             e.jump_counter = 0;
             e.vz = 0.3f;
             e.speed = clamp_speed(e.speed + 0.05f, e.max_speed);

@@ -10,6 +10,7 @@
 #include "world/sound.h"
 #include "world/tile_map.h"
 #include "world/kinds.h"
+#include "lumenta/game_state.h"
 #include "lumenta/lum_math.h"
 #include "lumenta/safe_write.h"
 #include "lumenta/lum_paths.h"
@@ -104,7 +105,7 @@ void collect_goodies()
                 g.alive = 1; // waits until a life is missing
             break;
         case GOODIE_HOURGLASS:
-            hourglass_timer = 350;
+            hourglass_timer = 10 * LUM_LOGIC_RATE; // ten seconds
             break;
         default:
             if (is_fruit(g.kind)) {

@@ -403,13 +403,13 @@ TEST(FramePacing, WaitsOneFrameAtATimeAndStartsAfreshWhenLate)
     EXPECT_NEAR(frames, 30, 1);
 }
 
-// The real thing: the tick timer at 35 per second and a loop capped at 30 frames.
+// The real thing: the tick timer at the logic rate and a loop capped at 30 frames.
 TEST_F(Controls, ACappedLoopDrawsNearItsCapWhileLogicKeepsThirtyFivePerSecond)
 {
     if (!lum_test_on_x())
         GTEST_SKIP() << "no timer thread without a display";
     ASSERT_EQ(install_timer(), 0);
-    install_tick_timer(35);
+    install_tick_timer(LUM_LOGIC_RATE);
     game_ticks = 0;
     timer_paused = false;
     for (int cap : {30, 60}) {
@@ -431,7 +431,7 @@ TEST_F(Controls, ACappedLoopDrawsNearItsCapWhileLogicKeepsThirtyFivePerSecond)
         // Every tick of the two seconds became a step or is owed for the next pass (at most
         // a frame's worth, and the timer thread itself may lag a little under load): none
         // lost to the sleeping.
-        EXPECT_NEAR(steps + game_ticks, 70, 4) << cap;
+        EXPECT_NEAR(steps + game_ticks, 2 * LUM_LOGIC_RATE, 4) << cap;
         EXPECT_LE(game_ticks, 3) << cap;
         EXPECT_LT(cpu, 0.5) << "it sleeps, it does not spin";
     }

@@ -138,7 +138,7 @@ TEST_F(Hud, HourglassShowsTheSecondsLeftBetweenFruitCountAndClock)
     struct Case {
         int ticks;
         int shown;
-    } cases[] = {{350, 10}, {35, 1}, {1, 1}};
+    } cases[] = {{10 * LUM_LOGIC_RATE, 10}, {LUM_LOGIC_RATE, 1}, {1, 1}};
     std::vector<Frame> frames;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.ticks);

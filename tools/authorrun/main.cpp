@@ -32,7 +32,7 @@
 namespace {
 
 const int MACRO = 4;            // steps per decision
-const int MAX_DECISIONS = 35 * 300 / MACRO;
+const int MAX_DECISIONS = LUM_LOGIC_RATE * 300 / MACRO;
 const float INF = 1e9f;
 const int PER_BUCKET = 2;        // states kept per coarse cell, heading and speed
 

@@ -2,6 +2,7 @@
 #include "tools/common/image.h"
 
 #include "tools/common/files.h"
+#include "lumenta/lum_bytes.h"
 
 static void put16(std::vector<uint8_t> &b, unsigned v) {
     b.push_back(uint8_t(v & 255));
@@ -11,8 +12,8 @@ static void put32(std::vector<uint8_t> &b, uint32_t v) {
     put16(b, v & 0xffff);
     put16(b, v >> 16);
 }
-static uint32_t get16(const std::vector<uint8_t> &b, size_t o) { return b[o] | (b[o + 1] << 8); }
-static uint32_t get32(const std::vector<uint8_t> &b, size_t o) { return get16(b, o) | (get16(b, o + 2) << 16); }
+static uint32_t get16(const std::vector<uint8_t> &b, size_t o) { return lum_get_le16(b.data() + o); }
+static uint32_t get32(const std::vector<uint8_t> &b, size_t o) { return lum_get_le32(b.data() + o); }
 
 void put_gl_rows(ByteImage &img, int top, const uint8_t *rgb, int w, int h) {
     for (int y = 0; y < h; y++) {

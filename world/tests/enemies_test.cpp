@@ -1,5 +1,6 @@
 // Enemies: pacing ledges, the world's borders, the hourglass, poison and touching the player.
 #include "world/tests/world_fixture.h"
+#include "lumenta/game_state.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ TEST_F(Enemies, HopperHopsOnceASecondAndLandsOnItsBase)
     add_enemy(nullptr, 2, 5.5f, 5.5f, 1.0f, 0.0f, 0.1f, 0.01f);
     float peak = 0;
     int hops = 0;
-    for (int i = 0; i < 35 * 4; i++) {
+    for (int i = 0; i < LUM_LOGIC_RATE * 4; i++) {
         float before = enemies[0].vz;
         move_enemies();
         if (enemies[0].vz == 0.3f && before != 0.3f)

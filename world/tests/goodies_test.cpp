@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "world/tests/world_fixture.h"
+#include "lumenta/game_state.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ TEST_F(Goodies, PowerUps)
 
     touch(goodies[2]);
     collect_goodies();
-    EXPECT_EQ(350, hourglass_timer);
+    EXPECT_EQ(10 * LUM_LOGIC_RATE, hourglass_timer) << "ten seconds";
     EXPECT_FALSE(goodies[2].alive);
     EXPECT_EQ(0, fruit_left);
     EXPECT_FALSE(level_finished) << "power-ups never finish a level";

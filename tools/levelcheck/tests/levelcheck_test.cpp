@@ -11,6 +11,7 @@
 
 #include "tools/levelcheck/level_reach.h"
 #include "play/run_start.h"
+#include "lumenta/game_state.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_math.h"
 #include "lumenta/lum_platform.h"
@@ -313,7 +314,7 @@ TEST_F(FirstLevels, FirstLevelOfTheFirstEpisodeNeedsOnlyTheUpKey)
 {
     std::vector<std::string> levels = episode_levels("default.ini");
     ASSERT_FALSE(levels.empty());
-    int steps = play(std::string(VORLAN_GAME_DIR) + "/" + levels[0], {{"U", 35 * 30}});
+    int steps = play(std::string(VORLAN_GAME_DIR) + "/" + levels[0], {{"U", LUM_LOGIC_RATE * 30}});
     EXPECT_GT(steps, 0) << levels[0] << " was not finished by holding Up";
 }
 
