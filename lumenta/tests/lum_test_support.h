@@ -53,9 +53,23 @@ inline bool lum_test_on_x()
     return system_driver && system_driver->id == SYSTEM_XWINDOWS;
 }
 
+// A test that opens a window leaves allocations inside the GL driver that the leak checker
+// cannot trace, so the sanitizer run checks those tests without it. It finds them by name:
+// every suite that opens a window has a name starting with "Gl" (CMakeLists.txt gives those the
+// label "gl"). One that opens a window under another name fails here, so it cannot hide among
+// the leak-checked ones.
+inline void lum_test_window_named()
+{
+    const ::testing::TestInfo *t = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (t && std::string(t->test_suite_name()).rfind("Gl", 0) != 0)
+        ADD_FAILURE() << "the suite " << t->test_suite_name()
+                      << " opens a GL window: its name must start with \"Gl\"";
+}
+
 // Opens one 640 x 480 windowed GL context for the whole process; false when that is impossible.
 inline bool lum_test_gl()
 {
+    lum_test_window_named();
     static int state = 0; // 0 untried, 1 open, -1 failed
     if (state != 0)
         return state > 0;

@@ -9,7 +9,7 @@
 
 namespace {
 
-using ModelTest = LumConsoleTest;
+using GlModel = LumConsoleTest;
 
 // A small model file put together byte by byte.
 struct MS3D {
@@ -86,7 +86,7 @@ std::string load_error(const std::string &file)
     return "";
 }
 
-TEST_F(ModelTest, RefusesOtherIdentifiersAndVersionsNamingTheFile)
+TEST_F(GlModel, RefusesOtherIdentifiersAndVersionsNamingTheFile)
 {
     const std::string bad_version = "load_model():\n\"m.mdl\", unsupported file version. Only "
                                     "Milkshape3D version 1.3 and 1.4 is supported!";
@@ -107,7 +107,7 @@ TEST_F(ModelTest, RefusesOtherIdentifiersAndVersionsNamingTheFile)
     EXPECT_EQ(load_error("absent.mdl"), "load_model():\nUnable to load model from \"absent.mdl\"!");
 }
 
-TEST_F(ModelTest, ReadsTheMeshAndIgnoresWhatFollowsTheMaterials)
+TEST_F(GlModel, ReadsTheMeshAndIgnoresWhatFollowsTheMaterials)
 {
     for (int version : {3, 4}) {
         MS3D f;
@@ -155,7 +155,7 @@ TEST_F(ModelTest, ReadsTheMeshAndIgnoresWhatFollowsTheMaterials)
     }
 }
 
-TEST_F(ModelTest, RefusesTruncatedFilesAndIndicesOutOfRange)
+TEST_F(GlModel, RefusesTruncatedFilesAndIndicesOutOfRange)
 {
     MS3D good;
     good.groups = {{{0}, 0}, {{0}, -1}};
@@ -180,7 +180,7 @@ TEST_F(ModelTest, RefusesTruncatedFilesAndIndicesOutOfRange)
     }
 }
 
-TEST_F(ModelTest, MissingMaterialTextureEndsTheLoad)
+TEST_F(GlModel, MissingMaterialTextureEndsTheLoad)
 {
     MS3D f;
     f.textures = {"models/none.bmp"};
@@ -192,7 +192,7 @@ TEST_F(ModelTest, MissingMaterialTextureEndsTheLoad)
 
 // Allegro's text routines read past a name that is not plain text: such a name is refused
 // before any of them sees it.
-TEST_F(ModelTest, TextureNamesThatAreNotPlainTextAreRefused)
+TEST_F(GlModel, TextureNamesThatAreNotPlainTextAreRefused)
 {
     for (const char *name : {"\xFF", "models/a\x01.bmp", "caf\xC3\xA9.bmp"}) {
         MS3D f;
@@ -203,7 +203,7 @@ TEST_F(ModelTest, TextureNamesThatAreNotPlainTextAreRefused)
     }
 }
 
-TEST_F(ModelTest, GroupWithoutMaterialDrawsUntexturedInThePreviousMaterial)
+TEST_F(GlModel, GroupWithoutMaterialDrawsUntexturedInThePreviousMaterial)
 {
     LUM_REQUIRE_GL();
     // A magenta texture; left triangle textured with material 0, right one with no material.
@@ -265,7 +265,7 @@ namespace {
 
 // The models the game ships: each loads with its textures; characters stand on y = 0 and
 // goodies stay near the origin, as the drawing transforms expect.
-TEST_F(ModelTest, ShippedModelsLoadInTheirPlaces)
+TEST_F(GlModel, ShippedModelsLoadInTheirPlaces)
 {
     LUM_REQUIRE_GL();
     std::filesystem::path game = VORLAN_GAME_DIR;

@@ -149,7 +149,7 @@ TEST_F(OverlayTest, CommandWordsAreBounded)
 }
 
 // The real keyboard path: a simulated press reaches lum_read_line through readkey.
-TEST(ReadLine, TakesKeysFromTheKeyboard)
+TEST(GlReadLine, TakesKeysFromTheKeyboard)
 {
     LUM_REQUIRE_GL();
     ASSERT_EQ(install_keyboard(), 0);

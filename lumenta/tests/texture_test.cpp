@@ -7,7 +7,7 @@
 
 namespace {
 
-using TextureTest = LumConsoleTest;
+using GlTexture = LumConsoleTest;
 
 TEST(TextureFilter, OnlyOneAndTwoLeaveTrilinear)
 {
@@ -37,7 +37,7 @@ std::string fatal_of(GLuint (*loader)(const char *), const char *file)
     return "(no fatal error)";
 }
 
-TEST_F(TextureTest, LoadersNameTheMissingOrUnreadableFile)
+TEST_F(GlTexture, LoadersNameTheMissingOrUnreadableFile)
 {
     { std::ofstream("junk.bmp") << "not a picture"; }
     EXPECT_EQ(fatal_of(lum_load_texture, "gone.bmp"), "lum_load_texture:\nCan't find texture \"gone.bmp\"!");
@@ -79,7 +79,7 @@ void write_tga(const char *file, int type, int width, int height, int bits, size
                                                 static_cast<std::streamsize>(bytes.size()));
 }
 
-TEST_F(TextureTest, TgaReaderRefusesAllButCompleteTrueColour)
+TEST_F(GlTexture, TgaReaderRefusesAllButCompleteTrueColour)
 {
     struct Case { const char *what; int type, w, h, bits; size_t data; int cmap; size_t header; } cases[] = {
         {"width 0", 2, 0, 4, 24, 48, 0, 18},
@@ -103,7 +103,7 @@ TEST_F(TextureTest, TgaReaderRefusesAllButCompleteTrueColour)
     EXPECT_FALSE(lum_read_tga("missing.tga", &image));
 }
 
-TEST_F(TextureTest, TgaReaderGivesRgbOrRgbaInFileOrder)
+TEST_F(GlTexture, TgaReaderGivesRgbOrRgbaInFileOrder)
 {
     write_tga("rgb.tga", 2, 3, 1, 24, 9); // odd row length: 9 bytes, not a multiple of four
     LUM_TGA_IMAGE rgb{};
@@ -120,7 +120,7 @@ TEST_F(TextureTest, TgaReaderGivesRgbOrRgbaInFileOrder)
     EXPECT_EQ(rgba.pixels, (std::vector<unsigned char>{3, 2, 1, 4, 7, 6, 5, 8}));
 }
 
-TEST_F(TextureTest, AlphaTextureKeepsOrDropsAlpha)
+TEST_F(GlTexture, AlphaTextureKeepsOrDropsAlpha)
 {
     LUM_REQUIRE_GL();
     write_tga("rgb.tga", 2, 3, 1, 24, 9);
@@ -142,7 +142,7 @@ TEST_F(TextureTest, AlphaTextureKeepsOrDropsAlpha)
     }
 }
 
-TEST_F(TextureTest, FileLoadersBindTheirTextureWithTheConfiguredFilter)
+TEST_F(GlTexture, FileLoadersBindTheirTextureWithTheConfiguredFilter)
 {
     LUM_REQUIRE_GL();
     BITMAP *picture = create_bitmap(2, 2);
@@ -282,7 +282,7 @@ std::vector<unsigned char> all_levels(GLuint name)
 
 // The game's own pictures read by the quick reader hold the colours Allegro's reader gives,
 // and other forms are left to Allegro.
-TEST(ReadBmp, GamePicturesHoldWhatAllegrosReaderGives)
+TEST(GlReadBmp, GamePicturesHoldWhatAllegrosReaderGives)
 {
     lum_test_allegro();
     std::vector<std::string> files = game_bmps();
@@ -354,7 +354,7 @@ TEST(ReadBmp, GamePicturesHoldWhatAllegrosReaderGives)
 // picture itself exactly (softened skybox faces too), and every smaller mipmap level within
 // 4 of 255 in each channel (both average 2 x 2 texels of the level above; the driver rounds
 // its own way, and that adds up over the levels).
-TEST(ReadBmp, QuickTexturesMatchAllegrosUploadAtEveryLevel)
+TEST(GlReadBmp, QuickTexturesMatchAllegrosUploadAtEveryLevel)
 {
     LUM_REQUIRE_GL();
     std::vector<std::string> files = game_bmps();

@@ -50,7 +50,7 @@ void capture_and_close(const MENU_SCREEN *screen)
     *screen->done = true;
 }
 
-class MenuScreens : public ::testing::Test {
+class GlMenuScreens : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -106,7 +106,7 @@ struct Screen {
     std::function<void()> open;
 };
 
-TEST_F(MenuScreens, NoWidgetReachesTheTitle)
+TEST_F(GlMenuScreens, NoWidgetReachesTheTitle)
 {
     // The background floats no further than the title's corner allows for.
     for (int i = 0; i < 400; i++)
@@ -156,7 +156,7 @@ TEST_F(MenuScreens, NoWidgetReachesTheTitle)
     EXPECT_TRUE(l.x >= x2 || l.x + l.w <= x1) << "the list";
 }
 
-TEST_F(MenuScreens, ListsShowOnlyTheRowsAboveTheBanner)
+TEST_F(GlMenuScreens, ListsShowOnlyTheRowsAboveTheBanner)
 {
     single_level_menu();
     ASSERT_EQ(shown.w, 640);
@@ -181,7 +181,7 @@ TEST_F(MenuScreens, ListsShowOnlyTheRowsAboveTheBanner)
     EXPECT_EQ(text_pixels(last + 18, l.y + l.h), 0) << "nothing is printed under the banner";
 }
 
-TEST_F(MenuScreens, LowerCaseLIsNotABarInTheListFont)
+TEST_F(GlMenuScreens, LowerCaseLIsNotABarInTheListFont)
 {
     // "l" and "|" as the lists print them, scale 0.8 across and 1.0 down.
     auto ink = [](char c) {

@@ -76,7 +76,7 @@ GLuint box_list(float half, float bottom, float top, RGB c)
 const RGB MAGENTA{255, 0, 255}, RED{255, 0, 0}, BLUE{0, 0, 255}, BLACK{0, 0, 0};
 const RGB SKY_LEFT{255, 255, 0}, SKY_RIGHT{0, 255, 255};
 
-class Frame : public LevelRun {
+class GlFrame : public LevelRun {
 protected:
     SKYBOX sky{};
     std::vector<unsigned char> rgb;
@@ -210,7 +210,7 @@ bool bluish(RGB c)
     return c.b > c.r + 60 && c.b > c.g + 60;
 }
 
-TEST_F(Frame, ChaseCameraPutsBlockPlayerAndFruitWhereTheyStand)
+TEST_F(GlFrame, ChaseCameraPutsBlockPlayerAndFruitWhereTheyStand)
 {
     floor_of(solid_texture(BLUE, BLUE));
     add_goodie(GOODIE_APPLE, 7.5f, 5.5f, 1.5f);
@@ -236,7 +236,7 @@ TEST_F(Frame, ChaseCameraPutsBlockPlayerAndFruitWhereTheyStand)
     EXPECT_FALSE(is(at(x, y), RED) || is(at(x, y), MAGENTA));
 }
 
-TEST_F(Frame, SkyStandsStillUnderTheChaseCameraAndTurnsWithAFollowingFreeCamera)
+TEST_F(GlFrame, SkyStandsStillUnderTheChaseCameraAndTurnsWithAFollowingFreeCamera)
 {
     // No blocks: under the chase camera all but the player is the sky's bottom face.
     std::vector<unsigned char> heading[2];
@@ -270,7 +270,7 @@ TEST_F(Frame, SkyStandsStillUnderTheChaseCameraAndTurnsWithAFollowingFreeCamera)
     EXPECT_NE(heading[0], heading[1]);
 }
 
-TEST_F(Frame, FreeCameraPresetLooksDownAtThePlayerFromBehind)
+TEST_F(GlFrame, FreeCameraPresetLooksDownAtThePlayerFromBehind)
 {
     floor_of(solid_texture(BLUE, BLUE));
     // Key 5's view: high behind the player, pitched down towards him.
@@ -300,7 +300,7 @@ TEST_F(Frame, FreeCameraPresetLooksDownAtThePlayerFromBehind)
     EXPECT_LT(top_bluish, W * 40 / 2) << "the top of the picture looks past the blocks";
 }
 
-TEST_F(Frame, FinishedLevelKeepsShowingItsFinishTime)
+TEST_F(GlFrame, FinishedLevelKeepsShowingItsFinishTime)
 {
     std::string font = std::string(VORLAN_GAME_DIR) + "/fonts/normal_font.bmp";
     if (!exists(font.c_str()))

@@ -13,7 +13,7 @@ namespace {
 
 using Frame = lum_test_frame;
 
-class Hud : public ScratchDir {
+class GlHud : public ScratchDir {
 protected:
     void SetUp() override
     {
@@ -74,7 +74,7 @@ bool differs(const unsigned char *a, const unsigned char *b)
     return lum_test_differs(a, b, 6);
 }
 
-TEST_F(Hud, NoHeartCoversTheRecordInitialsAtAnyCountOfLives)
+TEST_F(GlHud, NoHeartCoversTheRecordInitialsAtAnyCountOfLives)
 {
     Frame none = draw();
     // The initials' ink: yellow pixels of the last three characters of "12:34 WMW".
@@ -132,7 +132,7 @@ TEST_F(Hud, NoHeartCoversTheRecordInitialsAtAnyCountOfLives)
     EXPECT_EQ(changed, 0) << "free play shows no lives";
 }
 
-TEST_F(Hud, HourglassShowsTheSecondsLeftBetweenFruitCountAndClock)
+TEST_F(GlHud, HourglassShowsTheSecondsLeftBetweenFruitCountAndClock)
 {
     Frame none = draw();
     struct Case {

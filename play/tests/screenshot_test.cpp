@@ -51,7 +51,7 @@ void draw_ramp()
     glEnable(GL_DEPTH_TEST);
 }
 
-class Screenshot : public ScratchDir {
+class GlScreenshot : public ScratchDir {
 protected:
     void SetUp() override
     {
@@ -66,7 +66,7 @@ protected:
     }
 };
 
-TEST_F(Screenshot, SkipsExistingNumbersAndHoldsTheUprightPicture)
+TEST_F(GlScreenshot, SkipsExistingNumbersAndHoldsTheUprightPicture)
 {
     std::ofstream("shot000.bmp") << "x";
     std::ofstream("shot001.bmp") << "x";
@@ -94,7 +94,7 @@ TEST_F(Screenshot, SkipsExistingNumbersAndHoldsTheUprightPicture)
     EXPECT_FALSE(std::filesystem::exists("shot000.bmp"));
 }
 
-TEST_F(Screenshot, LeavesTheGameRunningEvenWhenItWasPaused)
+TEST_F(GlScreenshot, LeavesTheGameRunningEvenWhenItWasPaused)
 {
     timer_paused = true;
     draw_two_colours();
@@ -102,7 +102,7 @@ TEST_F(Screenshot, LeavesTheGameRunningEvenWhenItWasPaused)
     EXPECT_FALSE(timer_paused);
 }
 
-TEST_F(Screenshot, AFileThatCannotBeWrittenIsReportedNotClaimed)
+TEST_F(GlScreenshot, AFileThatCannotBeWrittenIsReportedNotClaimed)
 {
     // A directory in the way of the name the next shot takes.
     std::filesystem::create_directory("shot000.bmp");
@@ -113,7 +113,7 @@ TEST_F(Screenshot, AFileThatCannotBeWrittenIsReportedNotClaimed)
     EXPECT_EQ(screenshot_number, 1);
 }
 
-TEST_F(Screenshot, ARequestedShotHoldsTheFrameAsDrawnBeforeTheSwap)
+TEST_F(GlScreenshot, ARequestedShotHoldsTheFrameAsDrawnBeforeTheSwap)
 {
     draw_ramp();
     const int w = SCREEN_W, h = SCREEN_H;
@@ -145,7 +145,7 @@ TEST_F(Screenshot, ARequestedShotHoldsTheFrameAsDrawnBeforeTheSwap)
     EXPECT_EQ(differing, 0);
 }
 
-TEST_F(Screenshot, ACancelledRequestWritesNothing)
+TEST_F(GlScreenshot, ACancelledRequestWritesNothing)
 {
     draw_two_colours();
     request_screenshot();

@@ -64,11 +64,11 @@ std::vector<unsigned char> texels(GLuint name)
     return data;
 }
 
-class Drawing : public WorldTest {};
+class GlDrawing : public WorldTest {};
 
 } // namespace
 
-TEST_F(Drawing, OneFrameOfATestLevel)
+TEST_F(GlDrawing, OneFrameOfATestLevel)
 {
     std::string game = VORLAN_GAME_DIR;
     REQUIRE_GAME_WINDOW();
@@ -193,7 +193,7 @@ TEST_F(Drawing, OneFrameOfATestLevel)
     camera_follow = false;
 }
 
-TEST_F(Drawing, SkyboxFacesFollowTheirKeysAndTheSmoothingSetting)
+TEST_F(GlDrawing, SkyboxFacesFollowTheirKeysAndTheSmoothingSetting)
 {
     std::string game = VORLAN_GAME_DIR;
     REQUIRE_GAME_WINDOW();

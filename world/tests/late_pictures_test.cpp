@@ -11,7 +11,7 @@
 
 namespace {
 
-class LatePictures : public WorldTest {
+class GlLatePictures : public WorldTest {
 protected:
     std::string game = VORLAN_GAME_DIR;
 
@@ -44,7 +44,7 @@ std::vector<unsigned char> texture_rgba(GLuint name, int *w, int *h)
     return out;
 }
 
-TEST_F(LatePictures, BannersComeWhenALevelIsFirstShownAndStay)
+TEST_F(GlLatePictures, BannersComeWhenALevelIsFirstShownAndStay)
 {
     ASSERT_EQ(0, chdir(game.c_str()));
     load_textures();
@@ -90,7 +90,7 @@ TEST_F(LatePictures, BannersComeWhenALevelIsFirstShownAndStay)
 
 // A banner that is missing or cut short still stops start-up, with the loader's own message,
 // although its pixels are not read there.
-TEST_F(LatePictures, ABrokenBannerStopsStartUpWithItsLoadersMessage)
+TEST_F(GlLatePictures, ABrokenBannerStopsStartUpWithItsLoadersMessage)
 {
     namespace fs = std::filesystem;
     const std::string copy = dir + "/game"; // the game's data, with one banner of its own

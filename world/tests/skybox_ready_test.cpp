@@ -7,9 +7,9 @@
 
 namespace {
 
-class SkyboxReady : public WorldTest {};
+class GlSkyboxReady : public WorldTest {};
 
-TEST_F(SkyboxReady, FacesComeWhenFirstShownAndTheOtherSkyboxGoes)
+TEST_F(GlSkyboxReady, FacesComeWhenFirstShownAndTheOtherSkyboxGoes)
 {
     std::string game = VORLAN_GAME_DIR;
     if (!std::getenv("DISPLAY") || !lum_test_gl())

@@ -13,7 +13,7 @@
 
 namespace {
 
-class ViewCull : public WorldTest {
+class GlViewCull : public WorldTest {
 protected:
     void TearDown() override
     {
@@ -36,7 +36,7 @@ protected:
     unsigned char saved_mode = camera_mode;
 };
 
-TEST_F(ViewCull, SpheresInsideOrTouchingTheChaseViewShowOthersAreLeftOut)
+TEST_F(GlViewCull, SpheresInsideOrTouchingTheChaseViewShowOthersAreLeftOut)
 {
     if (!std::getenv("DISPLAY") || !lum_test_gl())
         GTEST_SKIP() << "no GL window";
@@ -74,7 +74,7 @@ TEST_F(ViewCull, SpheresInsideOrTouchingTheChaseViewShowOthersAreLeftOut)
 
 // A model's far version is drawn only where its sphere spans few pixels: the size on screen
 // follows the projection (depth and field of view), and a list with no far version is itself.
-TEST_F(ViewCull, FarVersionsOnlyWhereAModelIsSmallOnScreen)
+TEST_F(GlViewCull, FarVersionsOnlyWhereAModelIsSmallOnScreen)
 {
     if (!std::getenv("DISPLAY") || !lum_test_gl())
         GTEST_SKIP() << "no GL window";
