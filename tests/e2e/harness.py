@@ -23,6 +23,8 @@ HARNESS = os.path.join(BINARY_DIR, "bin", "play_harness")
 NULL_SOUND = "pcm.!default { type null }\nctl.!default { type hw card 0 }\n"
 # Long enough for a software-rendered game sharing two busy cores with another test.
 PATIENCE = 60
+# Every wait's time-out is multiplied by VORLAN_PATIENCE (say 3 on a machine slower still).
+SCALE = float(os.environ.get("VORLAN_PATIENCE", "1") or 1)
 # Where the pointer waits when it must be off every menu item: the corner left of the lists.
 PARK = (2, 2)
 # Mean difference (0..255 per channel) between a menu item's picture at rest and under the
@@ -224,14 +226,15 @@ class Game:
             return "".join(l for l in f if not l.startswith("ALSA lib"))
 
     def wait_exit(self, timeout=PATIENCE):
-        return self.proc.wait(timeout=timeout)
+        return self.proc.wait(timeout=timeout * SCALE)
 
     def running(self):
         return self.proc.poll() is None
 
     def wait_for(self, predicate, timeout=PATIENCE, what="condition"):
+        """Waits until predicate() holds, failing after the time-out (times SCALE) with `what`."""
         start = time.time()
-        end = start + timeout
+        end = start + timeout * SCALE
         while time.time() < end:
             if predicate():
                 if time.time() - start > 10:
@@ -501,6 +504,31 @@ class Game:
             raise
         return found[0]
 
+    def wait_region(self, box, test, timeout=PATIENCE, what=None):
+        """Waits until test(mean (r, g, b) of the box (x, y, w, h)) holds; returns that frame."""
+        return self.wait_frame(lambda f: test(f.mean(*box)), timeout,
+                               what or "the colour of the region %r" % (box,))
+
+    def wait_change(self, since, box=None, amount=LIT / 5, timeout=PATIENCE, what=None):
+        """Waits for a picture whose box (the whole window when None) differs from the frame
+        `since` by more than `amount` (mean difference per channel); returns it."""
+        box = box or (0, 0, since.width, since.height)
+        return self.wait_frame(lambda f: f.diff(since, *box) > amount, timeout,
+                               what or "a change in the region %r" % (box,))
+
+    def stays(self, predicate, seconds, what="the picture"):
+        """Checks every picture for `seconds` (the time a player would look): each must pass
+        predicate(frame), or the test fails with the one that did not; returns the last."""
+        end = time.time() + seconds
+        while True:
+            f = self.grab()
+            if not predicate(f):
+                raise AssertionError("%s did not hold (picture kept as %s)"
+                                     % (what, f.save("failed_stays")))
+            if time.time() > end:
+                return f
+            time.sleep(0.05)
+
     def wait_file(self, *parts, timeout=PATIENCE):
         self.wait_for(lambda: self.exists(*parts), timeout, "the file " + os.path.join(*parts))
 
@@ -524,13 +552,11 @@ class Game:
         raise AssertionError("xwd failed: %s" % r.stderr.decode(errors="replace"))
 
     def capture(self, name):
-        """Saves the whole virtual screen as a PNG under the build's e2e-artifacts."""
-        os.makedirs(ARTIFACTS, exist_ok=True)
-        out = os.path.join(ARTIFACTS, name + ".png")
-        xwd = subprocess.run(["xwd", "-root", "-silent", "-display", self.display],
-                             capture_output=True, check=True).stdout
-        subprocess.run(["convert", "xwd:-", out], input=xwd, check=True)
-        return out
+        """The picture now, also kept whole (the virtual screen) as a PNG under the build's
+        e2e-artifacts, named in its `png`."""
+        f = self.grab()
+        f.png = f.save(name, size=None)
+        return f
 
 
 def send_delete_window(display, window):
@@ -581,6 +607,7 @@ class Frame:
         self.step = self.bits // 8
         start = header_size + 12 * ncolors
         self.px = data[start:start + self.stride * height]
+        self.width, self.height = width, height
         self.data = data
         self.ox, self.oy = origin
         # Byte positions of red, green and blue inside one pixel.
@@ -616,6 +643,25 @@ class Frame:
                     n += 1
         return n
 
+    def fraction(self, x, y, w, h, test):
+        """Share (0 to 1) of the pixels of the rectangle that pass test((r, g, b))."""
+        return self.count(x, y, w, h, test) / (w * h)
+
+    def extent(self, x, y, w, h, test):
+        """Left and right edge (x of the first, x past the last) of the rectangle's pixels that
+        pass test((r, g, b)); None when none does."""
+        cols = [x + i // self.step for row in self._rows(x, y, w, h)
+                for i in range(0, len(row), self.step)
+                if test(tuple(row[i + p] for p in self.pos))]
+        return (min(cols), max(cols) + 1) if cols else None
+
+    def grey_spread(self, x, y, w, h):
+        """Standard deviation (0 to 255) of the rectangle's grey levels: 0 for a flat colour."""
+        greys = [sum(row[i + p] for p in self.pos) / 3 for row in self._rows(x, y, w, h)
+                 for i in range(0, len(row), self.step)]
+        m = sum(greys) / len(greys)
+        return (sum((v - m) ** 2 for v in greys) / len(greys)) ** 0.5
+
     def diff(self, other, x, y, w, h):
         """Mean absolute difference per channel (0 to 255) between two grabs in a rectangle."""
         total = 0
@@ -623,13 +669,31 @@ class Frame:
             total += sum(abs(p - q) for p, q in zip(a, b))
         return total / (w * h * self.step)
 
+    def changed(self, other, x, y, w, h, by=30):
+        """Share (0 to 1) of the rectangle's pixels that differ between two grabs by more than
+        `by` in some channel: a moved object, not the noise of a shimmering texture."""
+        n = 0
+        for a, b in zip(self._rows(x, y, w, h), other._rows(x, y, w, h)):
+            for i in range(0, len(a), self.step):
+                if any(abs(a[i + p] - b[i + p]) > by for p in self.pos):
+                    n += 1
+        return n / (w * h)
+
     def save(self, name, size=(640, 480)):
-        """Keeps the window's part of the grab as a PNG under the build's e2e-artifacts."""
+        """Keeps the window's part of the grab (the whole screen when size is None) as a PNG
+        under the build's e2e-artifacts."""
         os.makedirs(ARTIFACTS, exist_ok=True)
         out = os.path.join(ARTIFACTS, name + ".png")
-        subprocess.run(["convert", "xwd:-", "-crop", "%dx%d+%d+%d" % (size + (self.ox, self.oy)),
-                        "+repage", out], input=self.data, check=True)
+        crop = ["-crop", "%dx%d+%d+%d" % (size + (self.ox, self.oy)), "+repage"] if size else []
+        subprocess.run(["convert", "xwd:-"] + crop + [out], input=self.data, check=True)
         return out
+
+
+def read_picture(path):
+    """A picture file the game wrote (its F12 screenshot), read as a Frame: ImageMagick only
+    turns it into the screen grabs' format."""
+    data = subprocess.run(["convert", path, "xwd:-"], capture_output=True, check=True).stdout
+    return Frame(data)
 
 
 # --- screens, told apart by what only they draw ------------------------------
@@ -661,33 +725,6 @@ def hud(f):
 def banner_text(f):
     """White text of a level banner's instruction line at (20, 20), 32 pixels high."""
     return f.count(20, 20, 360, 32, lambda p: min(p) > 250)
-
-
-def pixel(png, x, y):
-    """RGB of one pixel of a PNG (ImageMagick does the decoding)."""
-    fmt = "%[fx:int(255*p{X,Y}.r)],%[fx:int(255*p{X,Y}.g)],%[fx:int(255*p{X,Y}.b)]".replace("X", str(x)).replace("Y", str(y))
-    r = subprocess.run(["convert", png, "-format", fmt, "info:"],
-                       capture_output=True, text=True, check=True)
-    return tuple(int(v) for v in r.stdout.split(","))
-
-
-def mean_brightness(png, geometry=None):
-    args = ["convert", png]
-    if geometry:
-        args += ["-crop", geometry, "+repage"]
-    args += ["-colorspace", "gray", "-format", "%[fx:mean]", "info:"]
-    r = subprocess.run(args, capture_output=True, text=True, check=True)
-    return float(r.stdout)
-
-
-def changed_fraction(a, b, geometry):
-    """Share of pixels that differ noticeably between two captures inside geometry."""
-    crop = ["-crop", geometry, "+repage"]
-    r = subprocess.run(["compare", "-metric", "AE", "-fuzz", "12%",
-                        "(", a] + crop + [")", "(", b] + crop + [")", "null:"],
-                       capture_output=True, text=True)
-    w, h = geometry.split("+")[0].split("x")
-    return float(r.stderr.split()[0]) / (int(w) * int(h))
 
 
 def read_displayfd(fd):

@@ -6,8 +6,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import (Game, banner_text, black_margin, changed_fraction, file_list, hud,  # noqa: E402
-                     mean_brightness)
+from harness import Game, banner_text, black_margin, file_list, hud  # noqa: E402
 
 LEVEL = "test_flat.lvl"
 
@@ -62,17 +61,15 @@ class Console(unittest.TestCase):
             after = g.capture("console_after")
 
             # The frame counter appears at the top left only after the command.
-            self.assertGreater(mean_brightness(after, "110x18+0+0"),
-                               mean_brightness(before, "110x18+0+0") + 0.03)
+            self.assertGreater(after.brightness(0, 0, 110, 18), before.brightness(0, 0, 110, 18) + 8)
             # The world stood still: the view (below the counter, above the HUD) is unchanged.
-            view = "640x370+0+30"
-            self.assertLess(changed_fraction(before, after, view), 0.05)
+            view = (0, 30, 640, 370)
+            self.assertLess(after.changed(before, *view), 0.05)
             # ... while driving moves it (so the comparison can see movement). A loaded machine
             # may run few steps a second: drive until the view has moved, for up to a minute.
             g.keydown("Up")
             try:
-                g.wait_for(lambda: changed_fraction(after, g.capture("console_moved"), view) > 0.2,
-                           what="driving to move the view")
+                g.wait_frame(lambda f: f.changed(after, *view) > 0.2, what="driving to move the view")
             finally:
                 g.keyup("Up")
 

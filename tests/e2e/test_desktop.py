@@ -9,7 +9,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import HARNESS, NULL_SOUND, Game, compile_level, mean_brightness, unpack_packfile  # noqa: E402
+from harness import HARNESS, NULL_SOUND, Game, banner_text, black_margin, compile_level, unpack_packfile  # noqa: E402
 
 W, H = 640, 480
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
@@ -25,21 +25,28 @@ def prepare_level(game_dir):
     compile_level(game_dir, LEVEL_TEXT, LEVEL)
 
 
-def fraction(png, geometry, fx):
-    """Share of the pixels of a crop for which the ImageMagick expression is true."""
-    r = subprocess.run(["convert", png, "-crop", geometry, "+repage", "-fx", fx, "-format",
-                        "%[fx:mean]", "info:"], capture_output=True, text=True, check=True)
-    return float(r.stdout)
+def yellow(p):
+    return p[0] > 153 and p[1] > 153 and p[2] < 77
 
 
-YELLOW = "r>0.6&&g>0.6&&b<0.3"
-CYAN = "r<0.2&&g>0.6&&b>0.6"
+def cyan(p):
+    return p[0] < 51 and p[1] > 153 and p[2] > 153
+
+
 # The quit question's first line, yellow, at (W/2 - 130, H/2 - 45), scaled 1 by 2.
-PROMPT_LINE = "250x32+190+195"
+PROMPT_LINE = (190, 195, 250, 32)
 
 
-def prompt_shown(png):
-    return fraction(png, PROMPT_LINE, YELLOW) > 0.03
+def prompt_shown(f):
+    return f.fraction(*PROMPT_LINE, yellow) > 0.03
+
+
+def console_toggled(game, key="grave"):
+    """Opens or closes the console: it slides over the top of the view."""
+    shown = game.grab()
+    game.key(key)
+    game.wait_frame(lambda f: f.diff(shown, 0, 0, W, 60) > 20, what="the console to slide")
+    game.frames_pass(10)  # to the end of its slide
 
 
 def leave_with(game, key):
@@ -62,11 +69,16 @@ def close_to_exit_screen(game):
 
 
 def start_level(game):
+    """Starts the level and leaves its get-ready banner; returns the first picture of play."""
     game.start(binary=HARNESS)
     game.wait_title("Vorlan v1.5")
-    time.sleep(1.0)
+    game.wait_frame(lambda f: banner_text(f) > 1000, what="the get-ready banner")
     game.key("Return")
-    time.sleep(0.5)
+    return game.wait_frame(lambda f: banner_text(f) < 300, what="play to begin")
+
+
+def initials(game):
+    return unpack_packfile(game.read("recs", "e2e_desktop.rec", mode="rb"))[8:11]
 
 
 class HeldKeys(unittest.TestCase):
@@ -74,56 +86,52 @@ class HeldKeys(unittest.TestCase):
         with Game(name="desk-initials", args=[LEVEL], prepare=prepare_level, asoundrc=NULL_SOUND,
                   width=W, height=H) as g:
             start_level(g)
-            g.hold("Up", 2.5)
-            time.sleep(0.5)
+            g.keydown("Up")
+            try:
+                g.wait_file("skip_data", "e2e_desktop.lvl.skip")
+            finally:
+                g.keyup("Up")
+            g.wait_frame(lambda f: banner_text(f) > 1000, what="the record entry")
             g.hold("q", 1.5)  # long enough for X to repeat it many times
-            time.sleep(0.2)
             g.key("a", "b")
-            time.sleep(0.5)
+            g.wait_for(lambda: initials(g) != b"---", what="the initials in the record")
             g.capture("desktop_initials")
-            data = unpack_packfile(g.read("recs", "e2e_desktop.rec", mode="rb"))
-            self.assertEqual(data[8:11], b"QAB")
+            self.assertEqual(initials(g), b"QAB")
             g.key("Return")
             self.assertEqual(g.wait_exit(30), 0)
 
     def test_held_esc_keeps_the_quit_prompt_open(self):
         with Game(name="desk-esc", args=[LEVEL], prepare=prepare_level, asoundrc=NULL_SOUND,
                   width=W, height=H) as g:
-            start_level(g)
-            self.assertFalse(prompt_shown(g.capture("desktop_esc_before")))
+            self.assertFalse(prompt_shown(start_level(g)))
             g.keydown("Escape")
             try:
-                time.sleep(0.3)
-                shots = []
-                for i in range(6):
-                    shots.append(g.capture("desktop_esc_held_%d" % i))
-                    time.sleep(0.3)
+                g.wait_frame(prompt_shown, what="the quit question")
+                # Held under the server's key repeat, the key must not toggle it shut again.
+                g.stays(prompt_shown, 1.8, "the quit question while Esc is held")
+                g.capture("desktop_esc_held")
             finally:
                 g.keyup("Escape")
-            for png in shots:
-                self.assertTrue(prompt_shown(png), png)
-            time.sleep(0.3)
-            self.assertTrue(prompt_shown(g.capture("desktop_esc_released")))
+            g.stays(prompt_shown, 0.5, "the quit question after Esc is let go")
+            g.capture("desktop_esc_released")
             self.assertEqual(leave_with(g, "y"), 0)
 
     def test_held_key_types_once_on_the_console_line(self):
         with Game(name="desk-console", args=[LEVEL], prepare=prepare_level, asoundrc=NULL_SOUND,
                   width=W, height=H) as g:
             start_level(g)
-            g.key("grave")
-            time.sleep(1.0)
+            console_toggled(g)
             g.hold("x", 1.5)
             g.key("Return")  # not a command: the line is printed as typed
             g.type("save_log")
             g.key("Return")
-            g.wait_for(lambda: g.exists("lum_console.log"), 60, "the saved log")
+            g.wait_file("lum_console.log")
             lines = g.read("lum_console.log").split("\n")
             self.assertIn("x", lines)
             self.assertFalse([l for l in lines if l.startswith("xx")])
-            g.key("grave")
-            time.sleep(0.5)
+            console_toggled(g)
             g.key("Escape")
-            time.sleep(0.3)
+            g.wait_frame(prompt_shown, what="the quit question")
             self.assertEqual(leave_with(g, "y"), 0)
 
 
@@ -132,32 +140,33 @@ class CloseButton(unittest.TestCase):
         with Game(name="desk-close-menu", asoundrc=NULL_SOUND, width=W, height=H) as g:
             g.start()
             g.wait_title("Vorlan v1.5")
-            time.sleep(0.5)
+            g.park()  # the menu is up once it draws its pointer
             menu = g.capture("desktop_close_menu_before")
+            # The closing picture is a night sky in a black frame; the menu is a bright day.
             close_to_exit_screen(g)
             self.assertTrue(g.running(), "the exit screen waits for a key")
             credits = g.capture("desktop_close_menu_exit_screen")
-            # The closing picture is a night sky in a black frame; the menu is a bright day.
-            self.assertLess(mean_brightness(credits), mean_brightness(menu) - 0.15)
+            self.assertLess(credits.brightness(0, 0, W, H), menu.brightness(0, 0, W, H) - 0.15 * 255)
             self.assertEqual(leave_with(g, "space"), 0)
 
     def test_close_in_the_editor_opens_its_menu(self):
         with Game(name="desk-close-editor", asoundrc=NULL_SOUND, width=W, height=H) as g:
             g.start()
             g.wait_title("Vorlan v1.5")
-            time.sleep(0.5)
-            g.click(320, 240 + 32)  # create levels
-            time.sleep(1.5)
+            g.park()
+            main = g.grab()
+            g.click_item(320, 240 + 32, what="the editor",  # create levels
+                         until=lambda: g.grab().changed(main, 0, 0, W, H) > 0.5)
+            g.frames_pass(3, required=False)  # the editor stands still when nothing moves
             editing = g.capture("desktop_close_editor_before")
             g.close_button()
-            time.sleep(1.0)
-            menu = g.capture("desktop_close_editor_menu")
             # The menu on its picture in place of the bright sky over the editing grid.
-            self.assertLess(mean_brightness(menu), mean_brightness(editing) - 0.15)
-            g.click(320, 240 + 74 + 32)  # the editor menu's last item leaves the editor
-            time.sleep(1.0)
-            g.click(320, 240 + 74 + 32)  # the main menu's exit item
-            time.sleep(1.0)
+            dark = editing.brightness(0, 0, W, H) - 0.15 * 255
+            g.wait_frame(lambda f: f.brightness(0, 0, W, H) < dark, what="the editor menu")
+            g.capture("desktop_close_editor_menu")
+            g.click_item(320, 240 + 74 + 32)  # the editor menu's last item leaves the editor
+            g.click_item(320, 240 + 74 + 32,  # the main menu's exit item
+                         until=lambda: black_margin(g.grab()), what="the exit screen")
             self.assertEqual(leave_with(g, "space"), 0)
 
     def test_close_in_a_level_asks_the_quit_question(self):
@@ -165,13 +174,13 @@ class CloseButton(unittest.TestCase):
                   asoundrc=NULL_SOUND, width=W, height=H) as g:
             start_level(g)
             g.close_button()
-            time.sleep(0.6)
-            self.assertTrue(prompt_shown(g.capture("desktop_close_level")))
+            g.wait_frame(prompt_shown, what="the quit question")
+            g.capture("desktop_close_level")
             g.key("n")
-            time.sleep(0.5)
-            self.assertFalse(prompt_shown(g.capture("desktop_close_level_no")))
+            g.wait_frame(lambda f: not prompt_shown(f), what="the quit question to close")
+            g.capture("desktop_close_level_no")
             g.close_button()
-            time.sleep(0.6)
+            g.wait_frame(prompt_shown, what="the quit question again")
             self.assertEqual(leave_with(g, "y"), 0)
 
 
@@ -197,13 +206,15 @@ class Signals(unittest.TestCase):
             slowest = 0.0
             for i in range(10):
                 g.start(wait_window=False)
-                time.sleep(rng.uniform(0.05, 1.0))  # somewhere in loading
+                # A signal at a random moment of loading: the moment is the test's choice, there
+                # is nothing to wait for.
+                time.sleep(rng.uniform(0.05, 1.0))
                 slowest = max(slowest, self.ends_in_time(g, signal.SIGTERM))
             for number in (signal.SIGTERM, signal.SIGTERM, signal.SIGTERM, signal.SIGINT,
                            signal.SIGHUP):
                 g.start()
                 g.wait_title("Vorlan v1.5")
-                time.sleep(rng.uniform(0.0, 0.5))
+                time.sleep(rng.uniform(0.0, 0.5))  # and at a random moment in the menu
                 slowest = max(slowest, self.ends_in_time(g, number))
             print("slowest end after a signal: %.2f s" % slowest)
 
@@ -218,15 +229,15 @@ class Window(unittest.TestCase):
             n = 0
             # The window the harness found is the one on the screen.
             while g.window_title() == "Vorlan -> Loading..." and n < 40:
-                png = g.capture("desktop_loading_%d" % n)
+                f = g.capture("desktop_loading_%d" % n)
                 n += 1
-                if fraction(png, "340x40+150+220", CYAN) > 0.03:
-                    notice.append(png)
+                if f.fraction(150, 220, 340, 40, cyan) > 0.03:
+                    notice.append(f)
             g.wait_title("Vorlan v1.5")
             g.full_speed()
             self.assertTrue(notice, "no capture during loading showed PLEASE WAIT...")
             # Nothing but the notice is on the loading screen.
-            self.assertEqual(fraction(notice[0], "640x200+0+0", "r+g+b>0.1"), 0.0)
+            self.assertEqual(notice[0].count(0, 0, 640, 200, lambda p: sum(p) > 76), 0, notice[0].png)
             close_to_exit_screen(g)
             self.assertEqual(leave_with(g, "space"), 0)
             log = g.read("lum_console.log")
@@ -235,6 +246,16 @@ class Window(unittest.TestCase):
 
 def sound_file_config(out):
     return 'pcm.!default {\n  type file\n  slave.pcm "null"\n  file "%s"\n  format "raw"\n}\n' % out
+
+
+def loud_samples(path):
+    """Samples of the raw 16-bit output far from its first (the silence the output starts
+    with)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    silent = int.from_bytes(data[0:2], "little")
+    return sum(1 for i in range(0, len(data) - 1, 2)
+               if abs((data[i] | data[i + 1] << 8) - silent) > 256)
 
 
 class Music(unittest.TestCase):
@@ -254,18 +275,11 @@ class Music(unittest.TestCase):
             g.wait_title("Vorlan v1.5")
             g.wait_for(lambda: os.path.exists(out) and os.path.getsize(out) > 44100, 30,
                        "sound output")
-            time.sleep(3.0)
-            with open(out, "rb") as f:
-                data = f.read()
-            g.key("Escape")
-            g.close_button()
-            time.sleep(0.5)
+            # Waits for enough of the tune to be heard; a silent tune times out.
+            g.wait_for(lambda: loud_samples(out) > 10000, 30, "the music to be heard")
+            close_to_exit_screen(g)
             self.assertEqual(leave_with(g, "space"), 0)
             log = g.read("lum_console.log")
-        silent = int.from_bytes(data[0:2], "little")
-        loud = sum(1 for i in range(0, len(data) - 1, 2)
-                   if abs((data[i] | data[i + 1] << 8) - silent) > 256)
-        self.assertGreater(loud, 10000, "the music is silent with the effects off")
         self.assertNotIn("Sound card not available", log)
 
 
