@@ -604,15 +604,25 @@ class Frame:
         self.bits, self.stride, ncolors = h[11], h[12], h[19]
         self.masks = h[14:17]
         assert h[2] == 2 and self.bits in (24, 32), "unexpected screen format %r" % (h,)
-        self.step = self.bits // 8
+        step = self.bits // 8
         start = header_size + 12 * ncolors
-        self.px = data[start:start + self.stride * height]
+        raw = data[start:start + self.stride * height]
         self.width, self.height = width, height
         self.data = data
         self.ox, self.oy = origin
-        # Byte positions of red, green and blue inside one pixel.
+        # Byte positions of red, green and blue inside one pixel of the grab.
         shifts = [m.bit_length() - 8 for m in self.masks]
-        self.pos = [s // 8 if byte_order == 0 else self.step - 1 - s // 8 for s in shifts]
+        pos = [s // 8 if byte_order == 0 else step - 1 - s // 8 for s in shifts]
+        # Kept as plain RGB rows, so that grabs compare byte by byte whatever the server sent
+        # (with a second client's window on the screen it sends packed 24-bit pixels in padded
+        # rows).
+        px = bytearray(width * height * 3)
+        for y in range(height):
+            row = raw[y * self.stride:y * self.stride + width * step]
+            for c in range(3):
+                px[y * width * 3 + c:(y + 1) * width * 3:3] = row[pos[c]::step]
+        self.px = bytes(px)
+        self.step, self.stride, self.pos = 3, width * 3, (0, 1, 2)
 
     def pixel(self, x, y):
         i = (y + self.oy) * self.stride + (x + self.ox) * self.step

@@ -13,7 +13,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import HARNESS, NULL_SOUND, Game, changed_fraction, log_lines, mean_brightness  # noqa: E402
+from harness import HARNESS, NULL_SOUND, Game, banner_text, black_margin, log_lines  # noqa: E402
 import test_sound  # noqa: E402
 
 W, H = 640, 480
@@ -27,13 +27,14 @@ MAIN_EXIT = (320, 240 + 74 + 32)
 ROW_LEFT, ROW_RIGHT, ROW_TOP, ROW_H = 10, 330, 40, 22
 JUMP_ROW = (ROW_LEFT + 100, ROW_TOP + 4 * ROW_H + 10)
 MUSIC_MINUS = (ROW_RIGHT + 300 - 110 + 5, ROW_TOP + 1 * ROW_H + 10)
-MUSIC_VALUE = "70x20+%d+%d" % (ROW_RIGHT + 190, ROW_TOP + ROW_H)
-JUMP_VALUE = "70x20+%d+%d" % (ROW_LEFT + 190, ROW_TOP + 4 * ROW_H)
+JUMP_VALUE = (ROW_LEFT + 190, ROW_TOP + 4 * ROW_H, 70, 20)
 # The middle of the level view, between the frame counter and the HUD bar.
-VIEW = "400x260+120+60"
-CLOCK = "120x60+185+412"
-PAUSED = "150x36+18+48"
-NOTE = "300x20+10+340"
+VIEW = (120, 60, 400, 260)
+CLOCK = (185, 412, 120, 60)
+PAUSED = (18, 48, 150, 36)
+NOTE = (10, 340, 300, 20)
+# A stretch of the captured sound long enough to hear its volume (16-bit samples).
+STRETCH = 4 * 44100
 
 
 def cpu_seconds(pid):
@@ -42,9 +43,17 @@ def cpu_seconds(pid):
 
 
 def cpu_over(game, seconds):
+    """Cores the game keeps busy, measured over `seconds` of its running."""
     start = cpu_seconds(game.proc.pid)
     time.sleep(seconds)
     return (cpu_seconds(game.proc.pid) - start) / seconds
+
+
+def listen(g, out):
+    """The next stretch of the captured sound, once the game has written it."""
+    start = len(test_sound.read(out))
+    g.wait_for(lambda: len(test_sound.read(out)) >= start + STRETCH, what="more sound")
+    return test_sound.read(out)[start:start + STRETCH]
 
 
 def mean_amplitude(data):
@@ -94,47 +103,71 @@ def with_ini(extra, music=False):
     return prepare
 
 
-def value_pixels(g, name, geometry):
-    """Pointer out of the way, then the number of the value text's (light cyan) pixels."""
+def value_pixels(f, box=JUMP_VALUE):
+    """The number of a row value's text (light cyan) pixels."""
+    return f.count(*box, lambda p: p[1] > 217 and p[2] > 217 and p[0] < 191)
+
+
+def options_shown(f):
+    return value_pixels(f) > 0
+
+
+def value_once(g, name, test, what):
+    """The pointer out of the way, then the first picture whose jump value passes test(count)."""
     g.move(150, 440)
-    time.sleep(0.5)
-    png = g.capture(name)
-    if not hasattr(g, "first_capture"):
-        g.first_capture = png
-    g.last_capture = png
-    r = subprocess.run(["convert", png, "-crop", geometry, "+repage", "-fx",
-                        "(g>0.85&&b>0.85&&r<0.75)?1:0", "-format", "%[fx:mean*w*h]", "info:"],
-                       capture_output=True, text=True, check=True)
-    return float(r.stdout)
+    f = g.wait_frame(lambda f: test(value_pixels(f)), what=what)
+    f.save(name)
+    return f
 
 
 def open_options(g):
-    g.click(*MAIN_OPTIONS)
-    time.sleep(1.0)
+    g.park()
+    g.click(*MAIN_OPTIONS, until=lambda: options_shown(g.grab()), what="the options screen")
 
 
 def leave_game(g):
     """Back to the main menu with Esc, then out through the exit screen."""
     g.key("Escape")
-    time.sleep(0.8)
-    g.click(*MAIN_EXIT)
-    time.sleep(0.8)
+    g.click_item(*MAIN_EXIT, until=lambda: black_margin(g.grab()), what="the exit screen")
     g.key("Escape")
     assert g.wait_exit(30) == 0
 
 
+def start_level(g):
+    """Starts the level and leaves its get-ready banner; returns the first picture of play."""
+    g.start(binary=HARNESS)
+    g.wait_title("Vorlan v1.5")
+    g.wait_frame(lambda f: banner_text(f) > 1000, what="the get-ready banner")
+    g.key("Return")
+    return g.wait_frame(lambda f: banner_text(f) < 300, what="play to begin")
+
+
+def settled(g):
+    """The view once it stands still: the chase camera has come to rest behind the player."""
+    last = [g.grab()]
+
+    def still():
+        g.frames_pass(5)
+        f = g.grab()
+        calm = f.changed(last[0], *VIEW) < 0.005
+        last[0] = f
+        return calm
+    g.wait_for(still, what="the view to stand still")
+    return last[0]
+
+
 def console_fps(g, samples=3):
     """The frame counter's value, read through the console's fps command."""
+    shown = g.grab()
     g.key("grave")
-    time.sleep(1.5)
+    g.wait_frame(lambda f: f.diff(shown, 0, 0, W, 60) > 20, what="the console")
     for _ in range(samples):
         g.type("fps")
         g.key("Return")
-        time.sleep(1.0)
+        time.sleep(1.0)  # one reading a second: the counter counts the frames of a second
     g.type("save_log")
     g.key("Return")
-    g.wait_for(lambda: g.exists("lum_console.log"), 30, "the saved log")
-    time.sleep(0.3)
+    g.wait_file("lum_console.log")
     values = [int(l.split(":")[1]) for l in log_lines(g) if l.startswith("FPS: ")]
     g.key("grave")
     return values
@@ -146,26 +179,25 @@ class Options(unittest.TestCase):
                   width=W, height=H) as g:
             g.start()
             g.wait_title("Vorlan v1.5")
-            time.sleep(1.0)
+            g.park()  # the menu is up
             g.key("F2")
-            time.sleep(1.0)
-            before = value_pixels(g, "options_screen", JUMP_VALUE)
+            first = value_once(g, "options_screen", lambda n: n > 0, "the options screen")
+            before = value_pixels(first)
             g.click(*JUMP_ROW)
-            waiting = value_pixels(g, "options_press_a_key", JUMP_VALUE)
-            # P is the pause key already: refused, with a note under the keys.
+            value_once(g, "options_press_a_key", lambda n: n < 0.5 * before, "the row to wait for a key")
+            # P is the pause key already: refused, with a note under the keys, the row as it was.
             g.key("p")
-            refused = value_pixels(g, "options_refused", JUMP_VALUE)
-            self.assertLess(waiting, 0.5 * before, "the row waits for a key")
-            self.assertLess(abs(refused - before), 0.1 * before,
-                            "a refused key leaves the row as it was")
-            self.assertGreater(mean_brightness(g.last_capture, NOTE),
-                               mean_brightness(g.first_capture, NOTE) + 0.03, "with a note")
+            g.move(150, 440)
+            g.wait_frame(lambda f: abs(value_pixels(f) - before) < 0.1 * before and
+                         f.brightness(*NOTE) > first.brightness(*NOTE) + 8,
+                         what="the refusal's note").save("options_refused")
             g.click(*JUMP_ROW)
-            time.sleep(0.3)
+            value_once(g, "options_press_a_key_again", lambda n: n < 0.5 * before,
+                       "the row to wait for a key again")
             g.key("j")
-            on_j = value_pixels(g, "options_jump_on_j", JUMP_VALUE)
-            self.assertLess(on_j, 0.5 * before, "J is shorter than SPACE")
-            self.assertGreater(on_j, 0)
+            on_j = value_once(g, "options_jump_on_j", lambda n: 0 < n < 0.5 * before and n != 0,
+                              "J in the row")
+            self.assertLess(value_pixels(on_j), 0.5 * before, "J is shorter than SPACE")
             leave_game(g)
             ini = g.read("vorlan.ini")
             self.assertIn("jump = J\n", ini)
@@ -175,29 +207,26 @@ class Options(unittest.TestCase):
             # Now play: Space does nothing, J jumps (the chase camera rises with the player,
             # so the floor under him changes size on screen).
             g.args = [LEVEL]
-            g.start(binary=HARNESS)
-            g.wait_title("Vorlan v1.5")
-            time.sleep(1.5)
-            g.key("Return")
-            time.sleep(1.5)
-            standing = g.capture("options_standing")
+            start_level(g)
+            standing = settled(g)
+            standing.save("options_standing")
             g.key("space", hold=0.15)
-            time.sleep(0.2)
-            after_space = g.capture("options_after_space")
-            self.assertLess(changed_fraction(standing, after_space, VIEW), 0.02,
-                            "Space no longer jumps")
-            time.sleep(1.0)
+            g.stays(lambda f: f.changed(standing, *VIEW) < 0.02, 1.0, "Space no longer jumping")
             g.key("j", hold=0.15)
-            time.sleep(0.2)
-            jumping = g.capture("options_jump_j")
-            self.assertGreater(changed_fraction(standing, jumping, VIEW), 0.2,
-                               "J jumps: the view moves")
+            g.wait_frame(lambda f: f.changed(standing, *VIEW) > 0.2,
+                         what="J to jump: the view moves").save("options_jump_j")
+            g.wait_frame(lambda f: f.changed(standing, *VIEW) < 0.02, what="him to land")
             # Held as a player holds it (with X's key repeats): one jump, then he stands again.
-            time.sleep(2.0)
-            g.hold("j", 2.5)
-            time.sleep(1.5)
-            landed = g.capture("options_landed")
-            self.assertLess(changed_fraction(standing, landed, VIEW), 0.02)
+            g.keydown("j")
+            try:
+                g.wait_frame(lambda f: f.changed(standing, *VIEW) > 0.2, what="the held J to jump")
+                g.wait_frame(lambda f: f.changed(standing, *VIEW) < 0.02,
+                             what="him to land with J held")
+                g.stays(lambda f: f.changed(standing, *VIEW) < 0.02, 1.5,
+                        "standing while J is held")
+            finally:
+                g.keyup("j")
+            g.capture("options_landed")
 
     def test_music_volume_heard_lower(self):
         out_dir = tempfile.mkdtemp(prefix="vorlan-volume-")
@@ -208,23 +237,16 @@ class Options(unittest.TestCase):
             g.wait_title("Vorlan v1.5")
             test_sound.wait_for_output(out, g)
             open_options(g)
-            time.sleep(1.0)
-            start = len(test_sound.read(out))
-            time.sleep(4.0)
-            full = test_sound.read(out)[start:]
-            loud = mean_amplitude(full)
+            loud = mean_amplitude(listen(g, out))
             self.assertGreater(loud, 200, "the music is heard at all")
             for _ in range(8):
                 g.click(*MUSIC_MINUS)
-                time.sleep(0.1)
             # On a loaded machine the sound already mixed at the old volume can reach the file a
-            # good while after the clicks: listen in two-second stretches until one is lower.
+            # good while after the clicks: listen stretch by stretch until one is lower.
             heard = []
 
             def lowered():
-                start = len(test_sound.read(out))
-                time.sleep(2.0)
-                heard.append(mean_amplitude(test_sound.read(out)[start:]))
+                heard.append(mean_amplitude(listen(g, out)))
                 return heard[-1] < 0.5 * loud
             g.wait_for(lowered, 40, "the music heard lower")
             g.capture("options_music_2")
@@ -241,11 +263,7 @@ class Options(unittest.TestCase):
             with Game(name="options-cap-" + cap, args=[LEVEL], asoundrc=NULL_SOUND,
                       prepare=with_ini("[video]\nframe_cap = %s\n" % cap), width=W,
                       height=H) as g:
-                g.start(binary=HARNESS)
-                g.wait_title("Vorlan v1.5")
-                time.sleep(1.5)
-                g.key("Return")
-                time.sleep(1.0)
+                start_level(g)
                 cpu = cpu_over(g, 4.0)
                 fps = console_fps(g)
                 figures[cap] = (cpu, fps)
@@ -265,12 +283,9 @@ class Options(unittest.TestCase):
     def test_focus_loss_pauses(self):
         with Game(name="options-focus", args=[LEVEL], asoundrc=NULL_SOUND, prepare=with_ini(""),
                   width=W, height=H) as g:
-            g.start(binary=HARNESS)
-            g.wait_title("Vorlan v1.5")
-            time.sleep(1.5)
-            g.key("Return")
-            time.sleep(2.5)
-            playing = g.capture("options_focused")
+            playing = start_level(g)
+            playing.save("options_focused")
+            lit = playing.brightness(*PAUSED) + 13
             other = subprocess.Popen(["xlogo", "-geometry", "120x120+480+200"], env=g.env,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             try:
@@ -279,29 +294,22 @@ class Options(unittest.TestCase):
                     return r.stdout.split()
                 g.wait_for(lambda: other_window(), 30, "the other window")
                 g.xdo("windowfocus", other_window()[0], check=False)
-                time.sleep(1.5)
-                paused = g.capture("options_unfocused")
-                time.sleep(2.5)
-                later = g.capture("options_unfocused_later")
+                paused = g.wait_frame(lambda f: f.brightness(*PAUSED) > lit, what="PAUSED")
+                paused.save("options_unfocused")
+                # The level clock stands still while unfocused.
+                g.stays(lambda f: f.changed(paused, *CLOCK) < 0.01, 2.5,
+                        "the clock standing still").save("options_unfocused_later")
             finally:
                 other.kill()
                 other.wait()
-            self.assertGreater(mean_brightness(paused, PAUSED),
-                               mean_brightness(playing, PAUSED) + 0.05, "PAUSED is shown")
-            self.assertLess(changed_fraction(paused, later, CLOCK), 0.01,
-                            "the level clock stands still while unfocused")
             # Back in the window it stays paused until the pause key is pressed.
             g.focus()
-            time.sleep(2.0)
-            still = g.capture("options_refocused")
-            self.assertLess(changed_fraction(paused, still, CLOCK), 0.01)
-            self.assertGreater(mean_brightness(still, PAUSED),
-                               mean_brightness(playing, PAUSED) + 0.05)
+            still = g.stays(lambda f: f.changed(paused, *CLOCK) < 0.01 and f.brightness(*PAUSED) > lit,
+                            2.0, "the pause after the focus came back")
+            still.save("options_refocused")
             g.key("p")
-            time.sleep(2.5)
-            running = g.capture("options_resumed")
-            self.assertGreater(changed_fraction(still, running, CLOCK), 0.02,
-                               "the clock runs again")
+            g.wait_frame(lambda f: f.changed(still, *CLOCK) > 0.02,
+                         what="the clock to run again").save("options_resumed")
 
 
 if __name__ == "__main__":
