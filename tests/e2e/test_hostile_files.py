@@ -10,7 +10,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import HARNESS, Game, log_lines  # noqa: E402
+from harness import HARNESS, Game, banner_text, black_margin, file_list, hud, log_lines  # noqa: E402
+from test_menus import play_menu  # noqa: E402
 
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
 HANGS_ALLEGRO = (b"\xFF\x9D\x9D\x9D\x9D\x9D\x9D\x9D", b"\xFD\x80\x80\x80\x80\x80")
@@ -46,11 +47,19 @@ def window_size(game):
     return max(sizes) if sizes else None
 
 
+def main_menu(f):
+    return not (play_menu(f) or file_list(f) or black_margin(f) or hud(f))
+
+
+def wait_window_size(game, want):
+    game.wait_for(lambda: window_size(game) == want, 30, "a %dx%d window" % want)
+
+
 def exit_through_menu(game, w=640, h=480):
     """The main menu's exit item (its items stand at the screen's centre), then the credits."""
-    time.sleep(0.5)
-    game.click(w // 2, h // 2 + 74 + 32)
-    time.sleep(0.8)
+    game.wait_frame(main_menu, what="the main menu")
+    game.click_item(w // 2, h // 2 + 74 + 32, until=lambda: black_margin(game.grab()),
+                    what="the credits")
     game.key("space")
 
 
@@ -69,23 +78,16 @@ class HostileFiles(unittest.TestCase):
         with Game(["-debugmode"], name="hostile-ini", prepare=prepare) as g:
             g.start()
             g.wait_title("Vorlan v1.5", 90)
-            time.sleep(1.0)
-            self.assertEqual(window_size(g), (640, 480), "the defaults in place of lumenta.ini")
+            wait_window_size(g, (640, 480))  # the defaults in place of lumenta.ini
             # The dropped episode is the only one listed (selected as the list opens); choosing it
             # is refused, and the menus stay.
-            g.click(*MAIN_START)
-            time.sleep(1.0)
-            g.click(*PLAY_EXTERNAL)
-            time.sleep(1.0)
+            g.click_item(*MAIN_START, until=lambda: play_menu(g.grab()), what="the play menu")
+            g.click_item(*PLAY_EXTERNAL, until=lambda: file_list(g.grab()), what="the episode list")
             g.capture("hostile_episode_chosen")
-            g.click(*LIST_OK)
-            time.sleep(2.0)
-            self.assertTrue(g.running())
-            g.capture("hostile_episode_refused")
-            g.key("Escape")
-            time.sleep(0.8)
-            g.key("Escape")
-            time.sleep(0.8)
+            g.click_item(*LIST_OK, until=lambda: not file_list(g.grab()), what="the list to close")
+            # Refused: back in the menus, and no level starts.
+            g.wait_frame(main_menu, what="the main menu")
+            g.stays(lambda f: not (play_menu(f) or file_list(f) or hud(f)), 2.0, "the menus")
             g.capture("hostile_back_at_main_menu")
             exit_through_menu(g)
             self.assertEqual(g.wait_exit(30), 0)
@@ -108,8 +110,7 @@ class HostileFiles(unittest.TestCase):
                           prepare=lambda d: set_ini(d, lum_screen_w=w, lum_screen_h=h)) as g:
                     g.start()
                     g.wait_title("Vorlan v1.5", 90)
-                    time.sleep(1.0)
-                    self.assertEqual(window_size(g), want)
+                    wait_window_size(g, want)
                     exit_through_menu(g, *want)
                     self.assertEqual(g.wait_exit(30), 0)
                     self.assertIsNone(g.message())
@@ -121,7 +122,6 @@ class HostileFiles(unittest.TestCase):
                   prepare=lambda d: set_ini(d, lum_driver=1)) as g:
             g.start()
             g.wait_title("Vorlan v1.5", 90)
-            time.sleep(1.0)
             exit_through_menu(g, *window_size(g))
             self.assertEqual(g.wait_exit(30), 0)
             self.assertIsNone(g.message())
@@ -142,11 +142,12 @@ class HostileFiles(unittest.TestCase):
             g.wait_for(lambda: g.exists("recs", stars + ".rec"), 60, "the level start")
             print("level start with a starred name: %.1f s" % (time.time() - t0))
             g.wait_title("Vorlan v1.5", 60)
-            time.sleep(1.5)
+            g.wait_frame(lambda f: banner_text(f) > 1000, what="the get-ready banner")
             g.key("Return")
-            time.sleep(0.5)
+            g.wait_frame(lambda f: banner_text(f) < 300, what="play to begin")
             g.key("Escape")
-            time.sleep(0.5)
+            g.wait_frame(lambda f: f.count(190, 195, 250, 32, lambda p: p[0] > 153 and p[1] > 153 and p[2] < 77) > 240,
+                         what="the quit question")
             g.key("y")
             self.assertEqual(g.wait_exit(60), 0)
 

@@ -11,7 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import (Game, ARTIFACTS, CORRIDOR, HARNESS, NULL_SOUND, banner_text,  # noqa: E402
-                     compile_level, mean_brightness, unpack_packfile)
+                     compile_level, read_picture, unpack_packfile)
 
 W, H = 640, 480
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
@@ -26,25 +26,9 @@ goodie donut 5.5 7.5 1.5
 """ + CORRIDOR + "\n"
 
 
-def channel_mean(png, geometry, channel):
-    """Mean of one colour channel (r, g or b) over a crop, from 0 to 1."""
-    r = subprocess.run(["convert", png, "-crop", geometry, "+repage", "-format",
-                        "%[fx:mean." + channel + "]", "info:"],
-                       capture_output=True, text=True, check=True)
-    return float(r.stdout)
-
-
-def rgb(png, x, y):
-    return tuple(channel_mean(png, "1x1+%d+%d" % (x, y), c) for c in "rgb")
-
-
-def red_extent(png):
+def red_extent(f):
     """Left and right edge of the clearly red pixels of the HUD bar right of x 450."""
-    r = subprocess.run(["convert", png, "-crop", "190x65+450+410", "+repage", "-fx",
-                        "(r-g)>0.3", "-format", "%@", "info:"],
-                       capture_output=True, text=True, check=True)
-    size, x = r.stdout.split("+")[0], int(r.stdout.split("+")[1])
-    return 450 + x, 450 + x + int(size.split("x")[0])
+    return f.extent(450, 410, 190, 65, lambda p: p[0] - p[1] > 76)
 
 
 def shots(game):
@@ -52,16 +36,17 @@ def shots(game):
 
 
 def f12_shot(game, name):
-    """Takes one screenshot with F12 and returns it as a PNG among the artifacts."""
+    """Takes one screenshot with F12 and returns its name and picture (kept as a PNG among the
+    artifacts)."""
     before = shots(game)
     game.key("F12", frames=1)  # read once a frame, outside the logic steps
     game.wait_for(lambda: shots(game) - before, what="the F12 screenshot")
     new = sorted(shots(game) - before)
     # The bitmap is written in one go by the game's own frame loop; wait until it is whole.
     game.wait_for(lambda: os.path.getsize(game.path(new[0])) >= W * H * 3, what="the whole bitmap")
-    png = os.path.join(ARTIFACTS, name + ".png")
-    subprocess.run(["convert", game.path(new[0]), png], check=True)
-    return new[0], png
+    os.makedirs(ARTIFACTS, exist_ok=True)
+    subprocess.run(["convert", game.path(new[0]), os.path.join(ARTIFACTS, name + ".png")], check=True)
+    return new[0], read_picture(game.path(new[0]))
 
 
 def record(game):
@@ -128,16 +113,16 @@ def finish_with_record(game):
 
 
 def check_hud(three_lives, two_lives):
-    png = three_lives
+    f = three_lives
     # The bar starts at y 405 with a bright green line; the bar below it tints the scene.
-    above, line, bar = rgb(png, 20, 404), rgb(png, 20, 405), rgb(png, 20, 406)
-    assert line[1] > 0.6 and line[1] > line[0] + 0.3 and line[1] > line[2] + 0.3, line
+    above, line, bar = f.pixel(20, 404), f.pixel(20, 405), f.pixel(20, 406)
+    assert line[1] > 153 and line[1] > line[0] + 76 and line[1] > line[2] + 76, line
     assert above != bar and bar[1] > bar[0], (above, bar)
     # Clock text from (185, 410) in white, record text from (325, 410) in yellow, each brighter
     # than the empty bar between the fruit count and the clock.
-    blank = "40x60+140+410"
-    assert mean_brightness(png, "115x60+185+410") > mean_brightness(png, blank) + 0.05
-    assert channel_mean(png, "110x60+325+410", "r") > channel_mean(png, blank, "r") + 0.1
+    blank = (140, 410, 40, 60)
+    assert f.brightness(185, 410, 115, 60) > f.brightness(*blank) + 13
+    assert f.mean(325, 410, 110, 60)[0] > f.mean(*blank)[0] + 25
     # Life icons: the k-th one 20 pixels left of the one before. The red of the hearts reaches
     # 20 pixels further left with three lives than with two, and ends at the same place.
     left3, right3 = red_extent(three_lives)
