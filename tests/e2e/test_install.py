@@ -10,11 +10,11 @@ import struct
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import FAKE_XMESSAGE, Game, read_displayfd, unpack_packfile  # noqa: E402
+from harness import FAKE_XMESSAGE, Game, banner_text, black_margin, read_displayfd, unpack_packfile  # noqa: E402
+from test_menus import play_menu  # noqa: E402
 from test_sound import asoundrc, loud_samples, read  # noqa: E402
 
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
@@ -44,6 +44,16 @@ def listing(root):
 def shown_window(game):
     """The window on the screen (Allegro keeps a second, unmapped one of the same name)."""
     return game.xdo("search", "--onlyvisible", "--name", "Vorlan").stdout.split()[0]
+
+
+def start_first_level(g, record):
+    """Starts the first episode's first level from the main menu and leaves its get-ready
+    banner; the level has then made its record file."""
+    g.click_item(*MAIN_START, until=lambda: play_menu(g.grab()), what="the play menu")
+    g.click_item(*PLAY_EPISODE_1, until=lambda: os.path.exists(record), what="the level's record file")
+    g.wait_frame(lambda f: banner_text(f) > 1000, what="the get-ready banner")
+    g.key("Return")
+    g.wait_frame(lambda f: banner_text(f) < 300, what="play to begin")
 
 
 def make_read_only(root, writable):
@@ -155,8 +165,8 @@ class Installed(unittest.TestCase):
             g.wait_title(TITLE, 90)
             # Tunes play: the instruments were found beside the read-only data.
             g.wait_for(lambda: len(read(out)) > 44100 * 4, 60, "sound output")
-            time.sleep(3.0)
-            self.assertGreater(loud_samples(read(out)), 10000, "the menu music is silent")
+            # A silent tune times out here.
+            g.wait_for(lambda: loud_samples(read(out)) > 10000, 60, "the menu music")
 
             shown = shown_window(g)
             wm_class = subprocess.run(["xprop", "-id", shown, "WM_CLASS"], env=g.env,
@@ -171,31 +181,23 @@ class Installed(unittest.TestCase):
                 with open(os.path.join(g.config_dir(), ini), "rb") as a, open(os.path.join(self.data, ini), "rb") as b:
                     self.assertEqual(a.read(), b.read(), ini)
 
-            time.sleep(1.0)
             record = os.path.join(g.data_dir(), "recs", FIRST_RECORD)
             marker = os.path.join(g.data_dir(), "skip_data", FIRST_LEVEL + ".lvl.skip")
-            g.click(*MAIN_START)
-            time.sleep(0.6)
-            g.click(*PLAY_EPISODE_1)
-            g.wait_for(lambda: os.path.exists(record), 60, "the level's record file")
-            time.sleep(0.8)
-            g.key("Return")
-            time.sleep(0.3)
+            start_first_level(g, record)
             g.keydown("Up")
             try:
                 g.wait_for(lambda: os.path.exists(marker), 60, "the level to be finished")
             finally:
                 g.keyup("Up")
-            time.sleep(0.5)
+            g.wait_frame(lambda f: banner_text(f) > 1000, what="the level-finished banner")
             g.key("a", "b", "c")
             g.wait_for(lambda: unpack_packfile(read(record))[8:11].upper() == b"ABC", 60,
                        "the initials in the record")
             seconds, minutes = struct.unpack("<ii", unpack_packfile(read(record))[:8])
             self.assertLess(minutes * 60 + seconds, 60)
             g.key("Escape")
-            time.sleep(0.3)
             g.key("n")
-            time.sleep(1.0)
+            g.frames_pass(5)
             g.proc.kill()
             g.wait_exit(30)
             self.assertFalse(g.message())
@@ -208,13 +210,8 @@ class Installed(unittest.TestCase):
                                width=640, height=480) as g2:
                 g2.start()
                 g2.wait_title(TITLE, 90)
-                time.sleep(1.0)
                 record2 = os.path.join(g2.data_dir(), "recs", FIRST_RECORD)
-                g2.click(*MAIN_START)
-                time.sleep(0.6)
-                g2.click(*PLAY_EPISODE_1)
-                g2.wait_for(lambda: os.path.exists(record2), 60, "the second player's record file")
-                time.sleep(0.5)
+                start_first_level(g2, record2)
                 self.assertEqual(unpack_packfile(read(record2)), struct.pack("<ii", 99, 99) + b"---")
                 self.assertTrue(os.path.exists(os.path.join(g2.config_dir(), "vorlan.ini")))
                 self.assertFalse(os.path.exists(os.path.join(g2.home, ".local")))
@@ -233,9 +230,7 @@ class Installed(unittest.TestCase):
                 subprocess.run(["chown", "-R", "%d:%d" % (PLAYER.pw_uid, PLAYER.pw_gid), g.home], check=True)
             g.start()
             g.wait_title(TITLE, 90)
-            time.sleep(1.0)
-            g.click(*MAIN_EXIT)
-            time.sleep(1.0)
+            g.click_item(*MAIN_EXIT, until=lambda: black_margin(g.grab()), what="the credits")
             g.key("space")
             self.assertEqual(g.wait_exit(30), 0)
             # In debug mode the log is saved at the end, with the player's files.
