@@ -157,7 +157,7 @@ class CloseButton(unittest.TestCase):
             main = g.grab()
             g.click_item(320, 240 + 32, what="the editor",  # create levels
                          until=lambda: g.grab().changed(main, 0, 0, W, H) > 0.5)
-            g.frames_pass(3, required=False)  # the editor stands still when nothing moves
+            g.frames_pass(3, 3, required=False)  # the editor stands still when nothing moves
             editing = g.capture("desktop_close_editor_before")
             g.close_button()
             # The menu on its picture in place of the bright sky over the editing grid.

@@ -10,11 +10,10 @@ import shutil
 import signal
 import subprocess
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import LEVELC, Game, log_lines  # noqa: E402
+from harness import LEVELC, Game, black_margin, file_list, log_lines  # noqa: E402
 
 W, H = 640, 480
 CX, CY = W // 2, H // 2
@@ -109,26 +108,20 @@ def press(game, *keys):
     game.key(*keys, hold=0.2)
 
 
-def reddish_pixels(png, ox, oy, box):
+def reddish_pixels(f, box=MESSAGE_BOX):
     """How many pixels of the box are clearly more red than green and blue (the message)."""
-    x0, y0, w, h = box
-    out = subprocess.run(["convert", png, "-crop", "%dx%d+%d+%d" % (w, h, ox + x0, oy + y0),
-                          "+repage", "-depth", "8", "txt:-"],
-                         capture_output=True, text=True, check=True).stdout
-    count = 0
-    for line in out.split("\n")[1:]:
-        if "(" not in line:
-            continue
-        r, g, b = (int(float(v)) for v in line.split("(")[1].split(")")[0].split(",")[:3])
-        if r > 180 and r > g + 60 and r > b + 60:
-            count += 1
-    return count
+    return f.count(*box, lambda p: p[0] > 180 and p[0] > p[1] + 60 and p[0] > p[2] + 60)
 
 
-def window_origin(game):
-    r = game.xdo("getwindowgeometry", "--shell", game.window)
-    values = dict(line.split("=", 1) for line in r.stdout.split() if "=" in line)
-    return int(values["X"]), int(values["Y"])
+def editor_menu(game):
+    """Esc in the editor: its menu in place of the whole editing picture."""
+    editing = game.grab()
+    press(game, "Escape")
+    game.wait_frame(lambda f: f.changed(editing, 0, 0, 640, 480) > 0.5, what="the editor menu")
+
+
+def listed(game):
+    return file_list(game.grab())
 
 
 class SaveOntoAFullDisk(unittest.TestCase):
@@ -138,41 +131,31 @@ class SaveOntoAFullDisk(unittest.TestCase):
             old = game.read("levels", "citadel.lvl", mode="rb")
             game.start()
             game.wait_title("Vorlan v1.5", 90)
-            time.sleep(1.5)
-            game.click(*MAIN_CREATE)
-            time.sleep(1.5)
+            game.park()
+            main = game.grab()
+            game.click_item(*MAIN_CREATE, what="the editor",
+                            until=lambda: game.grab().changed(main, 0, 0, 640, 480) > 0.5)
+            game.frames_pass(3, 3, required=False)  # the editor stands still when nothing moves
             # Load the citadel, then put a block in the empty top layer at (0, 0).
-            press(game, "Escape")
-            time.sleep(1.0)
-            game.click(*EDITOR_LOAD)
-            time.sleep(1.0)
-            game.click(*OK)
-            time.sleep(1.5)
+            editor_menu(game)
+            game.click_item(*EDITOR_LOAD, until=lambda: listed(game), what="the level list")
+            game.click_item(*OK, until=lambda: not listed(game), what="the citadel in the editor")
+            game.frames_pass(3, 3, required=False)
             press(game, *["Prior"] * 9)
             press(game, "space")
-            time.sleep(0.5)
 
-            press(game, "Escape")
-            time.sleep(1.0)
-            game.click(*EDITOR_SAVE)
-            time.sleep(1.0)
-            ox, oy = window_origin(game)
+            editor_menu(game)
+            game.click_item(*EDITOR_SAVE, until=lambda: listed(game), what="the save screen")
+            game.frames_pass(3)
             before = game.capture("safe_save_screen")
-            self.assertLess(reddish_pixels(before, ox, oy, MESSAGE_BOX), 3)
+            self.assertLess(reddish_pixels(before), 3)
 
             game.fill_disk()
             game.click(*OK)
             reason = "No space left on device" if mounted else "File too large"
             # Still the save screen, now with the reason under the buttons.
-            shot = None
-            end = time.time() + 60
-            while time.time() < end:
-                shot = game.capture("safe_save_full_disk")
-                if reddish_pixels(shot, ox, oy, MESSAGE_BOX) > 20:
-                    break
-                time.sleep(0.5)
-            self.assertGreater(reddish_pixels(shot, ox, oy, MESSAGE_BOX), 20, shot)
-            self.assertTrue(game.running())
+            game.wait_frame(lambda f: file_list(f) and reddish_pixels(f) > 20,
+                            what="the reason on the save screen").save("safe_save_full_disk")
             self.assertEqual(game.read("levels", "citadel.lvl", mode="rb"), old)
             self.assertEqual([f for f in os.listdir(game.path("levels"))
                               if f not in ("citadel.lvl", "filler")], [])
@@ -188,12 +171,11 @@ class SaveOntoAFullDisk(unittest.TestCase):
             self.assertNotEqual(text[at + 10][0], ".", "the block placed before the failed save")
             self.assertEqual(sorted(os.listdir(game.path("levels"))), ["citadel.lvl"])
 
-            press(game, "Escape")
-            time.sleep(1.0)
-            game.click(*EDITOR_EXIT)
-            time.sleep(1.0)
-            game.click(*MAIN_EXIT)
-            time.sleep(1.0)
+            game.wait_frame(lambda f: not file_list(f), what="the save screen to close")
+            game.frames_pass(3, 3, required=False)
+            editor_menu(game)
+            game.click_item(*EDITOR_EXIT)
+            game.click_item(*MAIN_EXIT, until=lambda: black_margin(game.grab()), what="the credits")
             game.key("space")
             self.assertEqual(game.wait_exit(30), 0)
             self.assertIsNone(game.message())
