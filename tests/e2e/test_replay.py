@@ -9,10 +9,9 @@ import re
 import zlib
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import CORRIDOR, HARNESS, NULL_SOUND, Game, compile_level  # noqa: E402
+from harness import CORRIDOR, HARNESS, NULL_SOUND, Game, banner_text, compile_level, hud  # noqa: E402
 
 W, H = 640, 480
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
@@ -47,19 +46,36 @@ def author_run(game_dir, steps):
     return b"VRPLPACK" + u16(1) + u16(1) + b"author\0\0" + u32(len(entry)) + entry
 
 
-def red_pixels(png, geometry):
-    """Pixels of a crop that are clearly red: what a split slower than the best is written in."""
-    r = subprocess.run(["convert", png, "-crop", geometry, "+repage", "-fx",
-                        "(r-g)>0.4 && (r-b)>0.4", "-format", "%[fx:mean*w*h]", "info:"],
-                       capture_output=True, text=True, check=True)
-    return int(float(r.stdout))
+def red_pixels(f, box):
+    """Pixels of a box that are clearly red: what a split slower than the best is written in."""
+    return f.count(*box, lambda p: p[0] - p[1] > 102 and p[0] - p[2] > 102)
 
 
-def yellow_pixels(png, geometry):
-    r = subprocess.run(["convert", png, "-crop", geometry, "+repage", "-fx",
-                        "r>0.6 && g>0.6 && b<0.3", "-format", "%[fx:mean*w*h]", "info:"],
-                       capture_output=True, text=True, check=True)
-    return int(float(r.stdout))
+def yellow_pixels(f, box):
+    return f.count(*box, lambda p: p[0] > 153 and p[1] > 153 and p[2] < 77)
+
+
+# The level clock in the HUD bar.
+CLOCK = (185, 412, 120, 60)
+# The note under the record box.
+NOTE = (170, 315, 300, 35)
+
+
+def start_level(game, *keys):
+    """Starts the level, presses keys behind its get-ready banner, then Enter to play."""
+    game.start(binary=HARNESS)
+    game.wait_title("Vorlan v1.5")
+    game.wait_frame(lambda f: banner_text(f) > 1000, what="the get-ready banner")
+    game.key(*keys, "Return")
+    return game.wait_frame(lambda f: banner_text(f) < 300, what="play to begin")
+
+
+def clock_ticks(game, n):
+    """Waits for n seconds of the level's own clock: its digits change once a second."""
+    for i in range(n):
+        shown = game.grab()
+        game.wait_frame(lambda f: f.changed(shown, *CLOCK, by=60) > 0.01,
+                        what="second %d of the level clock" % (i + 1))
 
 
 def pack_entries(data):
@@ -76,17 +92,16 @@ def pack_entries(data):
 
 def first_run(game):
     game.args = [LEVEL, "3"]
-    game.start(binary=HARNESS)
-    game.wait_title("Vorlan v1.5")
-    time.sleep(1.0)
-    game.key("Return")
-    # Held as a player holds it (the X server sends repeats) until both fruit are taken.
-    game.hold("Up", 2.5)
-    game.wait_for(lambda: game.exists(REPLAY), 60, "the replay file")
-    time.sleep(0.3)
-    shot = game.capture("replay_record_author_beaten")
+    start_level(game)
+    # Held as a player holds it until both fruit are taken.
+    game.keydown("Up")
+    try:
+        game.wait_file(REPLAY)
+    finally:
+        game.keyup("Up")
     # The note sits in its own dark strip under the record box, in yellow.
-    assert yellow_pixels(shot, "300x35+170+315") > 80, yellow_pixels(shot, "300x35+170+315")
+    game.wait_frame(lambda f: yellow_pixels(f, NOTE) > 80,
+                    what="Author time beaten!").save("replay_record_author_beaten")
     assert pack_entries(game.read(REPLAY, mode="rb")) == ["best", "last"]
     game.key("a", "b", "c")
     game.key("Return")
@@ -95,37 +110,29 @@ def first_run(game):
 
 def moved_pixels(a, b, x, y, w, h):
     """How many pixels of a rectangle differ clearly between two grabs."""
-    n = 0
-    for ra, rb in zip(a._rows(x, y, w, h), b._rows(x, y, w, h)):
-        for i in range(0, len(ra), a.step):
-            if max(abs(ra[i + k] - rb[i + k]) for k in range(3)) > 20:
-                n += 1
-    return n
+    return round(a.changed(b, x, y, w, h, by=20) * w * h)
 
 
 def paused_grab(game):
     """Pauses the run and grabs it: a paused picture stands still, however slowly it is drawn."""
     game.key("p")
-    before = game.grab()
-    end = time.time() + 60
-    while time.time() < end:
+    last = [game.grab()]
+
+    def still():
         now = game.grab()
-        if moved_pixels(before, now, 0, 0, 640, 400) == 0:
-            return now
-        before = now
-    raise AssertionError("the paused picture never stood still")
+        calm = moved_pixels(last[0], now, 0, 0, 640, 400) == 0
+        last[0] = now
+        return calm
+    game.wait_for(still, what="the paused picture to stand still")
+    return last[0]
 
 
 def ghost_run(game):
-    game.start(binary=HARNESS)
-    game.wait_title("Vorlan v1.5")
-    time.sleep(1.0)
-    game.key("5")  # the far camera preset: the whole corridor in view
-    game.key("Return")
+    start_level(game, "5")  # the far camera preset: the whole corridor in view
     # The player stands still. The best run took about a second; after it the ghost stands
     # where that run ended, so two paused pictures, ghost on and ghost off, differ by it alone
     # and by what the fruit turned in the steps between (measured by a third picture).
-    time.sleep(3.0)
+    clock_ticks(game, 3)
     on = paused_grab(game)
     game.key("p")
     game.key("g")
@@ -142,14 +149,15 @@ def ghost_run(game):
     game.key("1")
 
     # The first fruit comes well after the best run's: its split is red, in the middle at the top.
-    split = "220x70+250+85"
+    split = (250, 85, 220, 70)
     before = red_pixels(d, split)
-    game.hold("Up", 1.0)
-    time.sleep(0.2)
-    shot = game.capture("replay_split")
-    assert red_pixels(shot, split) > before + 40, (before, red_pixels(shot, split))
-    game.hold("Up", 2.0)
-    time.sleep(0.5)
+    game.keydown("Up")
+    try:
+        game.wait_frame(lambda f: red_pixels(f, split) > before + 40,
+                        what="the red split").save("replay_split")
+        game.wait_frame(lambda f: banner_text(f) > 1000, what="the level-finished banner")
+    finally:
+        game.keyup("Up")
     game.capture("replay_second_finish")
     game.key("Return")
     assert game.wait_exit(60) == 0
@@ -174,7 +182,9 @@ def watch(game):
     game.args = ["--replay", REPLAY]
     game.start()
     game.wait_title("Vorlan v1.5")
-    time.sleep(4.0)
+    # Played back: the run drives, with the HUD, until Esc.
+    shown = game.wait_frame(hud, what="the replay's HUD")
+    game.wait_change(shown, (0, 0, 640, 400), what="the replay to drive")
     game.capture("replay_watched")
     game.key("Escape")
     assert game.wait_exit(60) == 0
