@@ -12,7 +12,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import LEVELC, Game, banner_text, chosen_row, file_list, mean_brightness  # noqa: E402
+from harness import LEVELC, Game, banner_text, chosen_row, file_list  # noqa: E402
 
 W, H = 640, 480
 CX, CY = W // 2, H // 2
@@ -91,24 +91,9 @@ def levelc(*args):
     return r.stdout
 
 
-def pixel(png, x, y):
-    """RGB of one pixel, 0 to 255."""
-    fx = "%[fx:int(255*p{X,Y}.r)],%[fx:int(255*p{X,Y}.g)],%[fx:int(255*p{X,Y}.b)]"
-    fx = fx.replace("X", str(x)).replace("Y", str(y))
-    r = subprocess.run(["convert", png, "-format", fx, "info:"],
-                       capture_output=True, text=True, check=True)
-    return tuple(int(v) for v in r.stdout.split(","))
-
-
-def window_origin(game):
-    r = game.xdo("getwindowgeometry", "--shell", game.window)
-    values = dict(line.split("=", 1) for line in r.stdout.split() if "=" in line)
-    return int(values["X"]), int(values["Y"])
-
-
-def crop_of(game, x, y, w, h):
-    ox, oy = window_origin(game)
-    return "%dx%d+%d+%d" % (w, h, ox + x, oy + y)
+def brightness(f, box=(0, 0, W, H)):
+    """Mean brightness of a box of the window, 0 to 255."""
+    return f.brightness(*box)
 
 
 def save_as(game, name, cancel_first=False):
@@ -141,7 +126,7 @@ class EditorRoundTrip(unittest.TestCase):
 
             build_level(game)
             top = game.capture("editor_top_view")
-            self.assertGreater(abs(mean_brightness(top) - mean_brightness(empty)), 0.001,
+            self.assertGreater(abs(brightness(top) - brightness(empty)), 0.25,
                                "placing blocks changed nothing on the screen")
 
             # Free camera from above the map's corner: with the cursor at (0, 0, 0) the view
@@ -159,7 +144,7 @@ class EditorRoundTrip(unittest.TestCase):
             free = game.capture("editor_free_camera")
             free_shown = game.grab()
             toggle(game, "c", lambda f: f.diff(free_shown, 0, 0, W, H) > 5, "the top view again")
-            self.assertGreater(abs(mean_brightness(free) - mean_brightness(top)), 0.001,
+            self.assertGreater(abs(brightness(free) - brightness(top)), 0.25,
                                "the free camera shows the same picture as the top view")
 
             # Light panel: the primary light's red goes from 1.0 down four steps to 0.8.
@@ -168,21 +153,19 @@ class EditorRoundTrip(unittest.TestCase):
             panel = game.capture("editor_light_panel")
             press(game, "l")
             # Inside the text box (cx - 220 .. cx + 20, cy - 150 .. cy) the scene is darkened.
-            box = crop_of(game, CX - 200, CY - 50, 60, 40)
-            self.assertLess(mean_brightness(panel, box), mean_brightness(top, box) + 0.001)
+            box = (CX - 200, CY - 50, 60, 40)
+            self.assertLess(brightness(panel, box), brightness(top, box) + 0.25)
             # The red bar stands 200 pixels high: red at its middle, the slot above it dark.
-            ox, oy = window_origin(game)
-            r, g, b = pixel(panel, ox + CX + 70, oy + CY + 20)
+            r, g, b = panel.pixel(CX + 70, CY + 20)
             self.assertGreater(r, 120)
             self.assertGreater(r, b)
-            r2, g2, b2 = pixel(panel, ox + CX + 70, oy + CY - 110)
+            r2, g2, b2 = panel.pixel(CX + 70, CY - 110)
             self.assertLess(r2, r)
 
             press(game, "F1")
             help_shot = game.capture("editor_help")
             press(game, "F1")
-            whole = crop_of(game, 0, 0, W, H)
-            self.assertLess(mean_brightness(help_shot, whole), mean_brightness(top, whole))
+            self.assertLess(brightness(help_shot), brightness(top))
 
             # F12 writes the presented picture to the next numbered bitmap.
             game.hold("F12", 0.6)
@@ -191,9 +174,8 @@ class EditorRoundTrip(unittest.TestCase):
 
             before = game.capture("editor_before_saving")
             menu, after_cancel = save_as(game, NAME, cancel_first=True)
-            whole = crop_of(game, 0, 0, W, H)
-            self.assertLess(abs(mean_brightness(after_cancel, whole) - mean_brightness(menu, whole)),
-                            abs(mean_brightness(before, whole) - mean_brightness(menu, whole)) / 2)
+            self.assertLess(abs(brightness(after_cancel) - brightness(menu)),
+                            abs(brightness(before) - brightness(menu)) / 2)
             saved = game.path("levels", NAME + ".LVL")
             game.wait_for(lambda: os.path.exists(saved), 10, "the saved level")
             first = os.stat(saved)

@@ -3,13 +3,12 @@ label and list, and a finished level under the storm sky with five lives, a reco
 hourglass time. Each screen is captured to build/e2e-artifacts/looks_*.png.
 """
 import os
-import subprocess
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import CORRIDOR, HARNESS, NULL_SOUND, Game, compile_level  # noqa: E402
+from harness import CORRIDOR, HARNESS, NULL_SOUND, Game, banner_text, compile_level, file_list  # noqa: E402
+from test_menus import play_menu  # noqa: E402
 
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
 
@@ -30,39 +29,26 @@ goodie donut 5.5 8.5 1.5
 """ + CORRIDOR + "\n"
 
 
-def count(png, geometry, fx):
-    """Pixels of a crop for which the ImageMagick expression holds."""
-    r = subprocess.run(["convert", png, "-crop", geometry, "+repage", "-fx", fx, "-format",
-                        "%[fx:mean*w*h]", "info:"], capture_output=True, text=True, check=True)
-    return round(float(r.stdout))
-
-
-def extent(png, geometry, fx):
-    """Left and right edge (screen x) of the pixels of a crop for which the expression holds."""
-    r = subprocess.run(["convert", png, "-crop", geometry, "+repage", "-fx", fx, "-format", "%@",
-                        "info:"], capture_output=True, text=True, check=True)
-    size, x = r.stdout.split("+")[0], int(r.stdout.split("+")[1])
-    left = int(geometry.split("+")[1]) + x
-    return left, left + int(size.split("x")[0])
-
-
-def grey_spread(png, geometry):
-    r = subprocess.run(["convert", png, "-crop", geometry, "+repage", "-colorspace", "gray",
-                        "-format", "%[fx:standard_deviation]", "info:"],
-                       capture_output=True, text=True, check=True)
-    return float(r.stdout)
-
-
 # Where the floating title can be: its strip in the bottom-right corner, 20 pixels around.
-TITLE_REACH = "306x76+332+404"
-# The title's orange-to-yellow lettering; the sky behind it is blue to peach.
-WARM = "r>0.8 && g>0.3 && g<0.9 && b<0.35"
-WHITE = "r>0.9 && g>0.9 && b>0.9"
-GREEN_TICK = "g>0.6 && r<0.6 && b<0.6"
+TITLE_REACH = (332, 404, 306, 76)
 
 
-def settle(seconds=0.8):
-    time.sleep(seconds)
+def warm(p):
+    """The title's orange-to-yellow lettering; the sky behind it is blue to peach."""
+    return p[0] > 204 and 77 < p[1] < 230 and p[2] < 89
+
+
+def white(p):
+    return min(p) > 230
+
+
+def green_tick(p):
+    return p[1] > 153 and p[0] < 153 and p[2] < 153
+
+
+def top_line(f):
+    """Left and right edge of the banner's white top line (0, 0 when it shows none)."""
+    return f.extent(20, 22, 620, 30, white) or (0, 0)
 
 
 class Looks(unittest.TestCase):
@@ -70,40 +56,41 @@ class Looks(unittest.TestCase):
         with Game(name="looks_menus") as g:
             g.start()
             g.wait_title("Vorlan v1.5", 90)
-            settle(1.5)
-            g.move(*AWAY)
-            settle()
-            main = g.capture("looks_main_menu")
+            g.point(*AWAY)
             # The lettering sits in the bottom-right corner, and not under the item column.
-            self.assertGreater(count(main, TITLE_REACH, WARM), 100)
-            self.assertLess(count(main, "256x290+192+90", WARM), 40)
+            main = g.wait_frame(lambda f: f.count(*TITLE_REACH, warm) > 100 and
+                                f.count(192, 90, 256, 290, warm) < 40, what="the title clear of the items")
+            main.save("looks_main_menu")
 
-            g.click(*MAIN_START)
-            settle()
-            g.click(*PLAY_FREE_PLAY_BOX)
-            g.move(*AWAY)
-            settle()
+            g.click_item(*MAIN_START, until=lambda: play_menu(g.grab()), what="the play menu")
+            g.click(*PLAY_FREE_PLAY_BOX, what="the tick",
+                    until=lambda: g.grab().count(226, 40, 32, 32, green_tick) > 30)
+            g.point(*AWAY)
+            g.frames_pass(3)
             play = g.capture("looks_play_menu_free_play")
-            self.assertGreater(count(play, "32x32+226+40", GREEN_TICK), 30, "free play ticked")
+            self.assertGreater(play.count(226, 40, 32, 32, green_tick), 30, "free play ticked")
             # The box and its label stand on sky, not on the title.
-            self.assertLess(count(play, "170x64+226+24", WARM), 40)
-            self.assertGreater(count(play, TITLE_REACH, WARM), 100)
+            self.assertLess(play.count(226, 24, 170, 64, warm), 40)
+            self.assertGreater(play.count(*TITLE_REACH, warm), 100)
 
             g.key("Escape")
-            settle()
-            g.click(*MAIN_EDITOR)
-            settle(1.5)
+            g.wait_frame(lambda f: not play_menu(f), what="the main menu")
+            main = g.grab()
+            g.click_item(*MAIN_EDITOR, what="the editor",
+                         until=lambda: g.grab().changed(main, 0, 0, 640, 480) > 0.5)
+            g.frames_pass(3, 3, required=False)  # the editor stands still when nothing moves
+            editing = g.grab()
             g.key("Escape")
-            settle()
-            g.click(*EDITOR_SAVE)
-            g.move(*AWAY)
-            settle()
-            save = g.capture("looks_save_screen")
-            # "LEVEL NAME:" above the field, and no list row printed where the banner is.
-            self.assertGreater(count(save, "140x16+330+101", WHITE), 60, "the field's label")
-            self.assertGreater(count(save, "230x400+41+15", WHITE), 500, "the levels are listed")
-            self.assertEqual(count(save, "236x14+41+429", WHITE), 0, "a row under the banner")
-            self.assertLess(count(save, "256x20+330+120", WARM), 20, "the field on sky")
+            g.wait_frame(lambda f: f.changed(editing, 0, 0, 640, 480) > 0.5, what="the editor menu")
+            g.click_item(*EDITOR_SAVE, until=lambda: file_list(g.grab()), what="the save screen")
+            g.point(*AWAY)
+            # "LEVEL NAME:" above the field, and the levels listed.
+            save = g.wait_frame(lambda f: f.count(330, 101, 140, 16, white) > 60 and
+                                f.count(41, 15, 230, 400, white) > 500, what="the label and the list")
+            save.save("looks_save_screen")
+            # No list row printed where the banner is.
+            self.assertEqual(save.count(41, 429, 236, 14, white), 0, "a row under the banner")
+            self.assertLess(save.count(330, 120, 256, 20, warm), 20, "the field on sky")
 
     def test_finished_level_under_the_storm(self):
         def prepare(d):
@@ -114,32 +101,36 @@ class Looks(unittest.TestCase):
             g.start(binary=HARNESS)
             g.wait_title("Vorlan v1.5", 90)
             g.wait_for(lambda: g.exists("recs", "e2e_storm.rec"), 60, "the level run")
-            settle(1.5)
+            g.wait_frame(lambda f: banner_text(f) > 1000, what="the get-ready banner")
             g.key("Return")
+            chase = g.wait_frame(lambda f: banner_text(f) < 300, what="play to begin")
             g.key("4")  # the low camera preset, looking out to the horizon
-            settle(1.0)
-            sky = g.capture("looks_storm_sky")
             # The storm has contrast: dark deck, lit edges, a bright horizon.
-            self.assertGreater(grey_spread(sky, "640x300+0+0"), 0.1)
+            sky = g.wait_frame(lambda f: f.changed(chase, 0, 0, 640, 300) > 0.3 and
+                               f.grey_spread(0, 0, 640, 300) > 25, what="the storm sky")
+            sky.save("looks_storm_sky")
             g.key("1")
 
-            g.hold("Up", 3.0)
-            settle(0.5)
-            entry = g.capture("looks_record_entry")
+            g.keydown("Up")
+            try:
+                g.wait_file("skip_data", "e2e_storm.lvl.skip")
+            finally:
+                g.keyup("Up")
             # The top line asks for the initials: "TYPE YOUR INITIALS..." ends near x 520,
             # where "PRESS ENTER TO CONTINUE..." would run to the right edge.
-            left, right = extent(entry, "620x30+20+22", WHITE)
+            entry = g.wait_frame(lambda f: banner_text(f) > 1000, what="the record entry")
+            entry.save("looks_record_entry")
+            left, right = top_line(entry)
             self.assertLess(right, 560, (left, right))
             # The hourglass and its seconds between the fruit count and the clock.
-            self.assertGreater(count(entry, "44x70+141+408", "r>0.7 && g>0.5"), 40, "hourglass")
+            self.assertGreater(entry.count(141, 408, 44, 70, lambda p: p[0] > 178 and p[1] > 127), 40,
+                               "hourglass")
 
             g.key("w", "m", "w")
-            settle(0.5)
-            done = g.capture("looks_finished_five_lives_record")
-            left, right = extent(done, "620x30+20+22", WHITE)
-            self.assertGreater(right, 600, "PRESS ENTER TO CONTINUE...")
+            done = g.wait_frame(lambda f: top_line(f)[1] > 600, what="PRESS ENTER TO CONTINUE...")
+            done.save("looks_finished_five_lives_record")
             # Five hearts, all right of the record's initials (which end by x 549).
-            hl, hr = extent(done, "190x65+450+410", "(r-g)>0.3 && b<0.6")
+            hl, hr = done.extent(450, 410, 190, 65, lambda p: p[0] - p[1] > 76 and p[2] < 153)
             self.assertGreaterEqual(hl, 540, (hl, hr))
             self.assertGreater(hr - hl, 80, "five hearts 20 apart")
             g.key("Return")
