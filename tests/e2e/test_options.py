@@ -33,8 +33,9 @@ VIEW = (120, 60, 400, 260)
 CLOCK = (185, 412, 120, 60)
 PAUSED = (18, 48, 150, 36)
 NOTE = (10, 340, 300, 20)
-# A stretch of the captured sound long enough to hear its volume (16-bit samples).
-STRETCH = 4 * 44100
+# A stretch of the captured sound long enough to hear its volume: four seconds of 16-bit
+# stereo at 44100 Hz.
+STRETCH = 4 * 44100 * 2 * 2
 
 
 def cpu_seconds(pid):
