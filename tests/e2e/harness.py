@@ -732,6 +732,12 @@ def hud(f):
     return g > r + 60 and g > b + 60
 
 
+def quit_question(f):
+    """A level's quit question: its first line in yellow at (W/2 - 130, H/2 - 45) of a 640 x 480
+    window, scaled 1 by 2."""
+    return f.count(190, 195, 250, 32, lambda p: p[0] > 153 and p[1] > 153 and p[2] < 77) > 240
+
+
 def banner_text(f):
     """White text of a level banner's instruction line at (20, 20), 32 pixels high."""
     return f.count(20, 20, 360, 32, lambda p: min(p) > 250)

@@ -9,7 +9,9 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import HARNESS, NULL_SOUND, Game, banner_text, black_margin, compile_level, unpack_packfile  # noqa: E402
+from harness import (HARNESS, NULL_SOUND, Game, banner_text, black_margin, compile_level,  # noqa: E402
+                     quit_question, unpack_packfile)
+from test_sound import loud_samples, read  # noqa: E402
 
 W, H = 640, 480
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
@@ -25,20 +27,8 @@ def prepare_level(game_dir):
     compile_level(game_dir, LEVEL_TEXT, LEVEL)
 
 
-def yellow(p):
-    return p[0] > 153 and p[1] > 153 and p[2] < 77
-
-
 def cyan(p):
     return p[0] < 51 and p[1] > 153 and p[2] > 153
-
-
-# The quit question's first line, yellow, at (W/2 - 130, H/2 - 45), scaled 1 by 2.
-PROMPT_LINE = (190, 195, 250, 32)
-
-
-def prompt_shown(f):
-    return f.fraction(*PROMPT_LINE, yellow) > 0.03
 
 
 def console_toggled(game, key="grave"):
@@ -103,16 +93,16 @@ class HeldKeys(unittest.TestCase):
     def test_held_esc_keeps_the_quit_prompt_open(self):
         with Game(name="desk-esc", args=[LEVEL], prepare=prepare_level, asoundrc=NULL_SOUND,
                   width=W, height=H) as g:
-            self.assertFalse(prompt_shown(start_level(g)))
+            self.assertFalse(quit_question(start_level(g)))
             g.keydown("Escape")
             try:
-                g.wait_frame(prompt_shown, what="the quit question")
+                g.wait_frame(quit_question, what="the quit question")
                 # Held under the server's key repeat, the key must not toggle it shut again.
-                g.stays(prompt_shown, 1.8, "the quit question while Esc is held")
+                g.stays(quit_question, 1.8, "the quit question while Esc is held")
                 g.capture("desktop_esc_held")
             finally:
                 g.keyup("Escape")
-            g.stays(prompt_shown, 0.5, "the quit question after Esc is let go")
+            g.stays(quit_question, 0.5, "the quit question after Esc is let go")
             g.capture("desktop_esc_released")
             self.assertEqual(leave_with(g, "y"), 0)
 
@@ -131,7 +121,7 @@ class HeldKeys(unittest.TestCase):
             self.assertFalse([l for l in lines if l.startswith("xx")])
             console_toggled(g)
             g.key("Escape")
-            g.wait_frame(prompt_shown, what="the quit question")
+            g.wait_frame(quit_question, what="the quit question")
             self.assertEqual(leave_with(g, "y"), 0)
 
 
@@ -174,13 +164,13 @@ class CloseButton(unittest.TestCase):
                   asoundrc=NULL_SOUND, width=W, height=H) as g:
             start_level(g)
             g.close_button()
-            g.wait_frame(prompt_shown, what="the quit question")
+            g.wait_frame(quit_question, what="the quit question")
             g.capture("desktop_close_level")
             g.key("n")
-            g.wait_frame(lambda f: not prompt_shown(f), what="the quit question to close")
+            g.wait_frame(lambda f: not quit_question(f), what="the quit question to close")
             g.capture("desktop_close_level_no")
             g.close_button()
-            g.wait_frame(prompt_shown, what="the quit question again")
+            g.wait_frame(quit_question, what="the quit question again")
             self.assertEqual(leave_with(g, "y"), 0)
 
 
@@ -248,16 +238,6 @@ def sound_file_config(out):
     return 'pcm.!default {\n  type file\n  slave.pcm "null"\n  file "%s"\n  format "raw"\n}\n' % out
 
 
-def loud_samples(path):
-    """Samples of the raw 16-bit output far from its first (the silence the output starts
-    with)."""
-    with open(path, "rb") as f:
-        data = f.read()
-    silent = int.from_bytes(data[0:2], "little")
-    return sum(1 for i in range(0, len(data) - 1, 2)
-               if abs((data[i] | data[i + 1] << 8) - silent) > 256)
-
-
 class Music(unittest.TestCase):
     def test_music_plays_with_the_sound_effects_off(self):
         out_dir = os.path.join(BINARY_DIR or "/tmp", "e2e-artifacts")
@@ -276,7 +256,7 @@ class Music(unittest.TestCase):
             g.wait_for(lambda: os.path.exists(out) and os.path.getsize(out) > 44100, 30,
                        "sound output")
             # Waits for enough of the tune to be heard; a silent tune times out.
-            g.wait_for(lambda: loud_samples(out) > 10000, 30, "the music to be heard")
+            g.wait_for(lambda: loud_samples(read(out)) > 10000, 30, "the music to be heard")
             close_to_exit_screen(g)
             self.assertEqual(leave_with(g, "space"), 0)
             log = g.read("lum_console.log")

@@ -10,7 +10,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import HARNESS, Game, banner_text, black_margin, file_list, hud, log_lines  # noqa: E402
+from harness import (HARNESS, Game, banner_text, black_margin, file_list, hud, log_lines,  # noqa: E402
+                     quit_question)
 from test_menus import play_menu  # noqa: E402
 
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
@@ -146,8 +147,7 @@ class HostileFiles(unittest.TestCase):
             g.key("Return")
             g.wait_frame(lambda f: banner_text(f) < 300, what="play to begin")
             g.key("Escape")
-            g.wait_frame(lambda f: f.count(190, 195, 250, 32, lambda p: p[0] > 153 and p[1] > 153 and p[2] < 77) > 240,
-                         what="the quit question")
+            g.wait_frame(quit_question, what="the quit question")
             g.key("y")
             self.assertEqual(g.wait_exit(60), 0)
 
