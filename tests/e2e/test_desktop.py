@@ -52,6 +52,7 @@ def leave_with(game, key):
 def close_to_exit_screen(game):
     """Clicks the close button in a menu and waits for the closing picture, a night sky far
     darker than any menu: a key pressed before it shows would go to the menu instead."""
+    game.park()  # the menu is up once it draws its pointer
     menu = game.grab().brightness(0, 0, W, H)
     game.close_button()
     game.wait_frame(lambda f: f.brightness(0, 0, W, H) < menu - 0.15 * 255,
