@@ -83,7 +83,7 @@ const struct {
     {"menus", menu_pictures, ASSET_MENU_PICTURE_COUNT},
 };
 
-class PictureTables : public ::testing::Test {
+class GlPictureTables : public ::testing::Test {
 protected:
     std::filesystem::path old_dir;
 
@@ -104,7 +104,7 @@ protected:
     }
 };
 
-TEST_F(PictureTables, EveryHandleHoldsItsOwnFileWithTheMipmapsItsRowAsks)
+TEST_F(GlPictureTables, EveryHandleHoldsItsOwnFileWithTheMipmapsItsRowAsks)
 {
     for (const auto &table : tables) {
         SCOPED_TRACE(table.name);
