@@ -55,8 +55,7 @@ def close_to_exit_screen(game):
     game.park()  # the menu is up once it draws its pointer
     menu = game.grab().brightness(0, 0, W, H)
     game.close_button()
-    game.wait_frame(lambda f: f.brightness(0, 0, W, H) < menu - 0.15 * 255,
-                    what="the exit screen")
+    game.wait_region((0, 0, W, H), lambda rgb: sum(rgb) / 3 < menu - 0.15 * 255, what="the exit screen")
 
 
 def start_level(game):
