@@ -6,6 +6,7 @@
 #include "editor/panels.h"
 #include "lumenta/game_state.h"
 #include "lumenta/lum_font.h"
+#include "lumenta/lum_notice.h"
 #include "play/screenshot.h"
 #include "world/assets.h"
 #include "world/draw/camera_draw.h"
@@ -151,6 +152,8 @@ void draw_editor_frame()
         draw_light_panel();
     if (help_visible)
         draw_help_overlay();
+    glLoadIdentity();
+    lum_draw_notice(normal_font, SCREEN_W);
 
     if (console)
         console->draw();

@@ -8,6 +8,7 @@
 #include "menus/screens.h"
 #include "menus/widgets.h"
 #include "lumenta/lum_font.h"
+#include "lumenta/lum_notice.h"
 #include "lumenta/lum_platform.h"
 #include "lumenta/lum_quit.h"
 #include "menus/menu_assets.h"
@@ -74,6 +75,7 @@ void draw_menu_frame(const MENU_SCREEN *screen)
         lum_font_print_scaled(normal_font, 5, menu_banner_top(), 0, 1.0f, 2.0f, "%s %s", GAME_NAME,
                               GAME_VERSION);
     }
+    lum_draw_notice(normal_font, w);
     if (menu_frame_hook)
         menu_frame_hook(screen);
     glFlush();

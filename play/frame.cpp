@@ -10,6 +10,7 @@
 #include "lumenta/game_state.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_font.h"
+#include "lumenta/lum_notice.h"
 #include "world/assets.h"
 #include "world/draw/assets_load.h"
 #include "world/draw/camera_draw.h"
@@ -168,6 +169,7 @@ void compose_frame()
     glLoadIdentity();
     draw_hud();
     draw_overlays();
+    lum_draw_notice(normal_font, SCREEN_W);
     if (console)
         console->draw();
 }

@@ -23,6 +23,12 @@ std::vector<unsigned char> unpacked(const char *name)
     return out;
 }
 
+std::string raw_bytes(const char *name)
+{
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 void write_packed(const char *name, const std::vector<unsigned char> &bytes)
 {
     PACKFILE *f = pack_fopen(name, "wp");
@@ -155,27 +161,23 @@ TEST_F(Records, KeysHeldTogetherEnterTheAlphabeticallyFirst)
     EXPECT_TRUE(record_entry);
 }
 
-TEST_F(Records, BrokenFilesAreReplacedOrLeaveUnreachedFieldsAlone)
+// A record file that is there but is not a record is never replaced by a blank one: the level
+// shows 99:99, the file keeps its bytes, and a new time is not written over it.
+TEST_F(Records, DamagedFilesAreLeftAsTheyAre)
 {
     struct Case {
         const char *what;
         bool packed;
         std::vector<unsigned char> bytes;
-        int seconds, minutes;
-        const char *initials;
-        bool replaced;
     };
     std::vector<unsigned char> six = record_bytes(12, 34, "XYZ");
     six.resize(6);
     const Case cases[] = {
-        {"plain text", false, {'h', 'e', 'l', 'l', 'o', ' ', 'r', 'e', 'c', 'o', 'r', 'd'}, 99, 99,
-         "---", true},
-        {"empty file", false, {}, 99, 99, "---", true},
-        {"two bytes", false, {'s', 'l'}, 99, 99, "---", true},
-        {"packfile with six bytes", true, six, 12, 7, "QQQ", false},
-        {"empty packfile", true, {}, 5, 7, "QQQ", false},
-        {"packfile with more than a record", true, record_bytes(1, 2, "ABCDEFG"), 1, 2, "ABC",
-         false},
+        {"plain text", false, {'h', 'e', 'l', 'l', 'o', ' ', 'r', 'e', 'c', 'o', 'r', 'd'}},
+        {"empty file", false, {}},
+        {"two bytes", false, {'s', 'l'}},
+        {"packfile with six bytes", true, six},
+        {"empty packfile", true, {}},
     };
     for (const Case &c : cases) {
         if (c.packed) {
@@ -185,15 +187,58 @@ TEST_F(Records, BrokenFilesAreReplacedOrLeaveUnreachedFieldsAlone)
             out.write(reinterpret_cast<const char *>(c.bytes.data()),
                       static_cast<std::streamsize>(c.bytes.size()));
         }
+        const std::string before = raw_bytes("recs/tower.rec");
         RECORD r{5, 7, "QQQ"};
         load_record(&r);
-        EXPECT_EQ(r.seconds, c.seconds) << c.what;
-        EXPECT_EQ(r.minutes, c.minutes) << c.what;
-        EXPECT_STREQ(r.initials, c.initials) << c.what;
-        if (c.replaced) {
-            EXPECT_EQ(unpacked("recs/tower.rec"), record_bytes(99, 99, "---")) << c.what;
-        }
+        EXPECT_EQ(r.seconds, 99) << c.what;
+        EXPECT_EQ(r.minutes, 99) << c.what;
+        EXPECT_STREQ(r.initials, "---") << c.what;
+        EXPECT_NE(last_log_line().find("Record recs/tower.rec is damaged ("), std::string::npos)
+            << c.what << ": " << last_log_line();
+        RECORD beaten{3, 0, "NEW"};
+        save_record(&beaten);
+        EXPECT_EQ(raw_bytes("recs/tower.rec"), before) << c.what;
+        EXPECT_FALSE(std::filesystem::exists("recs/tower.rec.bak")) << c.what;
     }
+    // Read whole again, the file is the game's to write once more.
+    write_packed("recs/tower.rec", record_bytes(1, 2, "ABCDEFG"));
+    RECORD r{5, 7, "QQQ"};
+    load_record(&r);
+    EXPECT_EQ(r.seconds, 1);
+    EXPECT_EQ(r.minutes, 2);
+    EXPECT_STREQ(r.initials, "ABC") << "only the first three letters of a longer file";
+    RECORD beaten{0, 1, "NEW"};
+    save_record(&beaten);
+    EXPECT_EQ(unpacked("recs/tower.rec"), record_bytes(0, 1, "NEW"));
+}
+
+// Each new time keeps the record it replaces as ".bak"; the initials that follow do not push
+// it out. A damaged record is restored from that copy.
+TEST_F(Records, TheReplacedRecordIsKeptAndRestoresADamagedOne)
+{
+    write_packed("recs/tower.rec", record_bytes(45, 0, "OLD"));
+    load_record(&current_record);
+    clock_minutes = 0;
+    clock_seconds = 30;
+    offer_record();
+    for (int k : {KEY_A, KEY_B, KEY_C}) {
+        key[k] = 1;
+        enter_initials();
+    }
+    EXPECT_EQ(unpacked("recs/tower.rec"), record_bytes(30, 0, "ABC"));
+    EXPECT_EQ(unpacked("recs/tower.rec.bak"), record_bytes(45, 0, "OLD"));
+
+    {
+        std::ofstream out("recs/tower.rec", std::ios::binary | std::ios::trunc);
+        out << "garbage";
+    }
+    RECORD r{};
+    load_record(&r);
+    EXPECT_EQ(r.seconds, 45);
+    EXPECT_STREQ(r.initials, "OLD");
+    EXPECT_EQ(last_log_line(), "Record recs/tower.rec is damaged (not a record file): restored "
+                               "from recs/tower.rec.bak.");
+    EXPECT_EQ(unpacked("recs/tower.rec"), record_bytes(45, 0, "OLD"));
 }
 
 // A record that cannot be written is lost with a line in the log; the level is still played.
@@ -214,17 +259,25 @@ TEST_F(Records, FailedWriteKeepsTheOldRecord)
         RECORD r{30, 0, "NEW"};
         save_record(&r);
     }
-    EXPECT_EQ(last_log_line(), "Unable to save a record to recs/tower.rec: File too large");
+    // The old record is copied aside first; that copy is what the full disk stops.
+    EXPECT_EQ(last_log_line(), "Unable to save a record to recs/tower.rec.bak: File too large");
     EXPECT_EQ(unpacked("recs/tower.rec"), record_bytes(45, 0, "OLD"));
 }
 
-TEST_F(Records, ARecordThatIsAPipeIsReplacedWithoutWaiting)
+TEST_F(Records, ARecordThatIsAPipeIsLeftWithoutWaiting)
 {
     ASSERT_EQ(mkfifo("recs/tower.rec", 0644), 0);
     RECORD r{5, 7, "QQQ"};
     load_record(&r); // would block for ever on the pipe
     EXPECT_EQ(r.minutes, 99);
-    EXPECT_TRUE(std::filesystem::is_regular_file("recs/tower.rec"));
+    EXPECT_EQ(last_log_line(), "Record recs/tower.rec cannot be read (not a regular file): it is "
+                               "left as it is.");
+    save_record(&r);
+    struct stat st;
+    ASSERT_EQ(lstat("recs/tower.rec", &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    std::filesystem::remove("recs/tower.rec");
+    load_record(&r); // gone: a fresh record is the game's to write again
     EXPECT_EQ(unpacked("recs/tower.rec"), record_bytes(99, 99, "---"));
 }
 

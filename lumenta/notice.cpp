@@ -1,0 +1,83 @@
+// The notice: its text, how long it shows, and cutting a message into lines.
+#include "lumenta/lum_notice.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "lumenta/lum_console.h"
+
+namespace {
+
+const double NOTICE_SECONDS = 6.0;
+
+char notice_text[LUM_NOTICE_SIZE];
+double notice_since = -1.0;
+
+double now_seconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+} // namespace
+
+void lum_notice(const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(notice_text, sizeof notice_text, format, args);
+    va_end(args);
+    notice_since = now_seconds();
+    lum_print("%s", notice_text);
+}
+
+const char *lum_notice_showing()
+{
+    if (notice_since < 0.0 || now_seconds() - notice_since > NOTICE_SECONDS)
+        return nullptr;
+    return notice_text;
+}
+
+void lum_clear_notice()
+{
+    notice_since = -1.0;
+    notice_text[0] = '\0';
+}
+
+int lum_wrap_text(const char *text, int columns, int *starts, int *lengths, int max_lines)
+{
+    if (!text || columns <= 0 || max_lines <= 0)
+        return 0;
+    int count = 0;
+    int at = 0;
+    const int size = static_cast<int>(std::strlen(text));
+    while (at < size && count < max_lines) {
+        // A line break in the text ends a line; spaces at the start of a line are dropped.
+        while (at < size && text[at] == ' ')
+            ++at;
+        if (at >= size)
+            break;
+        int end = at;
+        while (end < size && end - at < columns && text[end] != '\n')
+            ++end;
+        int next = end;
+        if (end < size && text[end] != '\n') {
+            // Too long: back to the last space inside the line, if there is one.
+            int space = end;
+            while (space > at && text[space] != ' ')
+                --space;
+            if (space > at)
+                end = next = space;
+        } else if (end < size) {
+            next = end + 1;
+        }
+        starts[count] = at;
+        lengths[count] = end - at;
+        ++count;
+        at = next;
+    }
+    return count;
+}
