@@ -2,6 +2,7 @@
 // replays, and the safe write they go through.
 #include "play/replay.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,8 @@
 #include <allegro.h>
 #include <unistd.h>
 #include "lumenta/lum_bytes.h"
+#include "lumenta/lum_console.h"
+#include "lumenta/lum_paths.h"
 #include "lumenta/lum_platform.h"
 #include "lumenta/safe_write.h"
 
@@ -356,18 +359,52 @@ const char *read_replay_file(const char *path, const char *name, REPLAY *r)
     return decode_replay(e->data, e->size, r);
 }
 
-bool store_replay(const char *path, const char *name, const REPLAY &r)
+bool store_replay(const char *path, const char *name, const REPLAY &r, char *why,
+                  std::size_t why_size)
 {
+    auto say = [why, why_size](const char *text) {
+        if (why && why_size > 0)
+            lum_copy(why, text, why_size);
+    };
     long entry_size = encode_replay(r, entry_buffer, sizeof entry_buffer);
-    if (entry_size <= 0)
+    if (entry_size <= 0) {
+        say("the run does not fit a replay");
         return false;
+    }
 
-    // The other entries of a readable old file are kept; an unreadable one is replaced.
+    // The other entries of the old file are kept. A file that is there but cannot be read is
+    // the player's and is left alone; one that reads but is not a replay gives way only to the
+    // copy kept of it (".bak"), and before a readable one is replaced it becomes that copy.
     REPLAY_PACK old{};
+    char bak[LUM_PATH_SIZE + 8];
+    std::snprintf(bak, sizeof bak, "%s.bak", path);
+    errno = 0;
     long old_size = read_whole(path, file_buffer, sizeof file_buffer);
-    if (old_size < 0 || old_size > REPLAY_MAX_FILE ||
-        parse_replay_pack(file_buffer, old_size, &old) != nullptr)
-        old.count = 0;
+    if (old_size < 0 && errno != ENOENT) {
+        char text[160];
+        std::snprintf(text, sizeof text, "%s cannot be read (%s) and is left as it is",
+                      lum_file_name_part(path), std::strerror(errno ? errno : EIO));
+        say(text);
+        return false;
+    }
+    if (old_size > REPLAY_MAX_FILE ||
+        (old_size >= 0 && parse_replay_pack(file_buffer, old_size, &old) != nullptr)) {
+        old = REPLAY_PACK{};
+        long bak_size = read_whole(bak, file_buffer, sizeof file_buffer);
+        if (bak_size < 0 || bak_size > REPLAY_MAX_FILE ||
+            parse_replay_pack(file_buffer, bak_size, &old) != nullptr) {
+            char text[160];
+            std::snprintf(text, sizeof text, "%s is damaged and is left as it is",
+                          lum_file_name_part(path));
+            say(text);
+            return false;
+        }
+        lum_print("Replay %s is damaged: its other runs come from %s.", lum_file_name_part(path),
+                  lum_file_name_part(bak));
+    } else if (old_size >= 0 && !lum_safe_write(bak, file_buffer, static_cast<std::size_t>(old_size),
+                                                why, why_size)) {
+        return false;
+    }
 
     LUM_WRITER w{pack_buffer, sizeof pack_buffer, 0};
     w.put(PACK_MAGIC, 8);
@@ -392,9 +429,11 @@ bool store_replay(const char *path, const char *name, const REPLAY &r)
     for (int i = 0; i < old.count; ++i)
         if (old.entries[i].size >= 0)
             put_entry(old.entries[i].name, old.entries[i].data, old.entries[i].size);
-    if (w.pos > w.size)
+    if (w.pos > w.size) {
+        say("the runs do not fit a replay file");
         return false;
-    return lum_safe_write(path, pack_buffer, static_cast<std::size_t>(w.pos));
+    }
+    return lum_safe_write(path, pack_buffer, static_cast<std::size_t>(w.pos), why, why_size);
 }
 
 void replay_file_name(char *out, int size, const char *level_path)

@@ -85,8 +85,11 @@ const REPLAY_PACK_ENTRY *find_pack_entry(const REPLAY_PACK &pack, const char *na
 // nullptr, or why the file or entry is refused.
 const char *read_replay_file(const char *path, const char *name, REPLAY *r);
 // Puts `r` as entry `name` into the packfile at path, keeping its other entries, through the
-// safe write. False when it could not be written (the old file is then untouched).
-bool store_replay(const char *path, const char *name, const REPLAY &r);
+// safe write; the file it replaces is kept as "<path>.bak" first. A file there that cannot be
+// read is never replaced; one that is damaged only with the runs of its readable ".bak". False
+// when it could not be written (the old file is then untouched); why (when given) says why.
+bool store_replay(const char *path, const char *name, const REPLAY &r, char *why = nullptr,
+                  std::size_t why_size = 0);
 
 // "replays/<level name>.rpl" for the level path given.
 void replay_file_name(char *out, int size, const char *level_path);

@@ -15,6 +15,7 @@
 #include "play/run_start.h"
 #include "lumenta/game_state.h"
 #include "lumenta/lum_console.h"
+#include "lumenta/lum_notice.h"
 #include "lumenta/lum_math.h"
 #include "lumenta/lum_paths.h"
 #include "lumenta/lum_platform.h"
@@ -105,10 +106,10 @@ void save_run(bool as_best)
     lum_write_path(file, name, sizeof name);
     if (!lum_paths_installed() && ::mkdir("replays", 0755) != 0 && errno != EEXIST)
         lum_print("Unable to create the folder \"replays\"");
-    if (!store_replay(name, "last", recording))
-        lum_print("Unable to save the replay to \"%s\"", name);
-    if (as_best && !store_replay(name, "best", recording))
-        lum_print("Unable to save the replay to \"%s\"", name);
+    char why[200] = "";
+    if (!store_replay(name, "last", recording, why, sizeof why) ||
+        (as_best && !store_replay(name, "best", recording, why, sizeof why)))
+        lum_notice("Unable to save the replay to \"%s\": %s", name, why);
 }
 
 // The run's end as the recorder sees it: the files, the finish split.

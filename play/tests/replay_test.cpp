@@ -3,6 +3,7 @@
 #include <fstream>
 #include <random>
 #include <vector>
+#include <sys/stat.h>
 #include "play/tests/play_fixture.h"
 #include "play/replay.h"
 #include "play/replay_run.h"
@@ -217,6 +218,53 @@ TEST_F(Replays, FilesRoundTripAndKeepTheOtherEntry)
     // A write that cannot happen leaves the old file as it was.
     EXPECT_FALSE(store_replay("no_such_folder/meadow.rpl", "best", r));
     EXPECT_FALSE(std::filesystem::exists("no_such_folder"));
+}
+
+// Storing a run never loses the best one kept: the replaced file stays as ".bak", a file that
+// cannot be read is left alone, and a damaged one gives way only to the runs of its copy.
+TEST_F(Replays, StoringKeepsACopyAndNeverReplacesWhatCannotBeRead)
+{
+    static REPLAY back;
+    REPLAY &r = *sample_replay();
+    std::filesystem::create_directories("replays");
+    const char *file = "replays/meadow.rpl";
+    ASSERT_TRUE(store_replay(file, "best", r));
+    EXPECT_FALSE(std::filesystem::exists("replays/meadow.rpl.bak")) << "nothing was replaced";
+    REPLAY &later = *new REPLAY(r);
+    later.steps = 300;
+    ASSERT_TRUE(store_replay(file, "last", later));
+    ASSERT_EQ(read_replay_file("replays/meadow.rpl.bak", "best", &back), nullptr);
+    EXPECT_TRUE(same_replay(r, back));
+
+    auto bytes = [](const char *name) {
+        std::ifstream in(name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    char why[200];
+    // Damaged: the other runs come from the copy, and the best run is there again.
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << "not a replay at all";
+    }
+    ASSERT_TRUE(store_replay(file, "last", later, why, sizeof why)) << why;
+    ASSERT_EQ(read_replay_file(file, "best", &back), nullptr);
+    EXPECT_TRUE(same_replay(r, back));
+    // Damaged with no readable copy: left as it is, and said.
+    std::filesystem::remove("replays/meadow.rpl.bak");
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << "not a replay at all";
+    }
+    EXPECT_FALSE(store_replay(file, "last", later, why, sizeof why));
+    EXPECT_STREQ(why, "meadow.rpl is damaged and is left as it is");
+    EXPECT_EQ(bytes(file), "not a replay at all");
+    // Not readable at all (here a pipe): never replaced.
+    std::filesystem::remove(file);
+    ASSERT_EQ(mkfifo(file, 0644), 0);
+    EXPECT_FALSE(store_replay(file, "best", r, why, sizeof why));
+    EXPECT_STREQ(why, "meadow.rpl cannot be read (Invalid argument) and is left as it is");
+    EXPECT_TRUE(std::filesystem::is_fifo(file));
+    delete &later;
 }
 
 TEST_F(Replays, DamagedForeignAndHostileFilesAreRefusedWithAReason)
