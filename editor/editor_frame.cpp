@@ -153,7 +153,7 @@ void draw_editor_frame()
     if (help_visible)
         draw_help_overlay();
     glLoadIdentity();
-    lum_draw_notice(normal_font, SCREEN_W);
+    lum_draw_notice(normal_font, SCREEN_W, 0, false);
 
     if (console)
         console->draw();

@@ -182,6 +182,11 @@ void add_to_log(lum_log *log, const char *text)
     log->tail = entry;
 }
 
+bool lum_try_write_log(const lum_log *log, const char *file)
+{
+    return write_log_file(log, file);
+}
+
 void lum_write_log(const lum_log *log, const char *file)
 {
     if (write_log_file(log, file))

@@ -67,6 +67,8 @@ void lum_print(const char *format, ...) __attribute__((format(printf, 1, 2)));
 [[noreturn]] void lum_critical(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void add_to_log(lum_log *log, const char *text);
 void lum_write_log(const lum_log *log, const char *file);
+// The same without the fatal error when it fails (for a program already on its way out).
+bool lum_try_write_log(const lum_log *log, const char *file);
 
 bool lum_read_line(char *buffer, int *length, int maximum);
 // The editing step of lum_read_line for one readkey() value (scancode << 8 | character).

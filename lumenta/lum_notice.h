@@ -8,7 +8,8 @@ struct lum_font;
 // Writes the text to the console log and shows it on screen for a few seconds; a newer notice
 // takes the place of an older one.
 void lum_notice(const char *format, ...) __attribute__((format(printf, 1, 2)));
-// The notice on screen now, or null when none is.
+// The notice to show now, or null when none is; the first call after lum_notice starts its
+// few seconds.
 const char *lum_notice_showing();
 // Forgets the notice showing (a test's fresh start).
 void lum_clear_notice();
@@ -21,5 +22,6 @@ int lum_wrap_text(const char *text, int columns, int *starts, int *lengths, int 
 // scale sx by sy of a 16-pixel font; returns the y under the last line.
 int lum_draw_wrapped(const lum_font *font, const char *text, int x, int y, int right, float sx,
                      float sy, int step);
-// Draws the notice showing (if any) in a dark band across the top of a w-wide screen.
-void lum_draw_notice(const lum_font *font, int w);
+// Draws the notice showing (if any) in a dark band across a w-wide screen, its top at y, or
+// with above its bottom at y.
+void lum_draw_notice(const lum_font *font, int w, int y, bool above);

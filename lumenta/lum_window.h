@@ -7,3 +7,6 @@ void lum_set_window_title(const char *title);
 // Asks the X server to report a held key as repeated presses without releases, and tells the
 // key filter whether it will. Needs the keyboard and the graphics mode.
 bool lum_detect_key_repeat();
+// From now on a lost X connection writes the console log and ends the process at once with
+// status 3, whatever the game was doing. Needs Allegro's X system.
+void lum_watch_x_connection();

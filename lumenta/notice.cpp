@@ -10,10 +10,15 @@
 
 namespace {
 
-const double NOTICE_SECONDS = 6.0;
+const double NOTICE_SECONDS = 8.0;
 
 char notice_text[LUM_NOTICE_SIZE];
-double notice_since = -1.0;
+// When the notice was first on screen: its seconds count from the second frame that shows it
+// (the first one may take long to reach the screen, a level's first frame loading its sky), so
+// a notice given while the game loads is still seen. NOTICE_WAITING before the first frame,
+// NOTICE_DRAWN_ONCE after it, NOTICE_NONE without a notice.
+const double NOTICE_NONE = -1.0, NOTICE_WAITING = -2.0, NOTICE_DRAWN_ONCE = -3.0;
+double notice_since = NOTICE_NONE;
 
 double now_seconds()
 {
@@ -30,12 +35,18 @@ void lum_notice(const char *format, ...)
     va_start(args, format);
     std::vsnprintf(notice_text, sizeof notice_text, format, args);
     va_end(args);
-    notice_since = now_seconds();
+    notice_since = NOTICE_WAITING;
     lum_print("%s", notice_text);
 }
 
 const char *lum_notice_showing()
 {
+    if (notice_since == NOTICE_DRAWN_ONCE)
+        notice_since = now_seconds();
+    else if (notice_since == NOTICE_WAITING)
+        notice_since = NOTICE_DRAWN_ONCE;
+    if (notice_since == NOTICE_DRAWN_ONCE)
+        return notice_text;
     if (notice_since < 0.0 || now_seconds() - notice_since > NOTICE_SECONDS)
         return nullptr;
     return notice_text;
@@ -43,7 +54,7 @@ const char *lum_notice_showing()
 
 void lum_clear_notice()
 {
-    notice_since = -1.0;
+    notice_since = NOTICE_NONE;
     notice_text[0] = '\0';
 }
 

@@ -75,7 +75,7 @@ void draw_menu_frame(const MENU_SCREEN *screen)
         lum_font_print_scaled(normal_font, 5, menu_banner_top(), 0, 1.0f, 2.0f, "%s %s", GAME_NAME,
                               GAME_VERSION);
     }
-    lum_draw_notice(normal_font, w);
+    lum_draw_notice(normal_font, w, 0, false);
     if (menu_frame_hook)
         menu_frame_hook(screen);
     glFlush();

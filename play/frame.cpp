@@ -169,7 +169,8 @@ void compose_frame()
     glLoadIdentity();
     draw_hud();
     draw_overlays();
-    lum_draw_notice(normal_font, SCREEN_W);
+    // Above the HUD: the banners' instructions are at the top.
+    lum_draw_notice(normal_font, SCREEN_W, SCREEN_H - 76, true);
     if (console)
         console->draw();
 }

@@ -206,6 +206,7 @@ void init_game(int argc, char **argv)
         allegro_message("Unable to initialise Allegro!\n%s\n", allegro_error);
         std::exit(-1);
     }
+    lum_watch_x_connection();
     lum_install_quit_signals();
     lum_set_quit_point(leave_on_signal);
     set_close_button_callback(lum_press_close_button);

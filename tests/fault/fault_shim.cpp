@@ -2,7 +2,10 @@
 // FAULT_CALL names the call, FAULT_AT the number (from 1); only calls made after the program
 // arms the shim (fault_shim_arm) on files under FAULT_DIR, or on the in-memory packing file,
 // are counted. At exit it prints how many of each it saw and whether it struck.
+// FAULT_OPEN names a file (its path ends so) whose every opening fails with FAULT_OPEN_ERRNO
+// (EIO, EACCES, EMFILE), armed or not: a file the game finds there but cannot read.
 #include <dlfcn.h>
+#include <cstdarg>
 #include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>
@@ -57,9 +60,54 @@ struct Report {
     }
 } report;
 
+// The errno an opening of path is to fail with, or 0.
+int open_fault(const char *path)
+{
+    const char *name = std::getenv("FAULT_OPEN");
+    const char *code = std::getenv("FAULT_OPEN_ERRNO");
+    if (!path || !name || !*name || !code)
+        return 0;
+    std::size_t n = std::strlen(path), m = std::strlen(name);
+    if (n < m || std::strcmp(path + n - m, name) != 0 || (n > m && path[n - m - 1] != '/'))
+        return 0;
+    if (std::strcmp(code, "EACCES") == 0)
+        return EACCES;
+    if (std::strcmp(code, "EMFILE") == 0)
+        return EMFILE;
+    return EIO;
+}
+
 } // namespace
 
 extern "C" {
+
+int open(const char *path, int flags, ...)
+{
+    static auto next = real<int (*)(const char *, int, ...)>("open");
+    va_list args;
+    va_start(args, flags);
+    mode_t mode = (flags & O_CREAT) ? static_cast<mode_t>(va_arg(args, int)) : 0;
+    va_end(args);
+    if (int error = open_fault(path)) {
+        errno = error;
+        return -1;
+    }
+    return next(path, flags, mode);
+}
+
+int open64(const char *path, int flags, ...)
+{
+    static auto next = real<int (*)(const char *, int, ...)>("open64");
+    va_list args;
+    va_start(args, flags);
+    mode_t mode = (flags & O_CREAT) ? static_cast<mode_t>(va_arg(args, int)) : 0;
+    va_end(args);
+    if (int error = open_fault(path)) {
+        errno = error;
+        return -1;
+    }
+    return next(path, flags, mode);
+}
 
 void fault_shim_arm(int on)
 {
