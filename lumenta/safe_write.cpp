@@ -5,6 +5,8 @@
 #include <allegro/internal/aintern.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -49,16 +51,40 @@ unsigned random_word()
     return static_cast<unsigned>(t.tv_nsec) ^ (static_cast<unsigned>(getpid()) << 16) ^ ++counter * 2654435761u;
 }
 
-bool is_temporary_name(const char *name)
+// Whether name is one of our temporaries: the prefix, the writer's process id and a dash
+// (older saves have none), eight hex digits, the suffix. *pid is the writer's, or 0.
+bool is_temporary_name(const char *name, long *pid)
 {
     const std::size_t prefix = sizeof LUM_TEMP_PREFIX - 1, suffix = sizeof LUM_TEMP_SUFFIX - 1;
-    if (std::strlen(name) != prefix + 8 + suffix || std::strncmp(name, LUM_TEMP_PREFIX, prefix) != 0 ||
-        std::strcmp(name + prefix + 8, LUM_TEMP_SUFFIX) != 0)
+    *pid = 0;
+    if (std::strncmp(name, LUM_TEMP_PREFIX, prefix) != 0)
         return false;
-    for (std::size_t i = prefix; i < prefix + 8; ++i)
-        if (!std::strchr("0123456789abcdef", name[i]))
+    const char *p = name + prefix;
+    const char *dash = std::strchr(p, '-');
+    if (dash) {
+        if (dash == p || dash - p > 9)
+            return false;
+        for (const char *d = p; d < dash; ++d) {
+            if (*d < '0' || *d > '9')
+                return false;
+            *pid = *pid * 10 + (*d - '0');
+        }
+        p = dash + 1;
+    }
+    if (std::strlen(p) != 8 + suffix || std::strcmp(p + 8, LUM_TEMP_SUFFIX) != 0)
+        return false;
+    for (std::size_t i = 0; i < 8; ++i)
+        if (!std::strchr("0123456789abcdef", p[i]))
             return false;
     return true;
+}
+
+// Whether the process that named a temporary is still running (another one than this).
+bool writer_alive(long pid)
+{
+    if (pid <= 0 || pid == static_cast<long>(getpid()))
+        return false;
+    return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 bool write_all(int fd, const unsigned char *data, std::size_t size)
@@ -149,8 +175,9 @@ bool lum_safe_write(const char *path, const void *data, std::size_t size, char *
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        char name[32];
-        std::snprintf(name, sizeof name, LUM_TEMP_PREFIX "%08x" LUM_TEMP_SUFFIX, random_word());
+        char name[48];
+        std::snprintf(name, sizeof name, LUM_TEMP_PREFIX "%ld-%08x" LUM_TEMP_SUFFIX,
+                      static_cast<long>(getpid()), random_word());
         temp = std::strchr(path, '/') ? dir + (dir == "/" ? "" : "/") + name : std::string(name);
         fd = open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
@@ -160,6 +187,10 @@ bool lum_safe_write(const char *path, const void *data, std::size_t size, char *
         set_why(why, why_size, errno);
         return false;
     }
+    // The lock tells another instance's start-up sweep that this temporary is being written.
+    // A second descriptor holds it on until the rename is done, past the checked close.
+    flock(fd, LOCK_EX);
+    int hold = dup(fd);
 
     // A file written again keeps its permissions; a new one gets the usual ones (umask).
     struct stat old;
@@ -177,8 +208,11 @@ bool lum_safe_write(const char *path, const void *data, std::size_t size, char *
         ok = false;
         error = errno;
     }
-    if (!ok) {
+    if (!ok)
         unlink(temp.c_str());
+    if (hold >= 0)
+        close(hold);
+    if (!ok) {
         set_why(why, why_size, error);
         return false;
     }
@@ -253,11 +287,22 @@ int lum_remove_stale_temporaries(const char *dir)
     int removed = 0;
     while (dirent *e = readdir(d)) {
         struct stat st;
-        if (!is_temporary_name(e->d_name) ||
+        long pid = 0;
+        if (!is_temporary_name(e->d_name, &pid) || writer_alive(pid) ||
             fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode))
             continue;
+        // A save under way holds its temporary locked: that one is left to finish.
+        int fd = S_ISREG(st.st_mode)
+                     ? openat(dirfd(d), e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)
+                     : -1;
+        if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            close(fd);
+            continue;
+        }
         if (unlinkat(dirfd(d), e->d_name, 0) == 0)
             ++removed;
+        if (fd >= 0)
+            close(fd);
     }
     closedir(d);
     return removed;

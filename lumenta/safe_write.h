@@ -4,8 +4,9 @@
 
 struct PACKFILE;
 
-// Temporaries are named ".lum-XXXXXXXX.tmp" (eight random hex digits) in the directory of the
-// file they replace: short whatever the name, and never the same twice.
+// Temporaries are named ".lum-PID-XXXXXXXX.tmp" (the writer's process id, eight random hex
+// digits) in the directory of the file they replace: short whatever the name, and never the
+// same twice. The writer holds a lock on its temporary until it is renamed into place.
 #define LUM_TEMP_PREFIX ".lum-"
 #define LUM_TEMP_SUFFIX ".tmp"
 
@@ -21,7 +22,8 @@ bool lum_safe_write(const char *path, const void *data, std::size_t size, char *
 bool lum_safe_write_packed(const char *path, const void *data, std::size_t size,
                            char *why = nullptr, std::size_t why_size = 0);
 
-// Removes the temporaries a killed save left in dir; returns how many went.
+// Removes the temporaries a killed save left in dir; returns how many went. A temporary whose
+// writer still runs (its process id alive, or the file locked) is left alone.
 int lum_remove_stale_temporaries(const char *dir);
 
 // Whether path names a file other than a directory, as Allegro's exists() tells, but with

@@ -1,6 +1,10 @@
 // The safe write on full disks, over planted links and long names; stale temporaries; regular-only
 // opening; existence without patterns; checked configuration files.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -169,6 +173,34 @@ TEST_F(SafeWrite, StaleTemporariesGoAndNothingElse)
     EXPECT_TRUE(fs::exists("x.LVL"));
     EXPECT_TRUE(fs::is_directory(LUM_TEMP_PREFIX "00000001" LUM_TEMP_SUFFIX));
     EXPECT_EQ(lum_remove_stale_temporaries("missing"), 0);
+}
+
+// Another instance starting while a save is under way leaves that save's temporary alone: its
+// writer's process runs, or the file is locked. Only a dead writer's unlocked one goes.
+TEST_F(SafeWrite, TheSweepLeavesTheTemporariesOfALiveWriter)
+{
+    pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    ASSERT_GT(child, 0);
+    waitpid(child, nullptr, 0); // a process id that is gone
+    const std::string gone = LUM_TEMP_PREFIX + std::to_string(child) + "-0123abcd" LUM_TEMP_SUFFIX;
+    const std::string alive = LUM_TEMP_PREFIX + std::to_string(getppid()) + "-0123abcd" LUM_TEMP_SUFFIX;
+    const std::string locked = LUM_TEMP_PREFIX "89abcdef" LUM_TEMP_SUFFIX;
+    put(gone, "killed save");
+    put(alive, "save under way");
+    put(locked, "save under way");
+    int fd = open(locked.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+    // The lock belongs to another open file, as another process's would.
+    EXPECT_EQ(lum_remove_stale_temporaries("."), 1);
+    EXPECT_FALSE(fs::exists(gone));
+    EXPECT_TRUE(fs::exists(alive));
+    EXPECT_TRUE(fs::exists(locked));
+    close(fd);
+    EXPECT_EQ(lum_remove_stale_temporaries("."), 1) << "unlocked, the old-style one goes";
+    EXPECT_TRUE(fs::exists(alive));
 }
 
 TEST_F(SafeWrite, OnlyRegularFilesAreOpenedAndNoneWaits)

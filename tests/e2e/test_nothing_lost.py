@@ -4,9 +4,11 @@ With the fault-injection library preloaded, every opening of one record file fai
 EACCES): the level is played to a new best time, and the file keeps its bytes, owner and mode,
 while a notice at the top of the screen says it is left alone. A damaged record is restored from
 the copy the game keeps of it. Killing the X server in a level ends the game within 5 s with a
-non-zero status and a line in the console log, three times of three.
+non-zero status and a line in the console log, three times of three. A save held half-way
+while a second instance starts still completes.
 """
 import os
+import subprocess
 import sys
 import time
 
@@ -133,10 +135,52 @@ def lost_display_ends_the_game(n):
         print("display %d gone: the game ended in %.2f s with status %d" % (n, took, status))
 
 
+def save_survives_a_second_start():
+    """The record of a first start is being saved (held in its flush) while a second instance
+    starts in the same folders: its sweep of unfinished saves must leave that one alone."""
+    with Game(name="two-starts", prepare=prepare, asoundrc=NULL_SOUND, width=W,
+              height=H) as game:
+        release = os.path.join(game.tmp, "release-the-save")
+        game.args = [LEVEL]
+        game.env.update({"LD_PRELOAD": SHIM, "FAULT_FSYNC_WAIT": release})
+        os.makedirs(game.path("recs"), exist_ok=True)
+        game.start(binary=HARNESS)
+
+        def temporaries():
+            return [n for n in os.listdir(game.path("recs")) if n.startswith(".lum-")]
+        game.wait_for(temporaries, what="the record's save under way")
+        held = temporaries()
+
+        env = {k: v for k, v in game.env.items() if not k.startswith("FAULT_") and k != "LD_PRELOAD"}
+        with open(os.path.join(game.tmp, "second.txt"), "w") as out:
+            second = subprocess.Popen([game.path("vorlan")], cwd=game.dir, env=env, stdout=out,
+                                      stderr=subprocess.STDOUT)
+        try:
+            # Its window comes after the sweep; the first game's window is already there.
+            def two_windows():
+                r = game.xdo("search", "--onlyvisible", "--name", "Vorlan", check=False)
+                return len(r.stdout.split()) >= 2
+            game.wait_for(two_windows, what="the second instance's window")
+            assert temporaries() == held, (held, temporaries())
+        finally:
+            second.terminate()
+            second.wait(timeout=30)
+        open(release, "w").close()
+        game.wait_frame(lambda f: banner_text(f) > 1000, what="the get-ready banner")
+        assert unpack_packfile(game.read(*RECORD, mode="rb")) == record_bytes(99, 99, "---")
+        assert not temporaries()
+        game.key("Return")
+        game.wait_frame(lambda f: banner_text(f) < 300, what="play to begin")
+        game.key("Escape")
+        game.key("y")
+        assert game.wait_exit() == 0
+
+
 def main():
     for error in ("EIO", "EACCES"):
         unreadable_record_is_kept(error)
     damaged_record_is_restored()
+    save_survives_a_second_start()
     for n in range(3):
         lost_display_ends_the_game(n + 1)
     print("ok")

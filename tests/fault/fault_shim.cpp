@@ -4,6 +4,8 @@
 // are counted. At exit it prints how many of each it saw and whether it struck.
 // FAULT_OPEN names a file (its path ends so) whose every opening fails with FAULT_OPEN_ERRNO
 // (EIO, EACCES, EMFILE), armed or not: a file the game finds there but cannot read.
+// FAULT_FSYNC_WAIT names a file: every flush of a save's temporary waits until it exists (a
+// minute at most), armed or not: a save held half-way while something else happens.
 #include <dlfcn.h>
 #include <cstdarg>
 #include <fcntl.h>
@@ -59,6 +61,26 @@ struct Report {
                      counts[0], counts[1], counts[2], counts[3], struck ? 1 : 0);
     }
 } report;
+
+bool is_save_temporary(int fd)
+{
+    char link[64], target[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    ssize_t n = readlink(link, target, sizeof target - 1);
+    if (n <= 0)
+        return false;
+    target[n] = '\0';
+    return std::strstr(target, "/.lum-") != nullptr;
+}
+
+void hold_save(int fd)
+{
+    const char *until = std::getenv("FAULT_FSYNC_WAIT");
+    if (!until || !*until || !is_save_temporary(fd))
+        return;
+    for (int i = 0; i < 600 && access(until, F_OK) != 0; ++i)
+        usleep(100000);
+}
 
 // The errno an opening of path is to fail with, or 0.
 int open_fault(const char *path)
@@ -139,6 +161,7 @@ int close(int fd)
 int fsync(int fd)
 {
     static auto next = real<int (*)(int)>("fsync");
+    hold_save(fd);
     if (armed && watched_fd(fd) && strike(2)) {
         errno = EIO;
         return -1;
