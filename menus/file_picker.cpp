@@ -1,6 +1,11 @@
 // The list screen the four file screens share: its items, its list and its loop.
 #include "menus/file_picker.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "lumenta/lum_platform.h"
+
 #include "menus/menu_assets.h"
 #include "menus/menu_loop.h"
 #include "menus/screens.h"
@@ -11,6 +16,29 @@ namespace {
 
 const FILE_PICKER *open_picker = nullptr;
 bool picker_done = false;
+// Why the last choice was refused, and that choice, for the next opening.
+char refusal[600];
+char refused_entry[FILE_LIST_NAME];
+
+// The reason shown under the buttons: the refusal of the last choice while that entry is still
+// chosen, else the reason a greyed entry under the pointer or chosen cannot be used.
+void draw_picker_message()
+{
+    const FILE_LIST &l = picker_files;
+    int x = menu_screen_w() / 2 + 10, y = menu_screen_h() / 2 + 90, right = menu_screen_w() - 10;
+    if (refusal[0] && std::strcmp(l.entries[l.selected], refused_entry) == 0) {
+        draw_message_panel(x, y, right, refusal, true);
+        return;
+    }
+    int shown = l.hovered >= 0 && l.hovered < l.count && l.problems[l.hovered][0] ? l.hovered
+                                                                                  : l.selected;
+    if (shown < 0 || shown >= l.count || !l.problems[shown][0])
+        return;
+    char text[FILE_LIST_NAME + FILE_LIST_PROBLEM + 8];
+    std::snprintf(text, sizeof text, "%s %s.", lum_file_name_part(l.entries[shown]),
+                  l.problems[shown]);
+    draw_message_panel(x, y, right, text, false);
+}
 
 void choose_ok()
 {
@@ -37,6 +65,7 @@ void update_widgets()
 void draw_widgets()
 {
     draw_file_list(&picker_files);
+    draw_picker_message();
     if (open_picker->draw_last)
         open_picker->draw_last();
 }
@@ -55,12 +84,29 @@ int run_file_picker(const FILE_PICKER *picker)
     // The version banner in the corner would hide the last rows.
     end_file_list_rows_above(&picker_files, menu_banner_top());
     fill_file_list(picker->pattern, &picker_files);
+    if (picker->check)
+        check_file_list(&picker_files, picker->check);
+    if (refusal[0]) {
+        for (int i = 0; i < picker_files.count; i++)
+            if (std::strcmp(picker_files.entries[i], refused_entry) == 0) {
+                picker_files.selected = i;
+                if (i >= picker_files.rows)
+                    picker_files.first = i - picker_files.rows + 1;
+            }
+    }
     if (picker->set_up)
         picker->set_up();
 
     MENU_SCREEN screen{&picker_done, choose_cancel, update_widgets, draw_widgets, true, true};
     run_menu_screen(&screen);
+    refusal[0] = '\0';
     return menu_result;
+}
+
+void file_picker_refuse(const char *message)
+{
+    lum_copy(refused_entry, file_picker_choice(), sizeof refused_entry);
+    lum_copy(refusal, message ? message : "", sizeof refusal);
 }
 
 const char *file_picker_choice()

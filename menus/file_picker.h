@@ -10,6 +10,9 @@ struct FILE_PICKER {
     void (*update_first)();   // each logic step before the list (may be none)
     void (*update_last)();    // each logic step after the list (may be none)
     void (*draw_last)();      // each frame after the list (may be none)
+    // Asked about each file as the list is filled: null when it can be used, else why not (the
+    // entry is greyed and its reason shown). None: every file is taken as it is.
+    const char *(*check)(const char *path) = nullptr;
 };
 
 extern FILE_LIST picker_files; // the list of the open (or last) picker
@@ -19,3 +22,6 @@ extern FILE_LIST picker_files; // the list of the open (or last) picker
 int run_file_picker(const FILE_PICKER *picker);
 // The selected entry of the last picker ("" when the list was empty).
 const char *file_picker_choice();
+// The chosen file was refused with message: the next run_file_picker opens with the same
+// entry chosen and the message in a panel under the buttons.
+void file_picker_refuse(const char *message);

@@ -8,15 +8,23 @@
 int load_level_menu()
 {
     MENU_TICKS_KEPT ticks;
-    const FILE_PICKER picker{"levels/*.lvl", MENU_LOAD_OK, MENU_CANCEL,
-                             nullptr, nullptr, nullptr, nullptr};
-    run_file_picker(&picker);
-
-    if (menu_result == MENU_LOAD_OK) {
+    FILE_PICKER picker{"levels/*.lvl", MENU_LOAD_OK, MENU_CANCEL,
+                       nullptr, nullptr, nullptr, nullptr};
+    picker.check = level_file_problem;
+    // A level that cannot be loaded is refused on this screen with the loader's words; the
+    // level in the editor stays as it is, unsaved work and all.
+    for (;;) {
+        run_file_picker(&picker);
+        if (menu_result != MENU_LOAD_OK)
+            break;
         const char *chosen = file_picker_choice();
-        if (chosen[0] != '\0')
-            load_level(chosen);
+        char problem[600];
+        if (chosen[0] != '\0' && !load_level_checked(chosen, problem, sizeof problem)) {
+            file_picker_refuse(problem);
+            continue;
+        }
         menu_result = MENU_BACK_TO_EDITING;
+        break;
     }
     lum_clear_keyboard();
     return menu_result;

@@ -54,23 +54,9 @@ void draw_field()
         glColor4f(1.0f, 1.0f, 1.0f, 0.9f);
         lum_font_print(normal_font, name_field.x, name_field.y - 20, 0, "%s", "LEVEL NAME:");
     }
-    if (!save_problem[0] || !normal_font)
-        return;
-    // Under the buttons, the file on one line and the reason on the next.
-    int x = menu_screen_w() / 2 + 10, y = menu_screen_h() / 2 + 90;
-    const char *reason = std::strstr(save_problem, "\": ");
-    int first = reason ? static_cast<int>(reason - save_problem) + 2 : static_cast<int>(std::strlen(save_problem));
-    // A dark panel first, so the red text reads over any background.
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(0.0f, 0.0f, 0.0f, 0.7f);
-    lum_draw_rect(x - 4, y - 4, menu_screen_w() - 4, y + 38);
-    lum_font_blend();
-    glColor4f(1.0f, 0.3f, 0.3f, 1.0f);
-    lum_font_print_scaled(normal_font, x, y, 0, 0.6f, 0.9f, "%.*s", first, save_problem);
-    if (reason)
-        lum_font_print_scaled(normal_font, x, y + 18, 0, 0.6f, 0.9f, "%s", reason + 3);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    // Under the buttons, wrapped inside the window.
+    draw_message_panel(menu_screen_w() / 2 + 10, menu_screen_h() / 2 + 90, menu_screen_w() - 10,
+                       save_problem, true);
 }
 
 void set_up_field()

@@ -13,6 +13,7 @@
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_font.h"
 #include "lumenta/lum_keys.h"
+#include "lumenta/lum_notice.h"
 #include "lumenta/lum_paths.h"
 #include "lumenta/lum_platform.h"
 #include "menus/menu_assets.h"
@@ -178,6 +179,8 @@ void clear_file_list(FILE_LIST *list)
     list->hovered = -1;
     for (auto &entry : list->entries)
         entry[0] = '\0';
+    for (auto &problem : list->problems)
+        problem[0] = '\0';
 }
 
 void set_file_list_area(FILE_LIST *list, int x, int y, int w, int h)
@@ -205,7 +208,16 @@ void add_file_list_entry(FILE_LIST *list, const char *name)
         return;
     }
     lum_copy(list->entries[list->count], name ? name : "", FILE_LIST_NAME);
+    list->problems[list->count][0] = '\0';
     list->count++;
+}
+
+void check_file_list(FILE_LIST *list, const char *(*check)(const char *path))
+{
+    for (int i = 0; i < list->count && i < FILE_LIST_ENTRIES; i++) {
+        const char *problem = check ? check(list->entries[i]) : nullptr;
+        lum_copy(list->problems[i], problem ? problem : "", FILE_LIST_PROBLEM);
+    }
 }
 
 namespace {
@@ -333,7 +345,11 @@ void draw_file_list(const FILE_LIST *list)
             lum_draw_rect(list->x + 2, row_y - 1, list->x + list->w - 1, row_y + 17);
         }
         if (list->entries[i][0] != '\0' && normal_font) {
-            glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+            // A file that cannot be used is greyed; its reason is shown by the screen.
+            if (list->problems[i][0])
+                glColor4f(0.45f, 0.45f, 0.45f, 0.8f);
+            else
+                glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
             lum_font_print_scaled(normal_font, list->x + 1, row_y, 0, 0.8f, 1.0f, "%s",
                                   lum_file_name_part(list->entries[i]));
         }
@@ -348,6 +364,29 @@ void draw_file_list(const FILE_LIST *list)
     lum_draw_textured_rect(up.x1, up.y1, up.x2, up.y2);
     glColor4f(1.0f, 1.0f, 1.0f, down_alpha);
     lum_draw_textured_rect(down.x1, down.y1, down.x2, down.y2);
+}
+
+void draw_message_panel(int x, int y, int right, const char *text, bool red)
+{
+    if (!text || !text[0] || !normal_font)
+        return;
+    const float sx = 0.6f, sy = 0.9f;
+    const int step = 18;
+    const float advance = static_cast<float>(lum_font_advance(16)) * sx;
+    int starts[8], lengths[8];
+    int lines = lum_wrap_text(text, static_cast<int>((right - x) / advance), starts, lengths, 8);
+    // A dark panel first, so the text reads over any background.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.0f, 0.0f, 0.0f, 0.7f);
+    lum_draw_rect(x - 4, y - 4, right + 4, y + lines * step + 2);
+    lum_font_blend();
+    if (red)
+        glColor4f(1.0f, 0.3f, 0.3f, 1.0f);
+    else
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    lum_draw_wrapped(normal_font, text, x, y, right, sx, sy, step);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 // --- text field -----------------------------------------------------------

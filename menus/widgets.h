@@ -6,6 +6,7 @@
 #define MENU_ITEM_LIMIT 8
 #define FILE_LIST_ENTRIES 100
 #define FILE_LIST_NAME 1024
+#define FILE_LIST_PROBLEM 64
 
 struct MENU_ITEM {
     int x, y, w, h;
@@ -24,6 +25,7 @@ struct FILE_LIST {
     int hovered;          // -1 none
     int count;
     char entries[FILE_LIST_ENTRIES][FILE_LIST_NAME];
+    char problems[FILE_LIST_ENTRIES][FILE_LIST_PROBLEM]; // why an entry cannot be used ("" fine)
 };
 
 struct TEXT_FIELD {
@@ -60,6 +62,9 @@ void set_file_list_area(FILE_LIST *list, int x, int y, int w, int h);
 void end_file_list_rows_above(FILE_LIST *list, int y);
 void add_file_list_entry(FILE_LIST *list, const char *name);
 void fill_file_list(const char *pattern, FILE_LIST *list);
+// Asks check (null: the file is fine, else why not) about every entry: a broken one is drawn
+// greyed, and its reason kept in problems.
+void check_file_list(FILE_LIST *list, const char *(*check)(const char *path));
 void update_file_list(FILE_LIST *list);
 void draw_file_list(const FILE_LIST *list);
 // The two scroll buttons as drawn: the down one is the up picture turned upside down.
@@ -75,6 +80,10 @@ void draw_text_field(const TEXT_FIELD *field);
 void set_checkbox(CHECKBOX *box, int x, int y, bool ticked);
 void update_checkbox(CHECKBOX *box);
 void draw_checkbox(const CHECKBOX *box);
+
+// A message in a dark panel from x to right, wrapped to fit, its first line at y; red for a
+// refusal, white otherwise.
+void draw_message_panel(int x, int y, int right, const char *text, bool red);
 
 void draw_menu_pointer();
 // The left mouse button or the pad's button 1, which clicks like it.

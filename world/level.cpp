@@ -300,7 +300,11 @@ const char *read_level_file(const char *path, LEVEL_DATA *out)
     return read_error ? "cannot be read" : parse_level_stream(buffer, size, out);
 }
 
-void load_level(const char *path)
+namespace {
+
+// Reads and applies the level; on failure the world is untouched and message holds the
+// loader's words, with the function's name before them when fatal asks for it.
+bool load_level_into_world(const char *path, char *message, std::size_t size, bool fatal)
 {
     const char *name = get_filename(path);
     if (debug_log)
@@ -310,16 +314,48 @@ void load_level(const char *path)
     // file never leaves a half-loaded level behind.
     static LEVEL_DATA level;
     const char *problem = read_level_file(path, &level);
-    if (problem == LEVEL_UNOPENED)
-        lum_critical("Unable to load level from a file \"%s\"!", name);
-    if (problem)
-        lum_critical("load_level():\nLevel file \"%s\" %s!", name, problem);
+    if (problem == LEVEL_UNOPENED) {
+        std::snprintf(message, size, "Unable to load level from a file \"%s\"!", name);
+        return false;
+    }
+    if (problem) {
+        std::snprintf(message, size, "%sLevel file \"%s\" %s!", fatal ? "load_level():\n" : "",
+                      name, problem);
+        return false;
+    }
 
     apply_level_data(&level);
 
     if (debug_log)
         lum_print("Level \"%s\" loaded successfully.", name);
     lum_copy(current_level_path, path, sizeof current_level_path);
+    return true;
+}
+
+} // namespace
+
+void load_level(const char *path)
+{
+    char message[600];
+    if (!load_level_into_world(path, message, sizeof message, true))
+        lum_critical("%s", message);
+}
+
+bool load_level_checked(const char *path, char *message, std::size_t size)
+{
+    char text[600];
+    if (load_level_into_world(path, text, sizeof text, false))
+        return true;
+    lum_print("%s", text);
+    if (message && size > 0)
+        lum_copy(message, text, size);
+    return false;
+}
+
+const char *level_file_problem(const char *path)
+{
+    static LEVEL_DATA level;
+    return read_level_file(path, &level);
 }
 
 bool save_level_checked(const char *path, char *message, std::size_t size)

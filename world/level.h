@@ -87,7 +87,15 @@ extern bool editor_mode;
 // Empties every world table: the grid, goodies, enemies and their starts, particles, explosions,
 // poison and the hourglass. Tiles, lights, the skybox, the player and the flags stay.
 void reset_world();
+// Loads the level at path into the world; a file that cannot be loaded is fatal.
 void load_level(const char *path);
+// The same, but a file that cannot be loaded is refused: the world stays as it was, false is
+// returned, and message (size bytes) gets the loader's words, such as
+// "Level file "NAME" is cut short!".
+bool load_level_checked(const char *path, char *message, std::size_t size);
+// Why the level file at path cannot be loaded ("is cut short", "cannot be opened", ...), or
+// null when it can: the check a list makes of its entries.
+const char *level_file_problem(const char *path);
 // Writes the world to path through the safe write; a failure is fatal.
 void save_level(const char *path);
 // The same, but a failure is logged and returned: message (size bytes) gets
