@@ -1,4 +1,5 @@
-// The episode-end screen: the finished picture wobbling over the still menu background.
+// The episode-end screens: the finished picture wobbling over the still menu background, or the
+// message of an episode that stopped on a file it could not use.
 #include <allegro.h>
 #include <alleggl.h>
 
@@ -6,6 +7,8 @@
 #include "menus/menu_loop.h"
 #include "menus/screens.h"
 #include "lumenta/lum_font.h"
+#include "lumenta/lum_notice.h"
+#include "lumenta/game_state.h"
 #include "menus/menu_assets.h"
 #include "world/draw/assets_load.h"
 
@@ -28,7 +31,44 @@ void draw_episode_end_frame()
     allegro_gl_flip();
 }
 
+const char *stopped_message = "";
+
+void draw_episode_stopped_frame()
+{
+    int w = menu_screen_w(), h = menu_screen_h();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    glDisable(GL_BLEND);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBindTexture(GL_TEXTURE_2D, logo_tex);
+    lum_draw_textured_rect(0, 0, w, h);
+    if (normal_font) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glColor4f(0.0f, 0.0f, 0.0f, 0.75f);
+        lum_draw_rect(40, h / 2 - 90, w - 40, h / 2 + 90);
+        lum_font_blend();
+        glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
+        lum_font_print_scaled(normal_font, 60, h / 2 - 75, 0, 1.5f, 2.0f, "%s", "EPISODE STOPPED");
+        glColor4f(1.0f, 0.4f, 0.4f, 1.0f);
+        lum_draw_wrapped(normal_font, stopped_message, 60, h / 2 - 25, w - 60, 0.8f, 1.4f, 24);
+        glColor4f(1.0f, 1.0f, 1.0f, 0.7f);
+        lum_font_print_scaled(normal_font, 60, h / 2 + 60, 0, 0.8f, 1.2f, "%s",
+                              "PRESS ESC, SPACE OR ENTER");
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    glFlush();
+    allegro_gl_flip();
+}
+
 } // namespace
+
+void episode_stopped_screen(const char *message)
+{
+    stopped_message = message ? message : "";
+    run_panel_screen(draw_episode_stopped_frame);
+    stopped_message = "";
+}
 
 void episode_end_screen()
 {

@@ -44,6 +44,8 @@ int load_level_menu();
 int options_screen();
 void exit_screen();
 void episode_end_screen();
+// An episode that ended on a file it could not use: the message instead of the end picture.
+void episode_stopped_screen(const char *message);
 void new_level();
 // Builds the save path from typed text: file-name part only, extension ".LVL", in "levels".
 void build_save_path(const char *typed, char *out, int size);
