@@ -11,6 +11,8 @@
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_texture.h"
 #include "lumenta/lum_paths.h"
+#include "lumenta/lum_platform.h"
+#include "lumenta/safe_write.h"
 #include "world/camera.h"
 #include "world/level.h"
 #include "world/skybox.h"
@@ -41,11 +43,36 @@ char skybox_files[sizeof skyboxes / sizeof skyboxes[0]][256];
 
 } // namespace
 
+void check_skybox_file(const char *path)
+{
+    char real[LUM_PATH_SIZE];
+    lum_read_path(path, real, sizeof real);
+    if (!lum_file_exists(real))
+        lum_critical("load_skybox:\nSkybox file \"%s\" not found!", path);
+    push_config_state();
+    char problem[64];
+    if (!lum_set_config_file(real, problem, sizeof problem))
+        lum_critical("load_skybox:\nSkybox file \"%s\" refused: %s!", path, problem);
+    const char *keys[6] = {"front", "back", "top", "bottom", "left", "right"};
+    char faces[6][LUM_PATH_SIZE];
+    for (int i = 0; i < 6; i++)
+        lum_copy(faces[i], get_config_string("skybox", keys[i], ""), sizeof faces[i]);
+    pop_config_state();
+    // Each face's file is there and whole: its loader's own message names it if not.
+    for (int i = 0; i < 6; i++) {
+        if (!faces[i][0])
+            lum_critical("load_skybox:\nSkybox file \"%s\" names no %s face!", path, keys[i]);
+        lum_check_picture_file(faces[i], false);
+    }
+}
+
 void note_skybox_file(int index, const char *path)
 {
     const int count = static_cast<int>(sizeof skyboxes / sizeof skyboxes[0]);
     if (index < 0 || index >= count || !path)
         return;
+    if (path[0])
+        check_skybox_file(path);
     std::snprintf(skybox_files[index], sizeof skybox_files[index], "%s", path);
 }
 
@@ -57,16 +84,8 @@ void ready_skybox(SKYBOX *skybox)
     const char *path = skybox_files[skybox - skyboxes];
     if (!path[0])
         return;
-    // One skybox is shown at a time: the faces of another one go before these come.
-    for (SKYBOX &other : skyboxes) {
-        if (other.front == 0)
-            continue;
-        GLuint names[6] = {static_cast<GLuint>(other.front), static_cast<GLuint>(other.back),
-                           static_cast<GLuint>(other.top), static_cast<GLuint>(other.bottom),
-                           static_cast<GLuint>(other.left), static_cast<GLuint>(other.right)};
-        glDeleteTextures(6, names);
-        other = SKYBOX{};
-    }
+    // The faces of the skyboxes shown before stay: once loaded, a texture is kept until the
+    // game ends, so nothing that still names one can draw a deleted texture.
     load_skybox(skybox, path);
 }
 
