@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <vector>
 #include "lumenta/lum_console.h"
+#include "lumenta/lum_notice.h"
+#include "lumenta/lum_platform.h"
 #include "lumenta/config_file.h"
 #include "lumenta/lum_paths.h"
 #include "lumenta/safe_write.h"
@@ -217,17 +219,22 @@ struct INI_TEXT {
     }
 };
 
-INI_TEXT read_ini_text(const char *path)
+// The file's lines; *read false when it is there but could not be read (none is empty).
+INI_TEXT read_ini_text(const char *path, bool *read)
 {
     INI_TEXT ini;
+    *read = true;
     FILE *f = std::fopen(path, "rb");
-    if (!f)
+    if (!f) {
+        *read = errno == ENOENT;
         return ini;
+    }
     std::string all;
     char buf[4096];
     std::size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
         all.append(buf, n);
+    *read = std::ferror(f) == 0;
     std::fclose(f);
     std::size_t start = 0;
     while (start < all.size()) {
@@ -247,6 +254,14 @@ std::string number(int v)
 
 } // namespace
 
+namespace {
+
+// Set while the settings file is one the game found but could not read: it is the player's,
+// and is left as it is until the game ends.
+bool options_file_refused = false;
+
+} // namespace
+
 void load_options(const char *path)
 {
     char real[LUM_PATH_SIZE];
@@ -255,8 +270,10 @@ void load_options(const char *path)
     push_config_state();
     // Bytes that are not text would hang Allegro's reader: such a file counts as empty.
     char problem[64];
-    if (!lum_set_config_file(path, problem, sizeof problem)) {
-        lum_print("Configuration file \"%s\" refused (%s), using the defaults", path, problem);
+    options_file_refused = !lum_set_config_file(path, problem, sizeof problem);
+    if (options_file_refused) {
+        lum_notice("Settings file \"%s\" refused (%s): the defaults are used and the file is "
+                   "left as it is.", lum_file_name_part(path), problem);
         set_config_data("", 0);
     }
 
@@ -285,7 +302,13 @@ bool save_options(const char *path)
 {
     char real[LUM_PATH_SIZE];
     path = lum_config_path(path, real, sizeof real);
-    INI_TEXT ini = read_ini_text(path);
+    bool read = true;
+    INI_TEXT ini = options_file_refused ? INI_TEXT{} : read_ini_text(path, &read);
+    if (options_file_refused || !read) {
+        lum_notice("Settings not saved: \"%s\" could not be read and is left as it is.",
+                   lum_file_name_part(path));
+        return false;
+    }
     for (int a = 0; a < PLAY_ACTION_COUNT; ++a) {
         const char *name = key_name(key_bindings[a]);
         ini.set("keys", play_action_info(static_cast<PLAY_ACTION>(a)).ini_name,

@@ -23,6 +23,7 @@
 #include "lumenta/lum_quit.h"
 #include "lumenta/lum_swap.h"
 #include "lumenta/lum_texture.h"
+#include "lumenta/lum_notice.h"
 #include "lumenta/lum_window.h"
 #include "menus/menu_assets.h"
 #include "shell/command_line.h"
@@ -251,8 +252,8 @@ void init_game(int argc, char **argv)
     load_options();
 
     if (config_problem[0])
-        lum_print("Configuration file \"lumenta.ini\" refused (%s), using the defaults",
-                  config_problem);
+        lum_notice("Settings file \"lumenta.ini\" refused (%s): the defaults are used and the "
+                   "file is left as it is.", config_problem);
     if (size_fitted)
         lum_print("lum_screen_w x lum_screen_h %dx%d cannot be shown, using %dx%d", configured_w,
                   configured_h, width, height);

@@ -348,8 +348,9 @@ TEST_F(Controls, AFailedSaveLeavesWhatWasThereAndNoTemporaryFile)
     std::filesystem::create_directories("in_the_way/vorlan.ini/inside");
     EXPECT_FALSE(save_options("in_the_way/vorlan.ini"));
     EXPECT_TRUE(std::filesystem::is_directory("in_the_way/vorlan.ini/inside"));
-    EXPECT_NE(last_log_line().find("Unable to write in_the_way/vorlan.ini"), std::string::npos)
-        << last_log_line();
+    // A directory cannot be read as the settings it replaces: it is left as it is.
+    EXPECT_EQ(last_log_line(), "Settings not saved: \"vorlan.ini\" could not be read and is left "
+                               "as it is.");
     int left = 0;
     for (const auto &e : std::filesystem::directory_iterator("in_the_way"))
         left += e.path().filename() != "vorlan.ini" ? 1 : 0;
@@ -357,6 +358,27 @@ TEST_F(Controls, AFailedSaveLeavesWhatWasThereAndNoTemporaryFile)
     // No directory at all: nothing written, said so.
     EXPECT_FALSE(save_options("no_such_dir/vorlan.ini"));
     EXPECT_FALSE(std::filesystem::exists("no_such_dir"));
+}
+
+// A settings file that is refused as it is read (not text) is never written over by a save:
+// the options are the defaults for this run, the file stays the player's.
+TEST_F(Controls, ARefusedSettingsFileIsLeftAsItIs)
+{
+    const std::string broken = "[sound]\nmusic_volume = 3\n\xFF\x9D\x9D bad bytes\n";
+    write_text("vorlan.ini", broken);
+    restore();
+    load_options("vorlan.ini");
+    EXPECT_EQ(last_log_line(), "Settings file \"vorlan.ini\" refused (not valid UTF-8 text): the "
+                               "defaults are used and the file is left as it is.");
+    EXPECT_EQ(game_options.music_volume, 10);
+    game_options.music_volume = 5;
+    EXPECT_FALSE(save_options("vorlan.ini"));
+    EXPECT_EQ(read_text("vorlan.ini"), broken);
+    // Mended by the player, it is read and written again.
+    write_text("vorlan.ini", "[sound]\nmusic_volume = 3\n");
+    load_options("vorlan.ini");
+    EXPECT_EQ(game_options.music_volume, 3);
+    EXPECT_TRUE(save_options("vorlan.ini"));
 }
 
 TEST_F(Controls, FrameCapsCycleAndVolumesScale)
