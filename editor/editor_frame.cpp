@@ -6,7 +6,7 @@
 #include "editor/panels.h"
 #include "lumenta/game_state.h"
 #include "lumenta/lum_font.h"
-#include "lumenta/lum_notice.h"
+#include "lumenta/lum_notice_draw.h"
 #include "play/screenshot.h"
 #include "world/assets.h"
 #include "world/draw/camera_draw.h"

@@ -1,8 +1,6 @@
 // One line for the player where they are (a file refused, a tune skipped), shown a few seconds.
 #pragma once
 
-struct lum_font;
-
 #define LUM_NOTICE_SIZE 256
 
 // Writes the text to the console log and shows it on screen for a few seconds; a newer notice
@@ -17,11 +15,3 @@ void lum_clear_notice();
 // Cuts text into lines of at most columns characters, at a space where there is one; a word
 // longer than a line is cut. Fills starts and lengths; returns how many lines (at most max).
 int lum_wrap_text(const char *text, int columns, int *starts, int *lengths, int max_lines);
-
-// Draws text wrapped inside the band from x to right (one line per step pixels) at the glyph
-// scale sx by sy of a 16-pixel font; returns the y under the last line.
-int lum_draw_wrapped(const lum_font *font, const char *text, int x, int y, int right, float sx,
-                     float sy, int step);
-// Draws the notice showing (if any) in a dark band across a w-wide screen, its top at y, or
-// with above its bottom at y.
-void lum_draw_notice(const lum_font *font, int w, int y, bool above);

@@ -85,6 +85,8 @@ int lum_wrap_text(const char *text, int columns, int *starts, int *lengths, int 
         } else if (end < size) {
             next = end + 1;
         }
+        while (end > at && text[end - 1] == ' ')
+            --end; // a line's trailing spaces are not drawn
         starts[count] = at;
         lengths[count] = end - at;
         ++count;

@@ -1,4 +1,6 @@
 // Drawing the notice and wrapped messages with the game's font.
+#include "lumenta/lum_notice_draw.h"
+
 #include "lumenta/lum_notice.h"
 
 #include <GL/gl.h>

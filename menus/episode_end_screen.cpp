@@ -7,7 +7,7 @@
 #include "menus/menu_loop.h"
 #include "menus/screens.h"
 #include "lumenta/lum_font.h"
-#include "lumenta/lum_notice.h"
+#include "lumenta/lum_notice_draw.h"
 #include "lumenta/game_state.h"
 #include "menus/menu_assets.h"
 #include "world/draw/assets_load.h"

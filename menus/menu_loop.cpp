@@ -8,7 +8,7 @@
 #include "menus/screens.h"
 #include "menus/widgets.h"
 #include "lumenta/lum_font.h"
-#include "lumenta/lum_notice.h"
+#include "lumenta/lum_notice_draw.h"
 #include "lumenta/lum_platform.h"
 #include "lumenta/lum_quit.h"
 #include "menus/menu_assets.h"

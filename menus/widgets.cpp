@@ -14,6 +14,7 @@
 #include "lumenta/lum_font.h"
 #include "lumenta/lum_keys.h"
 #include "lumenta/lum_notice.h"
+#include "lumenta/lum_notice_draw.h"
 #include "lumenta/lum_paths.h"
 #include "lumenta/lum_platform.h"
 #include "menus/menu_assets.h"

@@ -10,7 +10,7 @@
 #include "lumenta/game_state.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_font.h"
-#include "lumenta/lum_notice.h"
+#include "lumenta/lum_notice_draw.h"
 #include "world/assets.h"
 #include "world/draw/assets_load.h"
 #include "world/draw/camera_draw.h"

@@ -54,7 +54,7 @@ LIBRARIES = [
 # The headers of lumenta/ that belong to lumenta_core; every other one there is the GL engine's.
 CORE_HEADERS = {
     "config_file.h", "game_state.h", "lum_bytes.h", "lum_console.h", "lum_keys.h", "lum_math.h",
-    "lum_pace.h", "lum_paths.h", "lum_platform.h", "lum_quit.h", "safe_write.h",
+    "lum_notice.h", "lum_pace.h", "lum_paths.h", "lum_platform.h", "lum_quit.h", "safe_write.h",
 }
 
 # Tools that only read and write levels: their folder and what they may include.

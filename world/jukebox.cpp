@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "lumenta/lum_console.h"
+#include "lumenta/lum_notice.h"
 #include "lumenta/lum_paths.h"
 #include "lumenta/lum_platform.h"
 #include <unistd.h>
@@ -78,7 +79,7 @@ bool load_music(const char *file)
         midi = load_midi(real);
     }
     if (!midi) {
-        lum_print("Unable to load music from \"%s\", skipped", file);
+        lum_notice("Unable to load music from \"%s\", skipped", file);
         return false;
     }
     if (current_music)
