@@ -139,6 +139,24 @@ bool episode_level_path(int n, char *out, int size, char *why, int why_size)
     return true;
 }
 
+const char *episode_file_problem(const char *path)
+{
+    static char problem[96];
+    char real[LUM_PATH_SIZE];
+    lum_read_path(path, real, sizeof real);
+    push_config_state();
+    const char *answer = nullptr;
+    char why[64];
+    if (!lum_set_config_file(real, why, sizeof why)) {
+        std::snprintf(problem, sizeof problem, "is refused (%s)", why);
+        answer = problem;
+    }
+    else if (!get_config_string("levels", "level_1", "")[0])
+        answer = "has no level to play";
+    pop_config_state();
+    return answer;
+}
+
 void play_episode(const char *path)
 {
     if (debug_log)

@@ -8,8 +8,11 @@
 int external_episode_menu()
 {
     MENU_TICKS_KEPT ticks;
-    const FILE_PICKER picker{"episodes/*.ini", MENU_EXTERNAL_EPISODE_OK, 0,
-                             nullptr, nullptr, nullptr, nullptr};
+    // An episode that cannot be played is greyed with its reason; chosen anyway, it stops with
+    // that reason on screen.
+    FILE_PICKER picker{"episodes/*.ini", MENU_EXTERNAL_EPISODE_OK, 0,
+                       nullptr, nullptr, nullptr, nullptr};
+    picker.check = episode_file_problem;
     run_file_picker(&picker);
 
     const char *chosen = file_picker_choice();

@@ -332,4 +332,15 @@ TEST_F(Episodes, AMissingEpisodeFileIsSaidAndTheGameGoesOn)
     EXPECT_EQ(end_screens, 0);
 }
 
+TEST_F(Episodes, TheListSaysWhichEpisodesCannotBePlayed)
+{
+    EXPECT_EQ(episode_file_problem(episode("", {{1, "one.lvl"}}).c_str()), nullptr);
+    EXPECT_STREQ(episode_file_problem(episode("", {}).c_str()), "has no level to play");
+    std::FILE *f = std::fopen("dropped.ini", "wb");
+    std::fputs("\xFF\x9D\x9D\x9D", f);
+    std::fclose(f);
+    EXPECT_STREQ(episode_file_problem("dropped.ini"), "is refused (not valid UTF-8 text)");
+    EXPECT_STREQ(episode_file_problem("folder.lvl"), "is refused (not a regular file)");
+}
+
 } // namespace
