@@ -185,8 +185,20 @@ void start_run_replay(const RUN_START &s)
 
     char name[1024];
     replay_file_name(name, sizeof name, current_level_path);
-    have_best = read_replay_file(read_place(name, real, sizeof real), "best", &best) == nullptr &&
-                best.level_crc == recording.level_crc && best.outcome == REPLAY_FINISHED;
+    const char *why = read_replay_file(read_place(name, real, sizeof real), "best", &best);
+    // A best run there but unreadable: the copy kept before the last store stands in.
+    struct stat there;
+    if (why && stat(real, &there) == 0) {
+        char bak[LUM_PATH_SIZE + 8];
+        std::snprintf(bak, sizeof bak, "%s.bak", real);
+        if (read_replay_file(bak, "best", &best) == nullptr) {
+            lum_notice("Replay %s %s: its best run comes from %s.", lum_file_name_part(real), why,
+                       lum_file_name_part(bak));
+            why = nullptr;
+        }
+    }
+    have_best = why == nullptr && best.level_crc == recording.level_crc &&
+                best.outcome == REPLAY_FINISHED;
     author_file_name(name, sizeof name, current_level_path);
     have_author = read_replay_file(read_place(name, real, sizeof real), nullptr, &author) == nullptr &&
                   author.level_crc == recording.level_crc && author.outcome == REPLAY_FINISHED;
