@@ -37,12 +37,19 @@ for f in levels:
 copy(glob.glob(os.path.join(a.source, "data", "levels", "*.txt")), "level_text")
 
 records = target("record")
-for name, body in (("new", b"\x63\0\0\0\x63\0\0\0---"), ("fast", b"\x07\0\0\0\x01\0\0\0ABC"),
-                   ("short", b"\x07\0\0")):
-    raw = os.path.join(records, name + ".raw")
-    with open(raw, "wb") as f:
-        f.write(body)
-    subprocess.run([a.tool, "pack", raw, os.path.join(records, name + ".rec")], check=True)
+# Each seed: how the main file and its copy are put on the disk, where the main file's bytes
+# end, then the bytes (see fuzz_record.cpp).
+AS_GIVEN, PLAIN, PACKED, NONE, SAVE_AFTER = 0, 1, 2, 3, 16
+new_rec, fast, short = b"\x63\0\0\0\x63\0\0\0---", b"\x07\0\0\0\x01\0\0\0ABC", b"\x07\0\0"
+for name, main_form, bak_form, save, main, bak in (
+        ("new", PACKED, NONE, 0, new_rec, b""),
+        ("fast", PACKED, PACKED, SAVE_AFTER, fast, new_rec),
+        ("plain", PLAIN, NONE, SAVE_AFTER, fast, b""),
+        ("short", PACKED, PLAIN, 0, short, fast),
+        ("damaged", AS_GIVEN, PACKED, SAVE_AFTER, b"garbage!", fast),
+        ("missing", NONE, PACKED, SAVE_AFTER, b"", fast)):
+    with open(os.path.join(records, name + ".rec"), "wb") as f:
+        f.write(bytes([main_form | bak_form << 2 | save, len(main)]) + main + bak)
 
 pictures = glob.glob(os.path.join(a.game, "graphics", "**", "*.tga"), recursive=True)
 # The smallest few keep the runs quick; a large picture adds little the small ones lack.

@@ -41,10 +41,21 @@ for t, (proc, log, crashes) in runs.items():
     log.close()
     with open(log.name) as f:
         text = f.read()
-    execs = [l for l in text.split("\n") if l.startswith("#") and "exec/s" in l]
-    print("%-13s %s" % (t, execs[-1].split("cov:")[0].strip() + " " + (
-        "cov:" + execs[-1].split("cov:")[1].split()[0] if execs and "cov:" in execs[-1] else "")
-        if execs else "(no progress line)"))
+    # The coverage a target reached as its corpus was read, and at the end: a target whose
+    # figure never rises learns nothing from its runs.
+    def cov(line):
+        return int(line.split("cov:")[1].split()[0]) if "cov:" in line else None
+    progress = [l for l in text.split("\n") if l.startswith("#") and "cov:" in l]
+    inited = [l for l in progress if "INITED" in l]
+    execs = [l for l in progress if "exec/s" in l]
+    if progress:
+        first = cov((inited or progress)[0])
+        last = cov(progress[-1])
+        runs_done = progress[-1].split()[0]
+        print("%-13s cov %d at start, %d at the end (+%d) after %s runs" % (
+            t, first, last, last - first, runs_done.lstrip("#")))
+    else:
+        print("%-13s (no progress line)" % t)
     if code == 0:
         continue
     failed.append(t)
