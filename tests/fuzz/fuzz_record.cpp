@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (rec.initials[3] != '\0')
             std::abort();
         if (mode & 16) {
-            RECORD beaten{rec.seconds - 1, rec.minutes, "NEW"};
+            RECORD beaten{rec.seconds > 0 ? rec.seconds - 1 : 0, rec.minutes, "NEW"};
             save_record(&beaten);
         }
     } catch (const fuzz_refused &) {
