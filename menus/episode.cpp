@@ -9,7 +9,6 @@
 #include "menus/episode.h"
 #include "menus/episode_hooks.h"
 #include "world/level.h"
-#include "world/level_file.h"
 #include "world/player.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/config_file.h"
@@ -131,10 +130,10 @@ bool episode_level_path(int n, char *out, int size, char *why, int why_size)
         return refuse("Episode level %s names the episode file itself, the episode ends here.",
                       key);
     // A damaged level ends the episode with the loader's words, not the game.
-    if (const char *problem = level_file_problem(out)) {
-        if (problem == LEVEL_UNOPENED)
-            return refuse("Unable to load level from a file \"%s\"!", lum_file_name_part(out));
-        return refuse("Level file \"%s\" %s!", lum_file_name_part(out), problem);
+    if (level_file_refused(out, message, sizeof message)) {
+        if (why && why_size > 0)
+            lum_copy(why, message, static_cast<size_t>(why_size));
+        return false;
     }
     return true;
 }

@@ -21,7 +21,7 @@ int single_level_menu()
         if (menu_result != MENU_SINGLE_LEVEL_OK || chosen[0] == '\0')
             break;
         char problem[600];
-        if (!load_level_checked(chosen, problem, sizeof problem)) {
+        if (level_file_refused(chosen, problem, sizeof problem)) {
             file_picker_refuse(problem);
             continue;
         }

@@ -358,6 +358,23 @@ const char *level_file_problem(const char *path)
     return read_level_file(path, &level);
 }
 
+bool level_file_refused(const char *path, char *message, std::size_t size)
+{
+    const char *problem = level_file_problem(path);
+    if (!problem)
+        return false;
+    const char *name = get_filename(path);
+    char text[600];
+    if (problem == LEVEL_UNOPENED)
+        std::snprintf(text, sizeof text, "Unable to load level from a file \"%s\"!", name);
+    else
+        std::snprintf(text, sizeof text, "Level file \"%s\" %s!", name, problem);
+    lum_print("%s", text);
+    if (message && size > 0)
+        lum_copy(message, text, size);
+    return true;
+}
+
 bool save_level_checked(const char *path, char *message, std::size_t size)
 {
     const char *name = get_filename(path);

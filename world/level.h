@@ -96,6 +96,9 @@ bool load_level_checked(const char *path, char *message, std::size_t size);
 // Why the level file at path cannot be loaded ("is cut short", "cannot be opened", ...), or
 // null when it can: the check a list makes of its entries.
 const char *level_file_problem(const char *path);
+// The same check without loading: false when the level can be loaded, else true with the
+// loader's words in message (size bytes), as load_level_checked gives them.
+bool level_file_refused(const char *path, char *message, std::size_t size);
 // Writes the world to path through the safe write; a failure is fatal.
 void save_level(const char *path);
 // The same, but a failure is logged and returned: message (size bytes) gets

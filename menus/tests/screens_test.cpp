@@ -81,9 +81,11 @@ protected:
         std::filesystem::current_path(dir);
         std::filesystem::create_directories(dir / "levels");
         std::filesystem::create_directories(dir / "episodes");
+        // Whole levels: a file that cannot be loaded would be listed greyed.
         for (int i = 0; i < 30; i++)
-            std::ofstream(dir / "levels" / ("wwwwwwwwwwwwwwwwwwwwww" + std::to_string(10 + i) + ".lvl"))
-                << "x";
+            std::filesystem::copy_file(
+                VORLAN_GAME_DIR "/levels/meadow.lvl",
+                dir / "levels" / ("wwwwwwwwwwwwwwwwwwwwww" + std::to_string(10 + i) + ".lvl"));
         mouse_x = mouse_y = 5000; // the pointer off the screen
         mouse_b = 0;
         menu_frame_hook = capture_and_close;

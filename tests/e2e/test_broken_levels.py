@@ -62,8 +62,9 @@ class BrokenLevels(unittest.TestCase):
     def refused_on_the_list(self, game, name):
         """OK on the chosen damaged level: the message panel shows and the list stays."""
         listed = game.wait_frame(file_list, what="the level list")
-        self.assertLess(white_text(listed, 0), 5, "the damaged level is not greyed")
-        self.assertGreater(white_text(listed, 1), 20, "the next level is greyed too")
+        chosen, next_one = white_text(listed, 0), white_text(listed, 1)
+        self.assertGreater(next_one, 20, "the next level is greyed too")
+        self.assertLess(chosen, next_one / 5, "the damaged level is not greyed")
         self.assertLess(reddish(listed, MESSAGE_BOX), 3)
         game.click_item(*OK, until=lambda: reddish(game.grab(), MESSAGE_BOX) > 20,
                         what="the refusal's message")

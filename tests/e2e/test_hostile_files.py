@@ -86,7 +86,13 @@ class HostileFiles(unittest.TestCase):
             g.click_item(*PLAY_EXTERNAL, until=lambda: file_list(g.grab()), what="the episode list")
             g.capture("hostile_episode_chosen")
             g.click_item(*LIST_OK, until=lambda: not file_list(g.grab()), what="the list to close")
-            # Refused: back in the menus, and no level starts.
+            # Refused: the episode stops with the reason in red across the middle, then the
+            # menus again, and no level starts.
+            stopped = g.wait_frame(lambda f: f.count(60, 215, 520, 50, lambda p: p[0] > 150 and
+                                                     p[0] > p[1] + 60 and p[0] > p[2] + 60) > 100,
+                                   what="the episode's refusal")
+            stopped.save("hostile_episode_stopped")
+            g.key("Return")
             g.wait_frame(main_menu, what="the main menu")
             g.stays(lambda f: not (play_menu(f) or file_list(f) or hud(f)), 2.0, "the menus")
             g.capture("hostile_back_at_main_menu")
@@ -94,7 +100,10 @@ class HostileFiles(unittest.TestCase):
             self.assertEqual(g.wait_exit(30), 0)
             self.assertIsNone(g.message())
             lines = log_lines(g)
-            for line in ('Configuration file "lumenta.ini" refused (not valid UTF-8 text), using the defaults',
+            for line in ('Settings file "lumenta.ini" refused (not valid UTF-8 text): the defaults are used '
+                         'and the file is left as it is.',
+                         'Settings file "vorlan.ini" refused (not valid UTF-8 text): the defaults are used '
+                         'and the file is left as it is.',
                          'Configuration file "vorlan.ini" refused (not valid UTF-8 text), using the defaults',
                          'Episode "dropped.ini" refused (not valid UTF-8 text).',
                          'Removed 1 unfinished save from "levels"',
