@@ -130,6 +130,7 @@ void override_settings()
         command_line.height = options.height;
     }
     command_line.mute = true;
+    command_line.portable = true; // run in the game's directory
 }
 
 bool wanted(const std::string &scene)

@@ -12,6 +12,9 @@
 #include "lumenta/safe_write.h"
 #include <string>
 #include "lumenta/lum_paths.h"
+#include "lumenta/lum_quit.h"
+#include <sys/wait.h>
+#include <unistd.h>
 
 bool debug_log = false;
 lum_log *lum_the_log = nullptr;
@@ -57,6 +60,36 @@ bool write_log_file(const lum_log *log, const char *file)
     text += "\n--- end of log ---";
     char real[LUM_PATH_SIZE];
     return lum_safe_write(lum_write_path(file, real, sizeof real), text.data(), text.size());
+}
+
+// The fatal message in a box on X, as Allegro shows it (xmessage with one OK button), but
+// waited for here, so that a signal to end the program still ends it while the box is up.
+void show_fatal_box(const char *message)
+{
+    if (!system_driver || system_driver->id != SYSTEM_XWINDOWS) {
+        allegro_message("%s", message);
+        return;
+    }
+    // A text beginning with '-' would be read as an option: a line break at the end keeps
+    // xmessage from doing so, and the box looks the same.
+    std::string text = message;
+    if (text.empty() || text.back() != '\n')
+        text += '\n';
+    std::fflush(stdout);
+    pid_t child = fork();
+    if (child == 0) {
+        execlp("xmessage", "xmessage", "-buttons", "OK:101", "-default", "OK", "-center",
+               text.c_str(), static_cast<char *>(nullptr));
+        _exit(EXIT_FAILURE);
+    }
+    int status = 0;
+    if (child < 0 || (!lum_wait_or_quit(child, &status) &&
+                      !(WIFEXITED(status) && WEXITSTATUS(status) == 101))) {
+        std::fputs(text.c_str(), stdout); // no box could be shown
+        return;
+    }
+    if (lum_quit_signal())
+        std::exit(0);
 }
 
 } // namespace
@@ -225,6 +258,6 @@ void lum_critical(const char *format, ...)
     std::fprintf(stderr, "%s\n", message);
     if (system_driver)
         set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
-    allegro_message("%s", message);
-    std::exit(-1);
+    show_fatal_box(message);
+    std::exit(lum_quit_signal() ? 0 : -1);
 }

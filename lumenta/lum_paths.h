@@ -7,12 +7,14 @@
 #define LUM_PATH_SIZE 1024
 
 // Portable: the working directory holds the game's data and takes every read and write, names
-// unchanged. Installed: shared data read-only in one directory, the player's own files under the
+// unchanged; chosen by the caller (the data beside the binary, or asked for), never by what the
+// working directory happens to hold. Installed: shared data read-only in one directory, the player's own files under the
 // XDG base directories (config: the top-level .ini files; data: levels, episodes, music, records,
 // skip markers, screenshots, the console log).
 struct LUM_PATH_SETUP {
     const char *app;                // name of the per-user directories, e.g. "vorlan"
-    const char *probe;              // a working directory holding this is portable, e.g. "graphics"
+    const char *probe;              // a data directory holds this, e.g. "graphics"
+    bool portable;                  // the working directory is the game's own directory
     const char *data_override;      // shared data chosen by the player (may be none)
     const char *const *candidates;  // shared data directories tried in turn, ending in nullptr
 };

@@ -2,9 +2,14 @@
 // as flags that the loops poll, so the program always leaves through its normal shutdown.
 #pragma once
 
+#include <sys/types.h>
+
 // SIGTERM, SIGINT and SIGHUP only set a flag (in place of Allegro's handlers, which shut the
-// library down inside the signal).
+// library down inside the signal). A SIGHUP ignored when the program started (nohup) stays
+// ignored.
 void lum_install_quit_signals();
+// Whether SIGHUP was ignored when the program started.
+bool lum_hangup_ignored();
 // Holds the three signals back until lum_install_quit_signals: Allegro's start-up installs its
 // own handlers, which abort, and the threads it starts keep them blocked for good.
 void lum_hold_quit_signals();
@@ -26,6 +31,11 @@ bool lum_leaving();
 // pieces: with a signal pending it runs the hook set here, which leaves the program.
 void lum_set_quit_point(void (*leave)());
 void lum_quit_point();
+
+// Waits for a child process (the fatal-error message box) to end, its exit status into status.
+// A quit signal, already pending or arriving while it waits, ends the child instead: then true,
+// and the caller leaves with status 0.
+bool lum_wait_or_quit(pid_t child, int *status);
 
 // Clears every flag (tests).
 void lum_reset_quit();

@@ -148,8 +148,8 @@ bool lum_paths_init(const LUM_PATH_SETUP *setup)
     if (setup->data_override && setup->data_override[0]) {
         lum_copy(shared_dir, setup->data_override, sizeof shared_dir);
         found = is_dir(join(shared_dir, setup->probe, config_dir, sizeof config_dir));
-    } else if (is_dir(setup->probe)) {
-        return true; // the game's own directory: everything stays where it is
+    } else if (setup->portable) {
+        return is_dir(setup->probe); // the game's own directory: everything stays where it is
     } else {
         found = false;
         for (const char *const *c = setup->candidates; c && *c; c++) {

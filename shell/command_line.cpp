@@ -2,13 +2,14 @@
 #include "shell/command_line.h"
 
 #include <getopt.h>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "lumenta/game_state.h"
 #include "shell/startup.h"
 
-COMMAND_LINE command_line = {nullptr, SCREEN_AS_CONFIGURED, 0, 0, false, nullptr, nullptr};
+COMMAND_LINE command_line = {nullptr, SCREEN_AS_CONFIGURED, 0, 0, false, nullptr, nullptr, false};
 
 namespace {
 
@@ -17,6 +18,7 @@ const char usage_text[] =
     "Drive over floating block levels, collect every fruit against the clock.\n"
     "\n"
     "  --data-dir DIR   read the game's data from DIR (also: VORLAN_DATA)\n"
+    "  --portable       the working directory holds the game's data and takes its files\n"
     "  --windowed       play in a window this time\n"
     "  --fullscreen     play full screen this time\n"
     "  --size WxH       screen size for this run, e.g. 800x600\n"
@@ -30,8 +32,8 @@ const char usage_text[] =
     "  -debugmode       (first argument) verbose log, saved to lum_console.log at exit\n"
     "\n"
     "Settings: $XDG_CONFIG_HOME/vorlan/ (lumenta.ini, vorlan.ini); levels, records and\n"
-    "screenshots: $XDG_DATA_HOME/vorlan/. Started in a directory holding the game's data\n"
-    "(graphics/), everything is read and written there instead.\n";
+    "screenshots: $XDG_DATA_HOME/vorlan/. A game whose data (graphics/) sits beside its binary,\n"
+    "or started with --portable, reads and writes everything in that directory instead.\n";
 
 // "WxH" with both sides from 1 to 16384.
 bool read_size(const char *text, int *w, int *h)
@@ -55,13 +57,23 @@ int bad_usage(FILE *err, const char *what, const char *arg)
     return 2;
 }
 
+// The status after printing help or the version: a full disk or a closed pipe is a failure
+// the caller should see.
+int written(FILE *out, FILE *err)
+{
+    if (std::fflush(out) == 0 && !std::ferror(out))
+        return 0;
+    std::fprintf(err, "vorlan: cannot write the output: %s\n", std::strerror(errno));
+    return 1;
+}
+
 } // namespace
 
 int parse_command_line(int argc, char **argv, FILE *out, FILE *err)
 {
-    command_line = COMMAND_LINE{nullptr, SCREEN_AS_CONFIGURED, 0, 0, false, nullptr, nullptr};
+    command_line = COMMAND_LINE{nullptr, SCREEN_AS_CONFIGURED, 0, 0, false, nullptr, nullptr, false};
     enum { OPT_HELP = 1, OPT_VERSION, OPT_DATA_DIR, OPT_WINDOWED, OPT_FULLSCREEN, OPT_SIZE, OPT_MUTE,
-           OPT_REPLAY, OPT_VERIFY_REPLAY };
+           OPT_REPLAY, OPT_VERIFY_REPLAY, OPT_PORTABLE };
     static const option options[] = {
         {"help", no_argument, nullptr, OPT_HELP},
         {"version", no_argument, nullptr, OPT_VERSION},
@@ -72,6 +84,7 @@ int parse_command_line(int argc, char **argv, FILE *out, FILE *err)
         {"mute", no_argument, nullptr, OPT_MUTE},
         {"replay", required_argument, nullptr, OPT_REPLAY},
         {"verify-replay", required_argument, nullptr, OPT_VERIFY_REPLAY},
+        {"portable", no_argument, nullptr, OPT_PORTABLE},
         {nullptr, 0, nullptr, 0},
     };
     // getopt_long would read "-debugmode" as a row of one-letter options: it stands in for the
@@ -91,10 +104,13 @@ int parse_command_line(int argc, char **argv, FILE *out, FILE *err)
         switch (c) {
         case OPT_HELP:
             std::fputs(usage_text, out);
-            return 0;
+            return written(out, err);
         case OPT_VERSION:
             std::fprintf(out, "%s %s (%s %s)\n", GAME_NAME, GAME_VERSION, LUM_NAME, LUM_VERSION);
-            return 0;
+            return written(out, err);
+        case OPT_PORTABLE:
+            command_line.portable = true;
+            break;
         case OPT_DATA_DIR:
             command_line.data_dir = optarg;
             break;

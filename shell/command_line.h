@@ -11,11 +11,13 @@ struct COMMAND_LINE {
     bool mute;             // --mute: no sound effects and no music
     const char *replay;        // --replay FILE: watch it, then leave
     const char *verify_replay; // --verify-replay FILE: re-simulate it without a window
+    bool portable;             // --portable: the working directory is the game's directory
 };
 
 extern COMMAND_LINE command_line;
 
 // Reads the options into command_line. "-debugmode" as the first argument is left to start-up.
 // Returns -1 when the game should start, otherwise the exit status: 0 after --help or
-// --version (printed to out), 2 after a bad option (the usage printed to err).
+// --version (printed to out; 1 when out cannot take it, said on err), 2 after a bad option
+// (the usage printed to err).
 int parse_command_line(int argc, char **argv, FILE *out, FILE *err);

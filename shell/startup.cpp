@@ -9,6 +9,7 @@
 #include <xalleg.h>
 #include <GL/glu.h>
 #include <GL/glx.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include "shell/startup.h"
 #include "lumenta/game_state.h"
@@ -20,6 +21,7 @@
 #include "lumenta/lum_keys.h"
 #include "lumenta/lum_math.h"
 #include "lumenta/lum_paths.h"
+#include "lumenta/lum_platform.h"
 #include "lumenta/lum_quit.h"
 #include "lumenta/lum_swap.h"
 #include "lumenta/lum_texture.h"
@@ -60,30 +62,70 @@ bool fit_screen_size(int *width, int *height, int max_w, int max_h)
     return changed;
 }
 
-// Finds the data and the player's directories before anything is read. Started where the data
-// is (graphics/ in the working directory), everything stays there; otherwise the data comes from
-// --data-dir, VORLAN_DATA, beside the binary as installed, or where the build put it.
+namespace {
+
+// A file named on the command line, as an absolute path, so that it still names the same file
+// once the game has moved into its own directory.
+void keep_absolute(const char **name)
+{
+    static char kept[2][LUM_PATH_SIZE];
+    static int used = 0;
+    if (!*name || !(*name)[0] || (*name)[0] == '/' || used >= 2)
+        return;
+    char here[LUM_PATH_SIZE];
+    if (!getcwd(here, sizeof here))
+        return;
+    int n = std::snprintf(kept[used], sizeof kept[used], "%s/%s", here, *name);
+    if (n > 0 && static_cast<std::size_t>(n) < sizeof kept[used])
+        *name = kept[used++];
+}
+
+} // namespace
+
+// Finds the data and the player's directories before anything is read. The game is portable,
+// reading and writing only its own directory, when its data (graphics/) sits beside the binary,
+// as in the build's game directory, or when --portable says the working directory is that
+// directory. Otherwise it is installed: the data comes from --data-dir, VORLAN_DATA, the place
+// installed relative to the binary, or the place compiled in, and the player's files go to the
+// XDG directories, whatever the working directory holds.
 void choose_data_places()
 {
     static char beside_binary[LUM_PATH_SIZE];
     char exe[LUM_PATH_SIZE - 64]; // room for the way from the binary to the data
+    char exe_dir[LUM_PATH_SIZE] = "";
     ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     beside_binary[0] = '\0';
     if (n > 0) {
         exe[n] = '\0';
         if (char *slash = std::strrchr(exe, '/'))
             *slash = '\0';
+        lum_copy(exe_dir, exe[0] ? exe : "/", sizeof exe_dir);
         std::snprintf(beside_binary, sizeof beside_binary, "%s/%s", exe, VORLAN_DATA_FROM_BIN);
     }
     const char *candidates[] = {beside_binary, VORLAN_DATA_DIR, nullptr};
     const char *chosen = command_line.data_dir;
     if (!chosen || !chosen[0])
         chosen = std::getenv("VORLAN_DATA");
-    const LUM_PATH_SETUP setup{"vorlan", "graphics", chosen,
+    bool portable = command_line.portable;
+    if (!portable && !(chosen && chosen[0]) && exe_dir[0]) {
+        char probe[LUM_PATH_SIZE];
+        struct stat st;
+        int k = std::snprintf(probe, sizeof probe, "%s/graphics", exe_dir);
+        if (k > 0 && static_cast<std::size_t>(k) < sizeof probe && stat(probe, &st) == 0 &&
+            S_ISDIR(st.st_mode)) {
+            keep_absolute(&command_line.replay);
+            keep_absolute(&command_line.verify_replay);
+            if (chdir(exe_dir) != 0)
+                std::fprintf(stderr, "vorlan: cannot enter the game's directory \"%s\": %s\n",
+                             exe_dir, std::strerror(errno));
+            portable = true;
+        }
+    }
+    const LUM_PATH_SETUP setup{"vorlan", "graphics", portable, chosen,
                                beside_binary[0] ? candidates : candidates + 1};
     if (!lum_paths_init(&setup))
         std::fprintf(stderr, "vorlan: no game data in \"%s\" (give its place with --data-dir DIR)\n",
-                     lum_shared_dir());
+                     portable ? "." : lum_shared_dir());
     // The MIDI synthesiser looks for its instruments (patches.dat) where ALLEGRO points.
     if (lum_paths_installed())
         setenv("ALLEGRO", lum_shared_dir(), 1);
@@ -258,7 +300,7 @@ void init_game(int argc, char **argv)
         lum_print("lum_screen_w x lum_screen_h %dx%d cannot be shown, using %dx%d", configured_w,
                   configured_h, width, height);
     lum_print("%s %s", LUM_NAME, LUM_VERSION);
-    lum_print("built %s %s", __DATE__, __TIME__);
+    lum_print("built %s %s", VORLAN_BUILD_DATE, VORLAN_BUILD_TIME);
     lum_print("%s %s", GAME_NAME, GAME_VERSION);
     if (lum_paths_installed())
         lum_print("Data from \"%s\"; settings in \"%s\", levels and records in \"%s\"",

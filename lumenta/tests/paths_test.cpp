@@ -42,11 +42,11 @@ protected:
         setenv("HOME", old_home.c_str(), 1);
         LumConsoleTest::TearDown();
     }
-    bool init(const char *override_dir = nullptr)
+    bool init(const char *override_dir = nullptr, bool portable = false)
     {
         candidates[0] = missing.c_str();
         candidates[1] = shared.c_str();
-        LUM_PATH_SETUP setup{"vorlan", "graphics", override_dir, candidates};
+        LUM_PATH_SETUP setup{"vorlan", "graphics", portable, override_dir, candidates};
         return lum_paths_init(&setup);
     }
     std::string read(const char *name)
@@ -68,7 +68,7 @@ protected:
 TEST_F(Paths, TheWorkingDirectoryWithTheDataKeepsEveryNameAsItIs)
 {
     fs::create_directory("graphics");
-    ASSERT_TRUE(init());
+    ASSERT_TRUE(init(nullptr, true));
     EXPECT_FALSE(lum_paths_installed());
     for (const char *name : {"levels/a.lvl", "recs/a.rec", "lumenta.ini", "graphics/logo.bmp"}) {
         EXPECT_EQ(read(name), name);
@@ -76,9 +76,35 @@ TEST_F(Paths, TheWorkingDirectoryWithTheDataKeepsEveryNameAsItIs)
     }
     EXPECT_FALSE(fs::exists(dir / "data"));
     // The player's choice still wins over the working directory.
-    ASSERT_TRUE(init(shared.c_str()));
+    ASSERT_TRUE(init(shared.c_str(), true));
     EXPECT_TRUE(lum_paths_installed());
     EXPECT_EQ(read("graphics/logo.bmp"), (shared / "graphics/logo.bmp").string());
+    // Portable without the data in the working directory: the loaders say what is missing.
+    fs::remove("graphics");
+    EXPECT_FALSE(init(nullptr, true));
+    EXPECT_FALSE(lum_paths_installed());
+}
+
+// What the working directory holds never makes an installed game portable: started from a
+// folder with graphics/, levels/ and a log, or inside the shared data itself, it reads the
+// shared data and writes only to the player's directories.
+TEST_F(Paths, AWorkingDirectoryHoldingDataIsNotTheGamesOwn)
+{
+    fs::create_directories("graphics");
+    write(dir / "levels/a.lvl", "here");
+    write(dir / "lum_console.log", "old");
+    ASSERT_TRUE(init());
+    EXPECT_TRUE(lum_paths_installed());
+    EXPECT_EQ(read("graphics/logo.bmp"), (shared / "graphics/logo.bmp").string());
+    EXPECT_EQ(read("levels/a.lvl"), (shared / "levels/a.lvl").string());
+    EXPECT_EQ(written("lum_console.log"), (dir / "data/vorlan/lum_console.log").string());
+
+    fs::current_path(shared);
+    ASSERT_TRUE(init());
+    EXPECT_TRUE(lum_paths_installed());
+    EXPECT_EQ(written("recs/a.rec"), (dir / "data/vorlan/recs/a.rec").string());
+    EXPECT_EQ(written("vorlan.ini"), (dir / "config/vorlan/vorlan.ini").string());
+    fs::current_path(dir);
 }
 
 TEST_F(Paths, InstalledDataIsTheFirstPlaceHoldingIt)
@@ -178,7 +204,7 @@ TEST_F(Paths, ListingsReadThePlayersDirectoryFirst)
 {
     char dirs[2][LUM_PATH_SIZE];
     fs::create_directory("graphics");
-    ASSERT_TRUE(init());
+    ASSERT_TRUE(init(nullptr, true));
     ASSERT_EQ(lum_list_dirs("levels/", dirs, 2), 1);
     EXPECT_STREQ(dirs[0], "levels/");
     fs::remove("graphics");

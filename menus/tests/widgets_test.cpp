@@ -265,7 +265,7 @@ TEST_F(FileLists, InstalledListsHoldTheShippedFilesAndThePlayers)
         home.touch(f);
     setenv("XDG_DATA_HOME", (home.path + "/data").c_str(), 1);
     const char *candidates[] = {shared.path.c_str(), nullptr};
-    LUM_PATH_SETUP setup{"vorlan", "graphics", nullptr, candidates};
+    LUM_PATH_SETUP setup{"vorlan", "graphics", false, nullptr, candidates};
     ASSERT_TRUE(lum_paths_init(&setup));
 
     const struct {

@@ -137,7 +137,8 @@ class Installed(unittest.TestCase):
         files = {p for p, kind, *_ in self.before if kind == stat.S_IFREG}
         for f in ["bin/vorlan", "bin/levelc", "share/applications/vorlan.desktop",
                   "share/metainfo/org.vorlan.vorlan.metainfo.xml", "share/man/man6/vorlan.6",
-                  "share/man/man1/levelc.1", "share/vorlan/LICENSE", "share/vorlan/CREDITS",
+                  "share/man/man1/levelc.1", "share/doc/vorlan/LICENSE", "share/doc/vorlan/CREDITS",
+                  "share/doc/vorlan/licenses/GPL-2.txt", "share/vorlan/EDITOR.TXT",
                   "share/vorlan/patches.dat", "share/vorlan/lumenta.ini", "share/vorlan/vorlan.ini",
                   "share/vorlan/episodes/default_episodes/default.ini",
                   "share/vorlan/episodes/sampler.ini", "share/vorlan/levels/meadow.lvl"] + \

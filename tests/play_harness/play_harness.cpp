@@ -5,6 +5,7 @@
 #include "play/play_level.h"
 #include "play/run_start.h"
 #include "world/assets.h"
+#include "shell/command_line.h"
 #include "shell/startup.h"
 #include "world/level.h"
 #include "world/player.h"
@@ -15,6 +16,8 @@ int main(int argc, char **argv)
         allegro_message("usage: play_harness <level file> [lives]");
         return 1;
     }
+    // Started in a copy of the game's directory, away from the binary.
+    command_line.portable = true;
     init_game(argc, argv);
     RUN_START start;
     start.level = argv[1];

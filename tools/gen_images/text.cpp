@@ -25,7 +25,7 @@ static FT_Face face(const std::string &file) {
 }
 
 std::string font_path(const char *file_name) {
-    return std::string("/usr/share/fonts/truetype/dejavu/") + file_name;
+    return std::string(VORLAN_FONT_DIR "/") + file_name; // found by the build (VORLAN_FONT_DIR)
 }
 
 Glyph render_glyph(const std::string &font, float px, unsigned code, float xscale) {

@@ -104,7 +104,7 @@ TEST_F(Jukebox, InstalledTunesAndThePlayersAreListedOnce)
     setenv("XDG_DATA_HOME", (here + "/data").c_str(), 1);
     std::string shared = here + "/share";
     const char *candidates[] = {shared.c_str(), nullptr};
-    LUM_PATH_SETUP setup{"vorlan", "graphics", nullptr, candidates};
+    LUM_PATH_SETUP setup{"vorlan", "graphics", false, nullptr, candidates};
     ASSERT_TRUE(lum_paths_init(&setup));
     find_music();
     lum_paths_reset();
