@@ -5,6 +5,7 @@
 #include "benchmark/benchmark.h"
 #include "lumenta/game_state.h"
 #include "lumenta/lum_quit.h"
+#include "lumenta/lum_window.h"
 #include "editor/editor.h"
 #include "world/jukebox.h"
 #include "menus/screens.h"
@@ -12,8 +13,11 @@
 #include "play/replay_run.h"
 #include "world/level.h"
 
-// The window's icon, drawn by the picture generator; Allegro hands it to the window manager.
+// The window's icon, drawn by the picture generator: Allegro hands the XPM to the window
+// manager, and the game the icon theme's sizes as _NET_WM_ICON.
 extern const char *vorlan_icon_xpm[];
+extern const unsigned long vorlan_icon_argb[];
+extern const int vorlan_icon_argb_longs;
 extern "C" void *allegro_icon;
 
 int main(int argc, char **argv)
@@ -29,6 +33,7 @@ int main(int argc, char **argv)
         return verify_replay_file(command_line.verify_replay);
     }
     allegro_icon = vorlan_icon_xpm;
+    lum_set_window_icon(vorlan_icon_argb, vorlan_icon_argb_longs);
     if (command_line.replay) {
         init_game(argc, argv);
         status = play_replay_file(command_line.replay);

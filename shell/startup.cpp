@@ -142,23 +142,43 @@ int choose_driver(int lum_driver)
     return GFX_OPENGL;
 }
 
-// Opens the OpenGL screen. A window on X can only have the desktop's colour depth, so when the
-// configured depth is refused there, the desktop depth is tried before giving up.
+// Opens the OpenGL screen. Full screen goes through the window manager where one offers it (a
+// window the size of the screen that it shows over everything), else through a mode switch,
+// else in a frameless window over the desktop's work area: never larger than the screen. A
+// window on X can only have the desktop's colour depth, so when the configured depth is
+// refused there, the desktop depth is tried before giving up.
 void open_screen(int driver, int width, int height, int depth)
 {
     set_color_depth(depth);
+    int desktop_w = 0, desktop_h = 0;
+    bool desktop_known = get_desktop_resolution(&desktop_w, &desktop_h) == 0 && desktop_w > 0 &&
+                         desktop_h > 0;
+    if (driver == GFX_OPENGL_FULLSCREEN && desktop_known && lum_wm_offers_fullscreen()) {
+        if (set_gfx_mode(GFX_OPENGL_WINDOWED, desktop_w, desktop_h, 0, 0) >= 0) {
+            lum_ask_fullscreen();
+            lum_print("Full screen through the window manager, %dx%d", desktop_w, desktop_h);
+            return;
+        }
+    }
     if (set_gfx_mode(driver, width, height, 0, 0) >= 0)
         return;
     // A display that cannot switch modes still shows the game, in a window of its own size.
-    int desktop_w = 0, desktop_h = 0;
-    if (driver == GFX_OPENGL_FULLSCREEN && get_desktop_resolution(&desktop_w, &desktop_h) == 0) {
-        lum_print("Unable to switch to full screen (%s), using a %dx%d window", allegro_error,
-                  desktop_w, desktop_h);
+    if (driver == GFX_OPENGL_FULLSCREEN && desktop_known) {
+        int x = 0, y = 0, w = desktop_w, h = desktop_h;
+        if (lum_work_area(&x, &y, &w, &h)) {
+            x = x < 0 || x >= desktop_w ? 0 : x;
+            y = y < 0 || y >= desktop_h ? 0 : y;
+            w = w > desktop_w - x ? desktop_w - x : w;
+            h = h > desktop_h - y ? desktop_h - y : h;
+        }
+        lum_print("Unable to switch to full screen (%s), using a %dx%d window", allegro_error, w, h);
         driver = GFX_OPENGL_WINDOWED;
-        width = desktop_w;
-        height = desktop_h;
-        if (set_gfx_mode(driver, width, height, 0, 0) >= 0)
+        width = w;
+        height = h;
+        if (set_gfx_mode(driver, width, height, 0, 0) >= 0) {
+            lum_place_undecorated(x, y);
             return;
+        }
     }
     int desktop = desktop_color_depth();
     if (driver != GFX_OPENGL_FULLSCREEN && desktop > 0 && desktop != depth) {
@@ -345,6 +365,7 @@ void init_game(int argc, char **argv)
     width = SCREEN_W;
     height = SCREEN_H;
     // The visible window is AllegroGL's, made by the mode set.
+    lum_describe_window();
     lum_set_window_title("Vorlan -> Loading...");
     leave_on_signal();
     start_focus_pause();

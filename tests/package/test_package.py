@@ -91,7 +91,7 @@ class Package(unittest.TestCase):
         r = subprocess.run(["dpkg-deb", "-f", self.deb, "Section", "Depends"],
                            capture_output=True, text=True, check=True)
         self.assertIn("Section: games", r.stdout)
-        self.assertIn("liballeg4.4", r.stdout)
+        self.assertIn("liballegro4.4", r.stdout)
 
     def test_the_installed_game_ignores_a_working_directory_full_of_data(self):
         binary = os.path.join(self.root, "usr", "games", "vorlan")

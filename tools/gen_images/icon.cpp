@@ -84,8 +84,11 @@ Image creature_icon(int size) {
 
 } // namespace
 
+// The sizes of the icon theme's files, which the window icon carries as well.
+const int icon_sizes[] = {32, 48, 64, 128, 256};
+
 void gen_icons(const std::string &dir) {
-    for (int size : {32, 48, 64, 128, 256}) {
+    for (int size : icon_sizes) {
         std::string sub = dir + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
         std::filesystem::create_directories(sub);
         if (!write_png(sub + "/vorlan.png", to_bytes(creature_icon(size)), true))
@@ -126,6 +129,27 @@ void write_icon_xpm(const std::string &path) {
     }
     for (const std::string &row : rows) text += "\"" + row + "\",\n";
     text += "};\n";
+    // _NET_WM_ICON: for each size its width, its height and its pixels as 0xAARRGGBB, row by
+    // row, not premultiplied; Xlib takes 32-bit properties as longs.
+    text += "// The window manager's icon (_NET_WM_ICON) in every size the icon theme has.\n";
+    text += "extern const unsigned long vorlan_icon_argb[] = {\n";
+    std::size_t longs = 0;
+    for (int s : icon_sizes) {
+        ByteImage px = to_bytes(creature_icon(s));
+        text += std::to_string(s) + "ul, " + std::to_string(s) + "ul,\n";
+        longs += 2;
+        for (int y = 0; y < s; y++) {
+            for (int x = 0; x < s; x++) {
+                const Rgba8 &p = px.at(x, y);
+                char v[16];
+                std::snprintf(v, sizeof v, "0x%02X%02X%02X%02Xul,", p.a, p.r, p.g, p.b);
+                text += v;
+                longs++;
+            }
+            text += "\n";
+        }
+    }
+    text += "};\nextern const int vorlan_icon_argb_longs = " + std::to_string(longs) + ";\n";
     if (!write_file(path, std::vector<uint8_t>(text.begin(), text.end())))
         throw std::runtime_error("cannot write " + path);
 }
