@@ -3,6 +3,7 @@
 #include "lumenta/lum_paths.h"
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "lumenta/lum_console.h"
 #include "lumenta/lum_platform.h"
 #include "lumenta/safe_write.h"
 
@@ -117,6 +119,26 @@ void base_dir(const char *variable, const char *fallback, const char *app, char 
         join(home, fallback, base, sizeof base);
     }
     join(base, app, out, size);
+}
+
+// Makes dir and the directories leading to it; a file made and removed there proves it takes
+// files (a permission check alone misses a read-only file system, and root passes it anyway).
+bool dir_takes_files(const char *dir, char *why, std::size_t why_size)
+{
+    char probe[LUM_PATH_SIZE];
+    if (!join(dir, LUM_TEMP_PREFIX "probe-XXXXXX", probe, sizeof probe)[0]) {
+        lum_copy(why, "name too long", why_size);
+        return false;
+    }
+    make_parents(probe);
+    int fd = mkstemp(probe);
+    if (fd < 0) {
+        lum_copy(why, std::strerror(errno), why_size);
+        return false;
+    }
+    close(fd);
+    unlink(probe);
+    return true;
 }
 
 bool copy_file(const char *from, const char *to)
@@ -251,4 +273,27 @@ int lum_list_dirs(const char *dir, char out[][LUM_PATH_SIZE], int max)
     if (n < max)
         join(shared_dir, dir, out[n++], LUM_PATH_SIZE);
     return n;
+}
+
+bool lum_user_dirs_writable(char *dir, std::size_t dir_size, char *why, std::size_t why_size)
+{
+    const char *dirs[] = {installed ? config_dir : ".", installed ? data_dir : nullptr};
+    for (const char *d : dirs) {
+        if (d && !dir_takes_files(d, why, why_size)) {
+            lum_copy(dir, d, dir_size);
+            return false;
+        }
+    }
+    return true;
+}
+
+void lum_report_save_failure(const char *format, ...)
+{
+    char text[LUM_TEXT_SIZE];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    lum_print("%s", text);
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, text);
 }

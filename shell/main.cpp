@@ -1,6 +1,7 @@
 // The program entry: start-up, the main menu loop, the exit screen and shutdown.
 #include <allegro.h>
 #include "shell/command_line.h"
+#include "shell/folder_notice.h"
 #include "shell/startup.h"
 #include "benchmark/benchmark.h"
 #include "lumenta/game_state.h"
@@ -42,6 +43,7 @@ int main(int argc, char **argv)
     }
     init_game(argc, argv);
     play_random_music();
+    show_folder_notice();
 
     show_fps = false;
     camera_offset = CAMERA_OFFSET{0.0f, 0.0f, -10.0f};

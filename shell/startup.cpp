@@ -30,6 +30,7 @@
 #include "menus/menu_assets.h"
 #include "shell/command_line.h"
 #include "shell/console_commands.h"
+#include "shell/folder_notice.h"
 #include "shell/please_wait.h"
 #include "play/controls.h"
 #include "play/focus_pause.h"
@@ -254,6 +255,7 @@ void leave_on_signal()
 void init_game(int argc, char **argv)
 {
     choose_data_places();
+    check_player_folders();
     // The window's class, which desktops match with vorlan.desktop.
     xwin_set_window_name("vorlan", "Vorlan");
     // The GL window needs the X system: on any other system Allegro could fall back to (the
