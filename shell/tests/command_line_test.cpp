@@ -59,6 +59,28 @@ TEST(CommandLine, OptionsSetThisRun)
     EXPECT_FALSE(command_line.mute);
     EXPECT_EQ(parse({}).status, -1);
     EXPECT_EQ(parse({"-debugmode"}).status, -1);
+    EXPECT_FALSE(command_line.portable);
+    EXPECT_EQ(parse({"--portable"}).status, -1);
+    EXPECT_TRUE(command_line.portable);
+}
+
+// Help and version on an output that takes nothing (a full disk): the caller learns it.
+TEST(CommandLine, HelpThatCannotBeWrittenFails)
+{
+    for (const char *option : {"--help", "--version"}) {
+        args = {"vorlan", option};
+        char *argv[] = {args[0].data(), args[1].data(), nullptr};
+        FILE *full = std::fopen("/dev/full", "w");
+        ASSERT_NE(full, nullptr);
+        char *err_text = nullptr;
+        size_t err_size = 0;
+        FILE *err = open_memstream(&err_text, &err_size);
+        EXPECT_EQ(parse_command_line(2, argv, full, err), 1) << option;
+        std::fclose(full);
+        std::fclose(err);
+        EXPECT_STREQ(err_text, "vorlan: cannot write the output: No space left on device\n");
+        free(err_text);
+    }
 }
 
 TEST(CommandLine, HelpVersionAndBadOptions)

@@ -2,6 +2,7 @@
 visible window's title, the loading notice and music without sound effects."""
 import os
 import random
+import shutil
 import signal
 import subprocess
 import sys
@@ -207,6 +208,43 @@ class Signals(unittest.TestCase):
                 time.sleep(rng.uniform(0.0, 0.5))  # and at a random moment in the menu
                 slowest = max(slowest, self.ends_in_time(g, number))
             print("slowest end after a signal: %.2f s" % slowest)
+
+    def test_sigterm_ends_the_game_while_the_fatal_error_box_is_up(self):
+        def prepare(d):
+            os.remove(os.path.join(d, "graphics", "tiles", "tile1.bmp"))
+
+        with Game(name="desk-box", prepare=prepare, asoundrc=NULL_SOUND, width=W, height=H) as g:
+            # A box that stays up until it is closed, as the real one does; it notes its process.
+            box_pid = os.path.join(g.tmp, "box.pid")
+            with open(os.path.join(g.tmp, "bin", "xmessage"), "w") as f:
+                f.write('#!/bin/sh\nfor a in "$@"; do last="$a"; done\n'
+                        'printf "%%s" "$last" > "$VORLAN_MESSAGE_FILE"\n'
+                        'echo $$ > "%s"\nexec sleep 300\n' % box_pid)
+            g.start(wait_window=False)
+            g.wait_for(lambda: g.message() and os.path.exists(box_pid), 60, "the fatal-error box")
+            self.assertIn('Can\'t find texture "graphics/tiles/tile1.bmp"', g.message())
+            time.sleep(1.0)
+            self.assertTrue(g.running(), "the game waits for the box to be closed")
+            g.signal(signal.SIGTERM)
+            self.assertEqual(g.wait_exit(10), 0)
+            with open(box_pid) as f:
+                box = int(f.read())
+            self.assertFalse(os.path.exists("/proc/%d" % box), "the box outlived the game")
+
+    def test_a_hangup_ignored_by_nohup_stays_ignored(self):
+        with Game(name="desk-nohup", asoundrc=NULL_SOUND, width=W, height=H) as g:
+            g.args = [g.path("vorlan"), "--mute"]
+            g.start(wait_window=False, binary=shutil.which("nohup"))
+            time.sleep(0.5)
+            g.signal(signal.SIGHUP)  # during loading
+            g.wait_window()
+            g.wait_title("Vorlan v1.5")
+            g.signal(signal.SIGHUP)  # in the main menu
+            time.sleep(1.5)
+            self.assertTrue(g.running(), g.output()[-500:])
+            self.assertTrue(g.frames_pass(3, 20), "the menu goes on")
+            g.signal(signal.SIGTERM)
+            self.assertEqual(g.wait_exit(10), 0)
 
 
 class Window(unittest.TestCase):

@@ -220,6 +220,47 @@ class Installed(unittest.TestCase):
                 g2.wait_exit(30)
             self.assertEqual(read(record), first_record)
 
+    def test_folders_that_cannot_be_written_are_told_on_screen_and_on_the_terminal(self):
+        with InstalledGame(self.stage, args=["--mute"], name="installed-locked", xdg=True,
+                           width=640, height=480) as g:
+            # The data folder's parent belongs to someone else (root, as the player is nobody),
+            # or is read-only: the game's folder cannot be made there.
+            locked = g.env["XDG_DATA_HOME"]
+            os.makedirs(locked)
+            os.chmod(locked, 0o755 if PLAYER else 0o555)
+            try:
+                g.start()
+
+                def yellow(p):
+                    return p[0] > 150 and p[1] > 150 and p[2] < 80
+                # The notice's title, in yellow across the upper middle of the screen.
+                g.wait_frame(lambda f: f.count(60, 125, 520, 40, yellow) > 800, 90,
+                             "the notice on the screen")
+                g.capture("installed_locked_notice")
+                self.assertIn('vorlan: cannot write to "%s/vorlan" (Permission denied): settings, '
+                              'records, replays and levels will not be saved' % locked, g.output())
+                g.key("Return")
+                time.sleep(1.0)
+                # The game goes on, and each save that fails says so.
+                g.click(*MAIN_START)
+                time.sleep(0.6)
+                g.click(*PLAY_EPISODE_1)
+                time.sleep(1.5)
+                g.key("Return")
+                time.sleep(0.3)
+                g.keydown("Up")
+                try:
+                    g.wait_for(lambda: "vorlan: Unable to save a record to recs/%s" % FIRST_RECORD
+                               in g.output(), 60, "the failed save on the terminal")
+                finally:
+                    g.keyup("Up")
+                self.assertTrue(g.running())
+                g.signal(15)
+                self.assertEqual(g.wait_exit(30), 0)
+                self.assertEqual(os.listdir(locked), [])
+            finally:
+                os.chmod(locked, 0o755)
+
     def test_the_jukebox_merges_the_players_tunes(self):
         with InstalledGame(self.stage, args=["-debugmode"], name="installed-tunes", width=640,
                            height=480) as g:

@@ -26,7 +26,8 @@ const char usage_text[] =
     "       levelc --roundtrip LEVEL.txt    compile, decompile and compare\n"
     "       levelc --check LEVEL.txt [LEVEL.lvl]\n"
     "                                       check that it is playable, then compile\n"
-    "       levelc --help                   this text\n";
+    "       levelc --help                   this text\n"
+    "       levelc --version                the version of the game it writes levels for\n";
 
 void usage()
 {
@@ -130,8 +131,16 @@ bool write_text(const char *path, const std::string &text)
 
 int main(int argc, char **argv)
 {
-    if (argc == 2 && !std::strcmp(argv[1], "--help")) {
-        std::fputs(usage_text, stdout);
+    if (argc == 2 && (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "--version"))) {
+        if (argv[1][2] == 'h')
+            std::fputs(usage_text, stdout);
+        else
+            std::printf("levelc (Vorlan) %s\n", VORLAN_VERSION);
+        // A full disk or a closed pipe is a failure the caller should see.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "levelc: cannot write the output\n");
+            return 1;
+        }
         return 0;
     }
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
