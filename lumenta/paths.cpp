@@ -74,20 +74,22 @@ const char *join(const char *root, const char *name, char *out, std::size_t size
     return out;
 }
 
-// Makes every directory leading to path (not path itself).
-void make_parents(const char *path)
+// Makes every directory leading to path (not path itself); false when one cannot be made
+// (errno tells why).
+bool make_parents(const char *path)
 {
     char dir[LUM_PATH_SIZE];
     if (!lum_copy(dir, path, sizeof dir))
-        return;
+        return false;
     for (char *p = dir + 1; *p; p++) {
         if (*p != '/')
             continue;
         *p = '\0';
         if (mkdir(dir, 0700) != 0 && errno != EEXIST)
-            return;
+            return false;
         *p = '/';
     }
+    return true;
 }
 
 // The name a read or write path is made of, its leading "./" dropped; nullptr when the name is
@@ -130,8 +132,7 @@ bool dir_takes_files(const char *dir, char *why, std::size_t why_size)
         lum_copy(why, "name too long", why_size);
         return false;
     }
-    make_parents(probe);
-    int fd = mkstemp(probe);
+    int fd = make_parents(probe) ? mkstemp(probe) : -1;
     if (fd < 0) {
         lum_copy(why, std::strerror(errno), why_size);
         return false;

@@ -54,7 +54,8 @@ void draw_notice_frame()
     glLoadIdentity();
     glDisable(GL_BLEND);
     glColor4f(0.35f, 0.35f, 0.35f, 1.0f);
-    draw_float_panel(&menu_panel, logo_tex, 0, 0, w, h);
+    // Beyond the screen's edges, so that the wobbling corners never show the black behind.
+    draw_float_panel(&menu_panel, logo_tex, -60, -60, w + 60, h + 60);
     lum_font_blend();
     int y = h / 2 - 110;
     glColor4f(1.0f, 1.0f, 0.0f, 1.0f);

@@ -317,6 +317,43 @@ class Installed(unittest.TestCase):
                 g.wait_exit(30)
 
 
+    def test_started_inside_its_own_data_it_writes_only_to_the_players_folders(self):
+        with InstalledGame(self.stage, args=["-debugmode", "--mute"], name="installed-inside",
+                           xdg=True, width=640, height=480) as g:
+            g.run_dir = self.data
+            g.start()
+            g.wait_title(TITLE, 90)
+            g.signal(15)
+            self.assertEqual(g.wait_exit(30), 0)
+            # The log and the settings went to the player's folders; tearDown checks that the
+            # installed tree, the working directory here, did not change.
+            self.assertTrue(os.path.exists(os.path.join(g.data_dir(), "lum_console.log")))
+            self.assertTrue(os.path.exists(os.path.join(g.config_dir(), "lumenta.ini")))
+
+
+class Uninstall(unittest.TestCase):
+    def test_uninstall_removes_what_it_installed_and_the_directories_it_made(self):
+        top = tempfile.mkdtemp(prefix="vorlan-uninstall-")
+        try:
+            prefix = os.path.join(top, "prefix")
+            # Someone else's: a manual page in a directory the install uses too, and an empty bin.
+            os.makedirs(os.path.join(prefix, "share", "man", "man1"))
+            os.makedirs(os.path.join(prefix, "bin"))
+            with open(os.path.join(prefix, "share", "man", "man1", "other.1"), "w") as f:
+                f.write(".TH OTHER 1\n")
+            before = listing(prefix)
+            r = subprocess.run(["cmake", "--install", BINARY_DIR, "--prefix", prefix],
+                               capture_output=True, text=True)
+            self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+            self.assertTrue(os.path.exists(os.path.join(prefix, "share", "vorlan", "graphics", "logo.bmp")))
+            r = subprocess.run(["cmake", "--build", BINARY_DIR, "--target", "uninstall"],
+                               capture_output=True, text=True)
+            self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+            self.assertEqual([p for p, *_ in listing(prefix)], [p for p, *_ in before])
+        finally:
+            shutil.rmtree(top, ignore_errors=True)
+
+
 class CommandLine(unittest.TestCase):
     """Options, and the messages of a start that cannot open its window."""
 
@@ -342,6 +379,7 @@ class CommandLine(unittest.TestCase):
             (["--help"], 0, "Usage: vorlan [-debugmode] [OPTION]...", None),
             (["-debugmode", "--help"], 0, "--data-dir DIR", None),
             (["--version"], 0, "Vorlan v1.5 (Lumenta 2.0)\n", None),
+            (["--portable", "--help"], 0, "--portable", None),
             (["--bogus"], 2, None, "vorlan: unknown option '--bogus'"),
             (["--windowed", "-x"], 2, None, "vorlan: unknown option '-x'"),
             (["--mute", "-debugmode"], 2, None, "vorlan: unknown option '-debugmode'"),
