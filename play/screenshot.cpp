@@ -96,7 +96,7 @@ void save_screenshot()
     if (saved)
         lum_print("Saved screen shot (%s)", name);
     else
-        lum_print("Unable to save screen shot (%s)", name);
+        lum_report_save_failure("Unable to save screen shot (%s)", name);
 
     timer_paused = false;
 }
