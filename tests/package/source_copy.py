@@ -41,5 +41,5 @@ def checksums(root):
 
 
 def jobs():
-    """Make jobs for one build: half the machine, at most 8 (other tests run beside it)."""
-    return max(1, min(8, len(os.sched_getaffinity(0)) // 2))
+    """Make jobs for one build: the machine's cores, at most 8 (the test runs alone)."""
+    return max(1, min(8, len(os.sched_getaffinity(0))))
