@@ -20,7 +20,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 from source_copy import copy_source, jobs  # noqa: E402
 
-NEEDED = ["dpkg-buildpackage", "dpkg-deb", "dh", "lintian", "fakeroot", "Xvfb", "xdotool"]
+NEEDED = ["dpkg-buildpackage", "dpkg-deb", "dh", "lintian", "Xvfb", "xdotool"]
 SKIP = 77
 
 
