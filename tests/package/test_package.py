@@ -1,6 +1,6 @@
 """The Debian package as a packager and a player meet it: built with dpkg-buildpackage from a
-clean copy of the source (tests inside left out, as DEB_BUILD_OPTIONS=nocheck does), checked
-by lintian (no error, no warning), its contents unpacked into a scratch root, and the installed
+clean copy of the source (tests inside left out, as DEB_BUILD_OPTIONS=nocheck does), the same
+bytes when built again in another directory, checked by lintian (no error, no warning), its contents unpacked into a scratch root, and the installed
 game started from a directory that holds graphics/, levels/ and lum_console.log of its own: it
 plays a level from its installed data and keeps the record in the player's XDG folder, leaving
 that directory as it was. Skipped (exit 77) where the Debian tools are missing."""
@@ -18,7 +18,7 @@ import unittest
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
-from source_copy import copy_source, jobs  # noqa: E402
+from source_copy import checksums, copy_source, jobs  # noqa: E402
 
 NEEDED = ["dpkg-buildpackage", "dpkg-deb", "dh", "lintian", "Xvfb", "xdotool"]
 SKIP = 77
@@ -39,26 +39,32 @@ from test_install import FIRST_LEVEL, FIRST_RECORD, MAIN_START, PLAY_EPISODE_1, 
 from test_sound import read  # noqa: E402
 
 
+def build_package(src_dir):
+    """Builds the package from a clean copy of the source in src_dir; returns the .deb, which
+    dpkg-buildpackage leaves beside src_dir."""
+    src = copy_source(src_dir)
+    env = dict(os.environ, DEB_BUILD_OPTIONS="nocheck parallel=%d" % jobs())
+    env.pop("SOURCE_DATE_EPOCH", None)
+    log = src_dir + ".log"
+    t0 = time.time()
+    with open(log, "w") as out:
+        r = subprocess.run(["dpkg-buildpackage", "-us", "-uc", "-b", "-Pnocheck"], cwd=src,
+                           env=env, stdout=out, stderr=subprocess.STDOUT)
+    print("package built in %.0f s" % (time.time() - t0))
+    if r.returncode != 0:
+        with open(log) as f:
+            raise AssertionError("dpkg-buildpackage failed:\n" + f.read()[-4000:])
+    debs = glob.glob(os.path.join(os.path.dirname(src_dir), "vorlan_*.deb"))
+    assert len(debs) == 1, debs
+    return debs[0]
+
+
 class Package(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.top = tempfile.mkdtemp(prefix="vorlan-deb-")
         os.chmod(cls.top, 0o755)  # the player (nobody, under root) reads the unpacked tree
-        src = copy_source(os.path.join(cls.top, "vorlan"))
-        env = dict(os.environ, DEB_BUILD_OPTIONS="nocheck parallel=%d" % jobs())
-        env.pop("SOURCE_DATE_EPOCH", None)
-        log = os.path.join(cls.top, "build.log")
-        t0 = time.time()
-        with open(log, "w") as out:
-            r = subprocess.run(["dpkg-buildpackage", "-us", "-uc", "-b", "-Pnocheck"], cwd=src,
-                               env=env, stdout=out, stderr=subprocess.STDOUT)
-        print("package built in %.0f s" % (time.time() - t0))
-        if r.returncode != 0:
-            with open(log) as f:
-                raise AssertionError("dpkg-buildpackage failed:\n" + f.read()[-4000:])
-        debs = glob.glob(os.path.join(cls.top, "vorlan_*.deb"))
-        assert len(debs) == 1, debs
-        cls.deb = debs[0]
+        cls.deb = build_package(os.path.join(cls.top, "vorlan"))
         cls.changes = glob.glob(os.path.join(cls.top, "vorlan_*.changes"))[0]
         cls.root = os.path.join(cls.top, "root")
         subprocess.run(["dpkg-deb", "-x", cls.deb, cls.root], check=True)
@@ -67,6 +73,19 @@ class Package(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         shutil.rmtree(cls.top, ignore_errors=True)
+
+    def test_a_build_in_another_directory_gives_the_same_package(self):
+        other = os.path.join(self.top, "another", "place")
+        os.makedirs(other)
+        deb = build_package(os.path.join(other, "vorlan-source"))
+        with open(deb, "rb") as a, open(self.deb, "rb") as b:
+            if a.read() == b.read():
+                return
+        again = os.path.join(self.top, "root-again")
+        subprocess.run(["dpkg-deb", "-x", deb, again], check=True)
+        first, second = checksums(self.root), checksums(again)
+        self.assertEqual(sorted(first), sorted(second), "the two packages hold other files")
+        self.fail("the packages differ: %s" % sorted(p for p in first if first[p] != second[p]))
 
     def test_lintian_finds_no_error_and_no_warning(self):
         r = subprocess.run(["lintian", "--fail-on", "error,warning", self.changes],
