@@ -8,8 +8,6 @@
 // library down inside the signal). A SIGHUP ignored when the program started (nohup) stays
 // ignored.
 void lum_install_quit_signals();
-// Whether SIGHUP was ignored when the program started.
-bool lum_hangup_ignored();
 // Holds the three signals back until lum_install_quit_signals: Allegro's start-up installs its
 // own handlers, which abort, and the threads it starts keep them blocked for good.
 void lum_hold_quit_signals();

@@ -4,8 +4,8 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <initializer_list>
 #include <ctime>
+#include <initializer_list>
 #include <sys/wait.h>
 
 namespace {
@@ -35,13 +35,13 @@ void check_hangup()
 }
 
 // Puts the flag-setting handler on the three signals (SIGHUP ignored again when it came so).
-void set_quit_handlers(int flags)
+void set_quit_handlers()
 {
     check_hangup();
     struct sigaction action {};
     action.sa_handler = on_quit_signal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = flags;
+    action.sa_flags = SA_RESTART;
     for (int number : {SIGTERM, SIGINT, SIGHUP}) {
         if (number == SIGHUP && hangup_ignored) {
             struct sigaction ignore {};
@@ -75,23 +75,17 @@ void lum_hold_quit_signals()
 
 void lum_install_quit_signals()
 {
-    set_quit_handlers(SA_RESTART);
+    set_quit_handlers();
     // A signal held back while the library started arrives now, at this handler.
     sigset_t set = quit_set();
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
-}
-
-bool lum_hangup_ignored()
-{
-    check_hangup();
-    return hangup_ignored;
 }
 
 bool lum_wait_or_quit(pid_t child, int *status)
 {
     // Polled a few times a second: a signal may go to any thread, and the box is no loop of
     // ours that could look at the flag.
-    set_quit_handlers(SA_RESTART);
+    set_quit_handlers();
     sigset_t set = quit_set();
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
     for (;;) {
