@@ -240,9 +240,8 @@ class Signals(unittest.TestCase):
             g.wait_window()
             g.wait_title("Vorlan v1.5")
             g.signal(signal.SIGHUP)  # in the main menu
-            time.sleep(1.5)
+            self.assertTrue(g.frames_pass(10, 20), "the menu goes on")
             self.assertTrue(g.running(), g.output()[-500:])
-            self.assertTrue(g.frames_pass(3, 20), "the menu goes on")
             g.signal(signal.SIGTERM)
             self.assertEqual(g.wait_exit(10), 0)
 

@@ -233,21 +233,22 @@ class Installed(unittest.TestCase):
 
                 def yellow(p):
                     return p[0] > 150 and p[1] > 150 and p[2] < 80
-                # The notice's title, in yellow across the upper middle of the screen.
-                g.wait_frame(lambda f: f.count(60, 125, 520, 40, yellow) > 800, 90,
-                             "the notice on the screen")
+
+                def notice(f):
+                    # Its title, in yellow across the upper middle of the screen.
+                    return f.count(60, 125, 520, 40, yellow) > 800
+                g.wait_frame(notice, 90, "the notice on the screen")
                 g.capture("installed_locked_notice")
                 self.assertIn('vorlan: cannot write to "%s/vorlan" (Permission denied): settings, '
                               'records, replays and levels will not be saved' % locked, g.output())
                 g.key("Return")
-                time.sleep(1.0)
+                g.wait_frame(lambda f: not notice(f), what="the main menu")
                 # The game goes on, and each save that fails says so.
-                g.click(*MAIN_START)
-                time.sleep(0.6)
-                g.click(*PLAY_EPISODE_1)
-                time.sleep(1.5)
+                g.click_item(*MAIN_START, until=lambda: play_menu(g.grab()), what="the play menu")
+                g.click_item(*PLAY_EPISODE_1, until=lambda: banner_text(g.grab()) > 1000,
+                             what="the get-ready banner")
                 g.key("Return")
-                time.sleep(0.3)
+                g.wait_frame(lambda f: banner_text(f) < 300, what="play to begin")
                 g.keydown("Up")
                 try:
                     g.wait_for(lambda: "vorlan: Unable to save a record to recs/%s" % FIRST_RECORD

@@ -33,9 +33,9 @@ if __name__ == "__main__" and missing_tools():
           % ", ".join(missing_tools()))
     sys.exit(SKIP)
 
-from harness import unpack_packfile  # noqa: E402
-from test_install import FIRST_LEVEL, FIRST_RECORD, MAIN_START, PLAY_EPISODE_1, PLAYER, TITLE, \
-    InstalledGame, listing  # noqa: E402
+from harness import banner_text, unpack_packfile  # noqa: E402
+from test_install import FIRST_LEVEL, FIRST_RECORD, TITLE, InstalledGame, listing, \
+    start_first_level  # noqa: E402
 from test_sound import read  # noqa: E402
 
 
@@ -128,27 +128,18 @@ class Package(unittest.TestCase):
             marker = os.path.join(g.data_dir(), "skip_data", FIRST_LEVEL + ".lvl.skip")
             g.start()
             g.wait_title(TITLE, 90)
-            time.sleep(1.0)
-            g.click(*MAIN_START)
-            time.sleep(0.6)
-            g.click(*PLAY_EPISODE_1)
-            g.wait_for(lambda: os.path.exists(record), 60, "the level's record file")
-            time.sleep(0.8)
-            g.key("Return")
-            time.sleep(0.3)
+            start_first_level(g, record)
             g.keydown("Up")
             try:
                 g.wait_for(lambda: os.path.exists(marker), 60, "the level to be finished")
             finally:
                 g.keyup("Up")
-            time.sleep(0.5)
+            g.wait_frame(lambda f: banner_text(f) > 1000, what="the level-finished banner")
             g.key("a", "b", "c")
             g.wait_for(lambda: unpack_packfile(read(record))[8:11].upper() == b"ABC", 60,
                        "the initials in the record")
             seconds, minutes = struct.unpack("<ii", unpack_packfile(read(record))[:8])
             self.assertLess(minutes * 60 + seconds, 60)
-            g.key("Return")
-            time.sleep(0.5)
             g.signal(15)
             self.assertEqual(g.wait_exit(30), 0)
             self.assertFalse(g.message())
