@@ -216,6 +216,30 @@ TEST_F(Paths, ListingsReadThePlayersDirectoryFirst)
     EXPECT_EQ(std::string(dirs[0]), (shared / "skyboxes").string());
 }
 
+// The folders are made and tried with a file; a place where no folder can be made (here a file
+// stands in its way, which stops root as well) names the folder and why.
+TEST_F(Paths, FoldersThatCannotTakeFilesAreNamedWithTheReason)
+{
+    ASSERT_TRUE(init());
+    char where[LUM_PATH_SIZE] = "", why[128] = "";
+    EXPECT_TRUE(lum_user_dirs_writable(where, sizeof where, why, sizeof why));
+    EXPECT_TRUE(fs::is_directory(dir / "config/vorlan"));
+    EXPECT_TRUE(fs::is_directory(dir / "data/vorlan"));
+    EXPECT_TRUE(fs::is_empty(dir / "data/vorlan")); // the trial file is gone
+
+    write(dir / "blocked", "a file, not a folder");
+    setenv("XDG_DATA_HOME", (dir / "blocked").c_str(), 1);
+    ASSERT_TRUE(init());
+    EXPECT_FALSE(lum_user_dirs_writable(where, sizeof where, why, sizeof why));
+    EXPECT_EQ(std::string(where), (dir / "blocked/vorlan").string());
+    EXPECT_STREQ(why, "Not a directory");
+
+    // Portable: the working directory itself.
+    fs::create_directory("graphics");
+    ASSERT_TRUE(init(nullptr, true));
+    EXPECT_TRUE(lum_user_dirs_writable(where, sizeof where, why, sizeof why));
+}
+
 TEST_F(Paths, ANameTooLongForThePathIsNoPathAtAll)
 {
     ASSERT_TRUE(init());
