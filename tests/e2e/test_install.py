@@ -403,6 +403,17 @@ class CommandLine(unittest.TestCase):
         for option in ("--data-dir", "--windowed", "--fullscreen", "--size", "--mute", "--version"):
             self.assertIn(option, self.run_game("--help").stdout)
 
+    def test_help_and_version_that_cannot_be_written_fail(self):
+        levelc = os.path.join(BINARY_DIR, "tools", "levelc", "levelc")
+        r = subprocess.run([levelc, "--version"], capture_output=True, text=True)
+        self.assertEqual((r.returncode, r.stdout), (0, "levelc (Vorlan) 1.5\n"))
+        for cmd in ([levelc, "--version"], [levelc, "--help"], [os.path.join(GAME_DIR, "vorlan"), "--help"],
+                    [os.path.join(GAME_DIR, "vorlan"), "--version"]):
+            with self.subTest(cmd=cmd[1:]), open("/dev/full", "w") as full:
+                r = subprocess.run(cmd, stdout=full, stderr=subprocess.PIPE, text=True)
+                self.assertEqual(r.returncode, 1)
+                self.assertIn("cannot write the output", r.stderr)
+
     def test_no_display_and_a_display_without_glx_are_named_on_the_terminal(self):
         r = self.run_game()
         self.assertEqual(r.returncode, 255)
