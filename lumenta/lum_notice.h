@@ -3,8 +3,8 @@
 
 #define LUM_NOTICE_SIZE 256
 
-// Writes the text to the console log and shows it on screen for a few seconds; a newer notice
-// takes the place of an older one.
+// Writes the text to the console log and the terminal (after the program's name) and shows it
+// on screen for a few seconds; a newer notice takes the place of an older one.
 void lum_notice(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // The notice to show now, or null when none is; the first call after lum_notice starts its
 // few seconds.

@@ -47,6 +47,3 @@ int lum_list_dirs(const char *dir, char out[][LUM_PATH_SIZE], int max);
 // made when missing, then a file is made and removed in it. On failure, the directory that
 // refused and why, and false.
 bool lum_user_dirs_writable(char *dir, std::size_t dir_size, char *why, std::size_t why_size);
-// Tells the player that a file could not be saved: the line in the console and its log, and
-// on the terminal after the program's name. The game goes on.
-void lum_report_save_failure(const char *format, ...) __attribute__((format(printf, 1, 2)));

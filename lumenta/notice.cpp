@@ -1,6 +1,7 @@
 // The notice: its text, how long it shows, and cutting a message into lines.
 #include "lumenta/lum_notice.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -37,6 +38,8 @@ void lum_notice(const char *format, ...)
     va_end(args);
     notice_since = NOTICE_WAITING;
     lum_print("%s", notice_text);
+    // Also on the terminal: a player who started the game from one looks there too.
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, notice_text);
 }
 
 const char *lum_notice_showing()

@@ -3,7 +3,6 @@
 #include "lumenta/lum_paths.h"
 
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -286,15 +285,4 @@ bool lum_user_dirs_writable(char *dir, std::size_t dir_size, char *why, std::siz
         }
     }
     return true;
-}
-
-void lum_report_save_failure(const char *format, ...)
-{
-    char text[LUM_TEXT_SIZE];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    lum_print("%s", text);
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, text);
 }

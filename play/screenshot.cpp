@@ -7,6 +7,7 @@
 #include "lumenta/lum_console.h"
 #include "lumenta/game_state.h"
 #include "lumenta/safe_write.h"
+#include "lumenta/lum_notice.h"
 #include "lumenta/lum_paths.h"
 
 int screenshot_number = 0;
@@ -96,7 +97,7 @@ void save_screenshot()
     if (saved)
         lum_print("Saved screen shot (%s)", name);
     else
-        lum_report_save_failure("Unable to save screen shot (%s)", name);
+        lum_notice("Unable to save screen shot (%s)", name);
 
     timer_paused = false;
 }
