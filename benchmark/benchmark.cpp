@@ -241,8 +241,7 @@ void level_shots(const std::string &name, const char *path, bool full_pools)
         if (full_pools)
             bench_fill_pools();
         place_on_path(frame, z);
-        clock_minutes = 0;
-        clock_seconds = 0;
+        level_clock = 0;
         // The level frame up to its flip (no banner is up), read from the back buffer.
         glClear(GL_DEPTH_BUFFER_BIT);
         set_camera_projection(player.x, player.y, player.z, camera_follow, true);

@@ -11,6 +11,7 @@
 #include "lumenta/game_state.h"
 #include "menus/screens.h"
 #include "play/options.h"
+#include "play/play_level.h"
 #include "play/screenshot.h"
 #include "world/assets.h"
 #include "world/camera.h"
@@ -75,8 +76,7 @@ static void editor_setup(bool with_music)
     if (with_music)
         play_random_music();
 
-    clock_minutes = 0;
-    clock_seconds = 0;
+    level_clock = 0;
     exit_requested = false;
     console_latch = help_latch = camera_latch = lum_latch{};
     current_level_path[0] = '\0';

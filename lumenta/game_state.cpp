@@ -12,8 +12,6 @@ float view_aspect = 640.0f / 480.0f;
 
 std::atomic<int> game_ticks{0};
 std::atomic<bool> timer_paused{true};
-std::atomic<int> clock_seconds{0};
-std::atomic<int> clock_minutes{0};
 std::atomic<int> frame_counter{0};
 std::atomic<int> fps_value{0};
 

@@ -1,5 +1,5 @@
-// Program-wide state every layer shares: the program's name, the logic ticks, the level clock,
-// frame counts, the fonts, the console and a few settings.
+// Program-wide state every layer shares: the program's name, the logic ticks, frame counts,
+// the fonts, the console and a few settings.
 #pragma once
 #include <atomic>
 #include "lumenta/lum_console.h"
@@ -21,9 +21,7 @@ extern float view_aspect;          // screen width / height
 constexpr int LUM_LOGIC_RATE = 35;
 
 extern std::atomic<int> game_ticks;     // logic steps owed
-extern std::atomic<bool> timer_paused;  // stops ticks and the level clock
-extern std::atomic<int> clock_seconds;  // level clock, 0..59
-extern std::atomic<int> clock_minutes;
+extern std::atomic<bool> timer_paused;  // stops the ticks, and with them the level clock
 extern std::atomic<int> frame_counter;  // frames since the last full second
 extern std::atomic<int> fps_value;      // frames in the last full second
 

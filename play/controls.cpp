@@ -2,6 +2,7 @@
 #include "play/controls.h"
 
 #include <allegro.h>
+#include <cstdio>
 #include <cstring>
 #include <strings.h>
 #include "lumenta/lum_console.h"
@@ -142,6 +143,39 @@ BIND_RESULT bind_key(PLAY_ACTION action, int scancode, PLAY_ACTION *holder)
     }
     key_bindings[action] = scancode;
     return BIND_DONE;
+}
+
+namespace {
+
+// The pad button that does an action (Start starts and continues while the run waits), 0 none.
+int pad_button_of(PLAY_ACTION action)
+{
+    switch (action) {
+    case ACTION_JUMP: return pad_map.jump_button;
+    case ACTION_QUIT: return pad_map.quit_button;
+    case ACTION_START: return pad_map.start_button;
+    case ACTION_PAUSE: return pad_map.start_button;
+    case ACTION_CAMERA: return pad_map.camera_button;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+bool action_prompt_name(PLAY_ACTION action, char *out, int size)
+{
+    if (!out || size <= 0)
+        return false;
+    out[0] = '\0';
+    const char *k = key_name(key_bindings[action]);
+    int button = pad_map.enabled && pad_state.present ? pad_button_of(action) : 0;
+    if (button > 0 && k[0])
+        std::snprintf(out, static_cast<std::size_t>(size), "%s OR BUTTON %d", k, button);
+    else if (button > 0)
+        std::snprintf(out, static_cast<std::size_t>(size), "BUTTON %d", button);
+    else
+        std::snprintf(out, static_cast<std::size_t>(size), "%s", k);
+    return out[0] != '\0';
 }
 
 const char *key_name(int scancode)

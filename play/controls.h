@@ -49,6 +49,10 @@ int action_of_key(int scancode);
 // G (the ghost) and R (watching the best run).
 bool key_reserved(int scancode);
 
+// How a banner names what does an action: its key ("ENTER"), with " OR BUTTON n" while a
+// gamepad is in use and the action has a button. False, with out empty, when nothing does it.
+bool action_prompt_name(PLAY_ACTION action, char *out, int size);
+
 // Allegro key names ("SPACE", "UP", "F12", "A"), scancode to name and back (case ignored,
 // "KEY_" in front allowed). Unknown: "" and 0.
 const char *key_name(int scancode);

@@ -1,7 +1,9 @@
 // The frame of a level run: camera, world, HUD, the state banners and prompts.
+#include <cstdio>
 #include <allegro.h>
 #include <alleggl.h>
 #include "play/frame.h"
+#include "play/controls.h"
 #include "play/float_panel.h"
 #include "play/play_level.h"
 #include "play/records.h"
@@ -54,7 +56,7 @@ void draw_dark_box(int x1, int y1, int x2, int y2, const char *line1, const char
 
 bool author_beaten()
 {
-    return level_finished && author_steps() > 0 && run_steps() < author_steps();
+    return level_finished && author_steps() > 0 && level_clock < author_steps();
 }
 
 // The split against the best run as a fruit is taken, and at the finish the run's time beside
@@ -74,7 +76,7 @@ void draw_run_times()
     if (!level_finished)
         return;
     char mine[32], theirs[32];
-    steps_text(mine, sizeof mine, run_steps());
+    steps_text(mine, sizeof mine, level_clock);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     if (author_steps() > 0) {
         steps_text(theirs, sizeof theirs, author_steps());
@@ -89,18 +91,48 @@ void draw_run_times()
     }
 }
 
+// The banners' instructions name the keys as the player bound them. Without a start key the
+// quit key starts the run, and continues through the quit prompt.
+void banner_texts(char *over, char *finished, char *ready, int size)
+{
+    char start[48], quit[48];
+    bool has_start = action_prompt_name(ACTION_START, start, sizeof start);
+    action_prompt_name(ACTION_QUIT, quit, sizeof quit);
+    std::snprintf(over, size, "PRESS %s TO EXIT...", quit);
+    if (has_start) {
+        std::snprintf(finished, size, "PRESS %s TO CONTINUE...", start);
+        std::snprintf(ready, size, "PRESS %s WHEN READY...", start);
+    } else {
+        std::snprintf(finished, size, "PRESS %s, THEN Y TO CONTINUE...", quit);
+        std::snprintf(ready, size, "PRESS %s WHEN READY...", quit);
+    }
+}
+
 void draw_overlays()
 {
     const int W = SCREEN_W, H = SCREEN_H, w2 = W / 2, h2 = H / 2;
+    char over[128], finished[128], ready[128];
+    banner_texts(over, finished, ready, sizeof over);
     if (game_over)
-        draw_banner(&float_panels[PANEL_GAME_OVER], gameover_tex, 0, 0, W, H, "PRESS ESC TO EXIT...");
+        draw_banner(&float_panels[PANEL_GAME_OVER], gameover_tex, 0, 0, W, H, over);
     // Enter does nothing until the three initials of a record are typed.
     if (level_finished)
         draw_banner(&float_panels[PANEL_LEVEL_FINISHED], level_finished_tex, 0, 0, W, H,
-                    record_entry ? "TYPE YOUR INITIALS..." : "PRESS ENTER TO CONTINUE...");
-    if (get_ready)
-        draw_banner(&float_panels[PANEL_GET_READY], get_ready_tex, 50, 50, W - 50, H - 50,
-                    "PRESS ENTER WHEN READY...");
+                    record_entry ? "TYPE YOUR INITIALS..." : finished);
+    if (get_ready) {
+        draw_banner(&float_panels[PANEL_GET_READY], get_ready_tex, 50, 50, W - 50, H - 50, ready);
+        if (const char *offer = watch_offer()) {
+            glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
+            lum_font_print_scaled(normal_font, 20, H - 110, 0, 1.0f, 2.0f, "%s", offer);
+        }
+    }
+    if (replay_watching()) {
+        lum_font_blend();
+        glColor4f(1.0f, 0.3f, 0.3f, 1.0f);
+        lum_font_print_scaled(normal_font, W - 140, 20, 0, 2.0f, 2.0f, "%s", "REPLAY");
+        if (watching_author_run())
+            lum_font_print_scaled(normal_font, W - 140, 52, 0, 1.0f, 1.5f, "%s", "AUTHOR RUN");
+    }
     if (record_entry) {
         draw_dark_box(w2 - 150, h2 - 50, w2 + 150, h2 + 75, "YOU'VE MADE A RECORD!",
                       "TYPE YOUR INITIALS:");
@@ -191,9 +223,9 @@ void draw_hud()
     glColor4f(0.0f, 1.0f, 0.0f, 0.5f);
     lum_draw_line(0, H - 75, W, H - 75);
 
-    // A finished level keeps showing the moment the last fruit was taken.
-    const int minutes = level_finished ? finish_minutes : clock_minutes.load();
-    const int seconds = level_finished ? finish_seconds : clock_seconds.load();
+    // The clock stands still once the level is finished: the moment the last fruit was taken.
+    const int minutes = clock_minutes_of(level_clock);
+    const int seconds = clock_seconds_of(level_clock);
     lum_font_blend();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     lum_font_print_scaled(normal_font, W / 2 - 135, H - 70, 0, 2.0f, 4.0f, "%02d:%02d", minutes,

@@ -36,6 +36,17 @@ bool quit_prompt = false;
 bool user_quit = false;
 bool skip_available = false;
 bool record_entry = false;
+int level_clock = 0;
+
+int clock_minutes_of(int steps)
+{
+    return steps / LUM_LOGIC_RATE / 60;
+}
+
+int clock_seconds_of(int steps)
+{
+    return steps / LUM_LOGIC_RATE % 60;
+}
 
 namespace {
 
@@ -247,13 +258,12 @@ bool play_step()
 
         if (camera_keys_on)
             camera_keys();
-
-        if (!level_finished && !get_ready && !quit_prompt)
-            run_world_step(step_input);
-
-        if (record_entry)
-            enter_initials();
     }
+    // The clock's step: the world moves in it unless the console or the quit prompt holds it.
+    if (!level_finished && !get_ready)
+        run_clock_step(step_input, !console_open() && !quit_prompt);
+    if (!console_open() && record_entry)
+        enter_initials();
 
     if (console)
         console->update();

@@ -12,6 +12,14 @@ extern bool user_quit;
 extern bool skip_available;
 extern bool record_entry;
 
+// The level clock: logic steps since the run's first step, counted while the level is played,
+// the console is open or the quit prompt is up; it stands still on the get-ready banner, while
+// paused (no step runs) and once finished. Every time of a run is read from it.
+extern int level_clock;
+// Whole minutes and seconds of a clock count, as the HUD and the record file hold them.
+int clock_minutes_of(int steps);
+int clock_seconds_of(int steps);
+
 struct RUN_START;
 // Starts the run (start_run) and plays it until it is left.
 void play_level(const RUN_START &start);

@@ -6,6 +6,7 @@
 #include <allegro.h>
 #include <allegro/internal/aintern.h>
 #include "play/records.h"
+#include "play/best_time.h"
 #include "play/controls.h"
 #include "play/play_level.h"
 #include "lumenta/lum_bytes.h"
@@ -19,8 +20,6 @@
 
 RECORD current_record{};
 int initials_pos = 0;
-int finish_seconds = 0;
-int finish_minutes = 0;
 
 namespace {
 
@@ -247,8 +246,21 @@ void save_record(const RECORD *rec)
         lum_notice("Unable to save a record to %s: %s", name, why);
 }
 
-bool is_new_record(const RECORD *rec, int seconds, int minutes)
+void load_record_ticks(RECORD *rec)
 {
+    rec->ticks = 0;
+    BEST_TIME b{};
+    if (!load_best_time(current_level_path, &b) || b.ticks <= 0)
+        return;
+    if (clock_minutes_of(b.ticks) == rec->minutes && clock_seconds_of(b.ticks) == rec->seconds)
+        rec->ticks = b.ticks;
+}
+
+bool is_new_record(const RECORD *rec, int ticks)
+{
+    if (rec->ticks > 0)
+        return ticks < rec->ticks;
+    int minutes = clock_minutes_of(ticks), seconds = clock_seconds_of(ticks);
     return minutes < rec->minutes || (minutes == rec->minutes && seconds < rec->seconds);
 }
 
@@ -278,15 +290,19 @@ void enter_initials()
 
 void offer_record()
 {
-    finish_seconds = clock_seconds;
-    finish_minutes = clock_minutes;
-    if (!is_new_record(&current_record, finish_seconds, finish_minutes))
+    if (!is_new_record(&current_record, level_clock))
         return;
-    current_record.seconds = finish_seconds;
-    current_record.minutes = finish_minutes;
+    current_record.seconds = clock_seconds_of(level_clock);
+    current_record.minutes = clock_minutes_of(level_clock);
+    current_record.ticks = level_clock;
     set_no_initials(&current_record);
-    // Saved at once, so the time survives even if no initials follow.
+    // Saved at once, so the time survives even if no initials follow. The side file keeps the
+    // steps the 11 bytes have no room for, and the medal as it found it.
     save_record(&current_record);
+    BEST_TIME exact{};
+    load_best_time(current_level_path, &exact);
+    exact.ticks = level_clock;
+    save_best_time(current_level_path, exact);
     initials_pos = 0;
     record_entry = true;
     clear_play_input();

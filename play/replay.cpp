@@ -19,7 +19,10 @@ namespace {
 
 const char REPLAY_MAGIC[4] = {'V', 'R', 'P', 'L'};
 const char PACK_MAGIC[8] = {'V', 'R', 'P', 'L', 'P', 'A', 'C', 'K'};
-const int REPLAY_VERSION = 1;
+const int PACK_VERSION = 1;
+// Version 2 counts the steps of the level clock (held steps included); a version 1 replay counts
+// world steps only and carries the finish time of an older, free-running clock.
+const int REPLAY_VERSION = 2;
 const int NAME_SIZE = 1024;
 
 std::int16_t clamp16(float v)
@@ -175,7 +178,7 @@ long encode_replay(const REPLAY &r, unsigned char *out, long capacity)
         int j = i + 1;
         while (j < r.steps && r.keys[j] == r.keys[i] && j - i < 65535)
             ++j;
-        w.u8(r.keys[i] & REPLAY_KEY_MASK);
+        w.u8(r.keys[i] & REPLAY_BITS_MASK);
         w.u16(static_cast<unsigned>(j - i));
         ++runs;
         i = j;
@@ -201,7 +204,7 @@ const char *decode_replay(const unsigned char *data, long size, REPLAY *r)
     if (std::memcmp(magic, REPLAY_MAGIC, 4) != 0)
         return "is not a replay";
     unsigned version = in.u16();
-    if (in.ok && version != REPLAY_VERSION)
+    if (in.ok && version != REPLAY_VERSION && version != 1)
         return "has an unknown version";
     r->seed = static_cast<std::uint32_t>(in.i32());
     r->level_crc = static_cast<std::uint32_t>(in.i32());
@@ -246,7 +249,8 @@ const char *decode_replay(const unsigned char *data, long size, REPLAY *r)
         long length = in.u16();
         if (!in.ok)
             return "is cut short";
-        if (bits > REPLAY_KEY_MASK || length < 1 || length > steps - at)
+        unsigned known = version == 1 ? REPLAY_KEY_MASK : REPLAY_BITS_MASK;
+        if (bits > known || length < 1 || length > steps - at)
             return "holds key runs that do not add up";
         std::memset(r->keys + at, static_cast<int>(bits), static_cast<std::size_t>(length));
         at += static_cast<int>(length);
@@ -263,6 +267,11 @@ const char *decode_replay(const unsigned char *data, long size, REPLAY *r)
         return "is cut short";
     if (in.pos != size)
         return "has bytes after its end";
+    // A version 1 run held no clock steps, so its steps are its time.
+    if (version == 1) {
+        r->finish_minutes = clock_minutes_of(r->steps);
+        r->finish_seconds = clock_seconds_of(r->steps);
+    }
     return nullptr;
 }
 
@@ -279,7 +288,7 @@ const char *parse_replay_pack(const unsigned char *data, long size, REPLAY_PACK 
     unsigned count = in.u16();
     if (!in.ok)
         return "is cut short";
-    if (version != REPLAY_VERSION)
+    if (version != PACK_VERSION)
         return "has an unknown version";
     if (count < 1 || count > REPLAY_PACK_ENTRIES)
         return "holds absurd counts";
@@ -416,7 +425,7 @@ bool store_replay(const char *path, const char *name, const REPLAY &r, char *why
         else
             old.entries[i].size = -1;
     }
-    w.u16(REPLAY_VERSION);
+    w.u16(PACK_VERSION);
     w.u16(static_cast<unsigned>(count));
     auto put_entry = [&w](const char *entry_name, const unsigned char *data, long size) {
         char padded[8] = {};

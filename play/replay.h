@@ -18,7 +18,9 @@ enum REPLAY_KEY {
     REPLAY_LEFT = 4,
     REPLAY_RIGHT = 8,
     REPLAY_JUMP = 16,
-    REPLAY_KEY_MASK = 31,
+    REPLAY_KEY_MASK = 31,     // the keys the world reads
+    REPLAY_HOLD = 32,         // the clock ran but the world stood still (console, quit prompt)
+    REPLAY_BITS_MASK = 63,
 };
 
 enum REPLAY_OUTCOME {
@@ -41,11 +43,11 @@ struct REPLAY {
     int start_lives;                  // spare lives as the run began
     bool free_play;
     int lives_lost;
-    int steps;                        // logic steps the world was played
-    int finish_minutes, finish_seconds; // the level clock at the end, as the record holds it
+    int steps;                        // steps of the level clock the run lasted: its exact time
+    int finish_minutes, finish_seconds; // the same time in whole minutes and seconds
     int fruit_count;                  // fruit taken
-    int fruit_steps[REPLAY_MAX_FRUIT]; // step after which the n-th fruit was taken (1-based)
-    unsigned char keys[REPLAY_MAX_STEPS];  // REPLAY_KEY bits of each step
+    int fruit_steps[REPLAY_MAX_FRUIT]; // clock step after which the n-th fruit was taken (1-based)
+    unsigned char keys[REPLAY_MAX_STEPS];  // REPLAY_KEY bits of each clock step
     REPLAY_POSE poses[REPLAY_MAX_STEPS];
 };
 

@@ -36,6 +36,7 @@ bool have_best = false;
 bool have_author = false;
 bool watching = false;
 bool watching_from_banner = false; // R on the get-ready banner: back to a fresh run afterwards
+bool watching_author = false;      // the run watched is the level's author run
 int watch_pos = 0;
 bool ghost_on = true;
 lum_latch g_latch, r_latch;
@@ -118,9 +119,10 @@ void finish_recording()
     recording_on = false;
     if (recording.steps > REPLAY_MAX_STEPS)
         return; // too long to keep
-    recording.finish_minutes = level_finished ? finish_minutes : clock_minutes.load();
-    recording.finish_seconds = level_finished ? finish_seconds : clock_seconds.load();
-    bool made_record = recording.outcome == REPLAY_FINISHED && (record_entry || !have_best);
+    recording.finish_minutes = clock_minutes_of(recording.steps);
+    recording.finish_seconds = clock_seconds_of(recording.steps);
+    // The best replay is the run that holds the record, and only that run.
+    bool made_record = recording.outcome == REPLAY_FINISHED && record_entry;
     if (recording.outcome == REPLAY_FINISHED && have_best)
         show_split(recording.steps, best.steps);
     save_run(made_record);
@@ -158,6 +160,7 @@ void start_run_replay(const RUN_START &s)
 {
     watching = s.purpose == RUN_WATCH && s.watch;
     watching_from_banner = watching && s.back_to_play;
+    watching_author = false;
     if (watching && s.watch != &watched)
         watched = *s.watch;
     watch_pos = 0;
@@ -204,21 +207,36 @@ void start_run_replay(const RUN_START &s)
                   author.level_crc == recording.level_crc && author.outcome == REPLAY_FINISHED;
 }
 
-void run_world_step(const PLAY_INPUT &live)
+void run_clock_step(const PLAY_INPUT &live, bool world_free)
 {
-    PLAY_INPUT in = live;
+    unsigned char bits;
     if (watching) {
-        in = watch_pos < watched.steps ? replay_input(watched.keys[watch_pos]) : PLAY_INPUT{};
+        // The watched run's own steps drive its clock; the console holds both.
+        if (!world_free)
+            return;
+        bool left = watch_pos < watched.steps;
+        bits = left ? watched.keys[watch_pos] : 0;
         watch_pos++;
+        if (!left) {
+            // Past its end the world goes on without keys (a fall finishing), the clock not.
+            play_world(PLAY_INPUT{});
+            return;
+        }
+    } else {
+        bits = world_free ? replay_key_bits(live) : static_cast<unsigned char>(REPLAY_HOLD);
     }
+    level_clock++;
     static RUN_TRACK track;
     if (recording.steps == 0)
         track = track_start();
     bool was_over = game_over;
-    play_world(in);
-    int taken = track_step(&track, &recording, replay_key_bits(in));
-    if (taken > 0 && have_best && !level_finished && recording.fruit_count <= best.fruit_count)
-        show_split(recording.steps, best.fruit_steps[recording.fruit_count - 1]);
+    if (!(bits & REPLAY_HOLD))
+        play_world(replay_input(bits));
+    int taken = track_step(&track, &recording, bits);
+    // A watched run is not compared with the best: it may be the best itself.
+    if (taken > 0 && have_best && !watching && !level_finished &&
+        recording.fruit_count <= best.fruit_count)
+        show_split(level_clock, best.fruit_steps[recording.fruit_count - 1]);
     if (recording_on && (level_finished || (game_over && !was_over)))
         finish_recording();
 }
@@ -231,15 +249,18 @@ bool replay_keys()
     bool typing = record_entry || (console && console->open);
     if (lum_latch_fires(&g_latch, key[KEY_G] != 0 && !typing))
         ghost_on = !ghost_on;
-    if (get_ready && have_best && !watching && !typing &&
+    if (get_ready && (have_best || have_author) && !watching && !typing &&
         lum_latch_fires(&r_latch, key[KEY_R] != 0)) {
+        // With no best run of their own, the player watches how the author did it.
         static REPLAY shown;  // best is reloaded by the start, so the watched run is a copy
-        shown = best;
+        shown = have_best ? best : author;
+        bool of_author = !have_best;
         RUN_START watch = last_played_start();
         watch.purpose = RUN_WATCH;
         watch.watch = &shown;
         watch.back_to_play = true;
         start_run(watch);
+        watching_author = of_author;
         clear_play_input();
         return true;
     }
@@ -298,10 +319,62 @@ void simulate_run(const char *level, std::uint32_t seed, int lives, bool free,
 
     RUN_TRACK t = track_start();
     for (int i = 0; i < count && i < REPLAY_MAX_STEPS && sim->outcome == REPLAY_UNFINISHED; ++i) {
-        play_world(replay_input(keys[i]));
+        level_clock++;
+        if (!(keys[i] & REPLAY_HOLD))
+            play_world(replay_input(keys[i]));
         track_step(&t, sim, keys[i]);
     }
+    sim->finish_minutes = clock_minutes_of(sim->steps);
+    sim->finish_seconds = clock_seconds_of(sim->steps);
 }
+
+namespace {
+
+// The first step (1-based) at which the re-simulation leaves the recording, and what differs
+// there; 0 when it reproduces it. The path is compared pose by pose, then the step of each fruit,
+// then the length and the finish time.
+int first_difference(const REPLAY &sim, const REPLAY &r, const char **what)
+{
+    int at = 0;
+    auto note = [&at, what](int step, const char *name) {
+        if (step > 0 && (at == 0 || step < at)) {
+            at = step;
+            *what = name;
+        }
+    };
+    for (int i = 0; i < sim.steps && i < r.steps; ++i) {
+        const REPLAY_POSE &a = sim.poses[i], &b = r.poses[i];
+        if (a.x != b.x || a.y != b.y || a.z != b.z || a.heading != b.heading) {
+            note(i + 1, "its path");
+            break;
+        }
+    }
+    int fruit = sim.fruit_count > r.fruit_count ? sim.fruit_count : r.fruit_count;
+    for (int n = 0; n < fruit; ++n) {
+        int a = n < sim.fruit_count ? sim.fruit_steps[n] : 0;
+        int b = n < r.fruit_count ? r.fruit_steps[n] : 0;
+        if (a != b) {
+            note(a == 0 ? b : b == 0 ? a : (a < b ? a : b), "a fruit");
+            break;
+        }
+    }
+    int shorter = sim.steps < r.steps ? sim.steps : r.steps;
+    if (sim.steps != r.steps)
+        note(shorter + 1, "its length");
+    if (sim.finish_minutes != r.finish_minutes || sim.finish_seconds != r.finish_seconds)
+        note(shorter > 0 ? shorter : 1, "its finish time");
+    return at;
+}
+
+bool all_poses_zero(const REPLAY &r)
+{
+    for (int i = 0; i < r.steps; ++i)
+        if (r.poses[i].x || r.poses[i].y || r.poses[i].z || r.poses[i].heading)
+            return false;
+    return true;
+}
+
+} // namespace
 
 int verify_replay(const REPLAY &r, char *line, int size)
 {
@@ -311,35 +384,34 @@ int verify_replay(const REPLAY &r, char *line, int size)
     }
     static REPLAY sim;
     simulate_run(r.level, r.seed, r.start_lives, r.free_play, r.keys, r.steps, &sim);
-    int diverged = -1;
-    for (int i = 0; i < sim.steps && i < r.steps && diverged < 0; ++i) {
-        const REPLAY_POSE &a = sim.poses[i], &b = r.poses[i];
-        if (a.x != b.x || a.y != b.y || a.z != b.z || a.heading != b.heading)
-            diverged = i + 1;
-    }
-    if (diverged < 0 && sim.steps != r.steps)
-        diverged = (sim.steps < r.steps ? sim.steps : r.steps) + 1;
+    const char *what = "";
+    int diverged = first_difference(sim, r, &what);
 
     char time[32];
     steps_text(time, sizeof time, sim.steps);
-    const char *what = sim.outcome == REPLAY_FINISHED   ? "finished"
-                       : sim.outcome == REPLAY_GAME_OVER ? "game over"
-                                                         : "unfinished";
+    const char *outcome = sim.outcome == REPLAY_FINISHED   ? "finished"
+                          : sim.outcome == REPLAY_GAME_OVER ? "game over"
+                                                            : "unfinished";
     char lives[32];
     if (sim.lives_lost == 0)
         std::snprintf(lives, sizeof lives, "no life lost");
     else
         std::snprintf(lives, sizeof lives, "%d li%s lost", sim.lives_lost,
                       sim.lives_lost == 1 ? "fe" : "ves");
-    int n = std::snprintf(line, size, "%s: %s %.5s (%d steps), %d fruit, %s", r.level, what, time,
+    int n = std::snprintf(line, size, "%s: %s %s (%d steps), %d fruit, %s", r.level, outcome, time,
                           sim.steps, sim.fruit_count, lives);
-    bool same = sim.outcome == r.outcome && sim.steps == r.steps &&
-                sim.fruit_count == r.fruit_count && sim.lives_lost == r.lives_lost;
-    if (n > 0 && n < size && diverged > 0)
-        std::snprintf(line + n, size - n, "; diverged from the recording at step %d", diverged);
+    bool same = diverged == 0 && sim.outcome == r.outcome && sim.fruit_count == r.fruit_count &&
+                sim.lives_lost == r.lives_lost;
+    // A path of nothing but zeros was never driven: no level starts the player there.
+    bool no_path = r.steps > 0 && all_poses_zero(r);
+    if (n > 0 && n < size && no_path)
+        std::snprintf(line + n, size - n, "; the recording holds no path");
+    else if (n > 0 && n < size && diverged > 0)
+        std::snprintf(line + n, size - n, "; diverged from the recording at step %d (%s)",
+                      diverged, what);
     else if (n > 0 && n < size && !same)
         std::snprintf(line + n, size - n, "; the recording ends differently");
-    return same ? 0 : 1;
+    return same && !no_path ? 0 : 1;
 }
 
 namespace {
@@ -375,8 +447,8 @@ bool ghost_pose(float *x, float *y, float *z, float *heading)
 {
     if (!have_best || !ghost_on || watching || best.steps <= 0)
         return false;
-    // Where the best run stood after as many steps as this one has played.
-    int i = recording.steps < best.steps ? recording.steps - 1 : best.steps - 1;
+    // Where the best run stood at this moment of the level clock.
+    int i = level_clock < best.steps ? level_clock - 1 : best.steps - 1;
     if (i < 0)
         i = 0;
     const REPLAY_POSE &p = best.poses[i];
@@ -395,9 +467,16 @@ const char *split_text(bool *ahead)
     return split;
 }
 
-int run_steps()
+const char *watch_offer()
 {
-    return recording.steps;
+    if (have_best)
+        return "R: WATCH BEST RUN";
+    return have_author ? "R: WATCH AUTHOR RUN" : nullptr;
+}
+
+bool watching_author_run()
+{
+    return watching && watching_author;
 }
 
 int author_steps()

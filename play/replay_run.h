@@ -11,10 +11,13 @@ struct RUN_START;
 // The replay's part of a run's start, after the level is loaded: watching s.watch or recording
 // a player's run, and with a window the level's best and author runs.
 void start_run_replay(const RUN_START &s);
-// One world step of the run: the keys from the keyboard (or the replay being watched), the world
-// stepped, the step recorded; fruit splits and the finished run's files.
-void run_world_step(const PLAY_INPUT &live);
-// G (ghost), R on the get-ready banner (watch the best run), Esc or Enter while watching.
+// One step of the level clock: the clock counted, and unless the world is held (world_free
+// false: the console or the quit prompt is up) the world stepped with the keys from the
+// keyboard, or the replay being watched; the step recorded, fruit splits and the finished run's
+// files. While watching, the watched run's steps drive the clock and the console holds both.
+void run_clock_step(const PLAY_INPUT &live, bool world_free);
+// G (ghost), R on the get-ready banner (watch the best run, or the author's when the player has
+// none), Esc or Enter while watching.
 // Returns true when the step's keys were used up here.
 bool replay_keys();
 
@@ -35,8 +38,11 @@ int verify_replay_file(const char *path);
 bool ghost_pose(float *x, float *y, float *z, float *heading);
 // The split shown now ("-0.43"), nullptr when none; ahead is true when faster than the best.
 const char *split_text(bool *ahead);
-// The run's time and the author's, in steps (author 0 when the level has no author run).
-int run_steps();
+// The author's time in clock steps (0 when the level has no author run).
 int author_steps();
+// What R on the get-ready banner offers ("R: WATCH BEST RUN"), nullptr when nothing.
+const char *watch_offer();
+// Whether the run being watched is the level's author run.
+bool watching_author_run();
 // "mm:ss.hh" of a number of steps.
 void steps_text(char *out, int size, int steps);

@@ -91,7 +91,6 @@ void start_run(const RUN_START &asked)
     user_quit = false;
     record_entry = false;
     initials_pos = 0;
-    finish_minutes = finish_seconds = 0;
     skip_available = s.purpose == RUN_PLAY && level_skip_marker_exists();
 
     // Every run starts behind the player, whatever camera the editor or the last run left.
@@ -103,16 +102,17 @@ void start_run(const RUN_START &asked)
     camera_turn = 0.0f;
 
     timer_paused = false;
-    clock_minutes = 0;
-    clock_seconds = 0;
+    level_clock = 0;
     game_ticks = 0;
 
     // The HUD shows the level's record; test-play has none, and a run without a window leaves
     // whatever record the game holds alone.
-    if (s.window && (s.purpose == RUN_PLAY || s.purpose == RUN_WATCH))
+    if (s.window && (s.purpose == RUN_PLAY || s.purpose == RUN_WATCH)) {
         load_record(&current_record);
-    else if (s.purpose == RUN_EDITOR_TEST)
-        current_record = RECORD{99, 99, "---"};
+        load_record_ticks(&current_record);
+    } else if (s.purpose == RUN_EDITOR_TEST) {
+        current_record = RECORD{99, 99, "---", 0};
+    }
     start_run_replay(s);
 
     if (s.window) {

@@ -1,9 +1,7 @@
-// The two timers: logic ticks, and the level clock that stands still while a level waits.
+// The two timers: logic ticks, and the one-second count of drawn frames.
 #include <allegro.h>
 #include "play/timers.h"
 #include "lumenta/game_state.h"
-#include "play/play_level.h"
-#include "world/level.h"
 
 void tick_handler()
 {
@@ -12,21 +10,14 @@ void tick_handler()
 }
 END_OF_FUNCTION(tick_handler)
 
-void clock_handler()
+// The level clock is not kept here: it counts the run's own logic steps (play_level.h), so its
+// seconds start with the run rather than with whatever phase this timer happens to have.
+void fps_handler()
 {
     // One exchange: a frame counted between a read and a reset would be lost.
     fps_value = frame_counter.exchange(0);
-    if (level_finished || get_ready || timer_paused)
-        return;
-    // The new time is worked out first and stored once, so the HUD never reads 60 seconds.
-    int seconds = clock_seconds + 1;
-    if (seconds >= 60) {
-        clock_minutes++;
-        seconds = 0;
-    }
-    clock_seconds = seconds;
 }
-END_OF_FUNCTION(clock_handler)
+END_OF_FUNCTION(fps_handler)
 
 void install_tick_timer(int bps)
 {
@@ -35,8 +26,8 @@ void install_tick_timer(int bps)
     timer_paused = false;
 }
 
-void install_clock_timer()
+void install_fps_timer()
 {
-    LOCK_FUNCTION(clock_handler);
-    install_int(clock_handler, 1000);
+    LOCK_FUNCTION(fps_handler);
+    install_int(fps_handler, 1000);
 }

@@ -1,7 +1,7 @@
-// The two timers: logic ticks and the level clock.
+// The two timers: logic ticks and the frame counter's second.
 #pragma once
 
 void install_tick_timer(int bps);
 void tick_handler();
-void install_clock_timer();
-void clock_handler();
+void install_fps_timer();
+void fps_handler();

@@ -402,7 +402,7 @@ void init_game(int argc, char **argv)
     install_timer();
     set_color_conversion(COLORCONV_TOTAL);
     install_tick_timer(LUM_LOGIC_RATE);
-    install_clock_timer();
+    install_fps_timer();
     start_gamepad();
 
     lum_init_gl(width, height);

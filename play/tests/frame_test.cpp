@@ -300,19 +300,16 @@ TEST_F(GlFrame, FreeCameraPresetLooksDownAtThePlayerFromBehind)
     EXPECT_LT(top_bluish, W * 40 / 2) << "the top of the picture looks past the blocks";
 }
 
-TEST_F(GlFrame, FinishedLevelKeepsShowingItsFinishTime)
+TEST_F(GlFrame, HudClockShowsTheWholeSecondsOfTheLevelClock)
 {
     std::string font = std::string(VORLAN_GAME_DIR) + "/fonts/normal_font.bmp";
     if (!exists(font.c_str()))
         GTEST_SKIP() << "no generated font in " << VORLAN_GAME_DIR;
     lum_build_font(normal_font, lum_load_texture(font.c_str()), 16);
     floor_of(solid_texture(BLUE, BLUE));
-    auto hud_clock = [this](bool finished, int seconds) {
-        level_finished = finished;
-        finish_minutes = 0;
-        finish_seconds = 12;
-        clock_minutes = 0;
-        clock_seconds = seconds;
+    auto hud_clock = [this](int steps) {
+        level_finished = true;
+        level_clock = steps;
         // The banner wobbles with its panel; keep it still so only the clock can differ.
         float_panels[PANEL_LEVEL_FINISHED] = FLOAT_PANEL{};
         compose();
@@ -326,11 +323,11 @@ TEST_F(GlFrame, FinishedLevelKeepsShowingItsFinishTime)
             }
         return clock;
     };
-    std::vector<unsigned char> at_finish = hud_clock(true, 12);
+    std::vector<unsigned char> twelve = hud_clock(12 * 35);
     save_artifact("frame_finished_clock.png");
-    EXPECT_EQ(hud_clock(true, 17), at_finish) << "the clock shown stops at the finish";
-    EXPECT_EQ(clock_seconds, 17) << "drawing leaves the clock alone";
-    EXPECT_NE(hud_clock(false, 17), at_finish) << "a running level shows the running clock";
+    EXPECT_EQ(hud_clock(12 * 35 + 34), twelve) << "00:12.97 is still 00:12 on the HUD";
+    EXPECT_EQ(level_clock, 12 * 35 + 34) << "drawing leaves the clock alone";
+    EXPECT_NE(hud_clock(13 * 35), twelve) << "a step later the HUD shows 00:13";
 }
 
 } // namespace

@@ -41,10 +41,9 @@ protected:
         level_finished = false;
         hourglass_timer = 0;
         fruit_left = 3;
-        clock_minutes = 1;
-        clock_seconds = 2;
+        level_clock = 62 * 35 + 20;  // 01:02
         // Wide letters: the initials reach as far right as they ever do.
-        current_record = RECORD{12, 34, "WMW"};
+        current_record = RECORD{12, 34, "WMW", 0};
         player.lives = 0;
     }
     void TearDown() override

@@ -191,12 +191,11 @@ TEST_F(PlayStep, OpenConsoleFreezesTheWorldWhileTheClockRuns)
     step_with({KEY_TILDE});
     ASSERT_TRUE(console->open);
 
+    int clock = level_clock;
     for (int i = 0; i < 5; ++i)
         step_with({KEY_UP});
     EXPECT_EQ(player.y, 5.5f);
-    clock_seconds = 0;
-    clock_handler();
-    EXPECT_EQ(clock_seconds, 1);
+    EXPECT_EQ(level_clock, clock + 5) << "the level clock runs under the console";
 
     step_with({KEY_ESC});
     EXPECT_TRUE(quit_prompt) << "Esc acts with the console open";
@@ -309,13 +308,13 @@ TEST_F(PlayStep, LastFruitFinishesTheRunThroughRecordEntry)
     fruit_left = 1;
     player.x = goodies[1].x;
     player.y = goodies[1].y;
-    clock_minutes = 0;
-    clock_seconds = 12;
+    level_clock = 12 * 35 + 4;
     step_with({});
     ASSERT_TRUE(level_finished);
     EXPECT_TRUE(record_entry);
     EXPECT_TRUE(std::filesystem::exists("skip_data/test.lvl.skip"));
-    EXPECT_EQ(finish_seconds, 12);
+    EXPECT_EQ(level_clock, 12 * 35 + 5) << "the finishing step is counted";
+    EXPECT_EQ(current_record.ticks, 12 * 35 + 5);
 
     float y = player.y;
     EXPECT_FALSE(step_with({KEY_ENTER, KEY_UP}));
@@ -326,22 +325,32 @@ TEST_F(PlayStep, LastFruitFinishesTheRunThroughRecordEntry)
     EXPECT_STREQ(current_record.initials, "ABC");
     EXPECT_TRUE(step_with({KEY_ENTER}));
 
-    start(); // the next run loads the new record and offers the skip
+    start(); // the next run loads the new record, its exact time, and offers the skip
     EXPECT_EQ(current_record.seconds, 12);
+    EXPECT_EQ(current_record.ticks, 12 * 35 + 5);
     EXPECT_STREQ(current_record.initials, "ABC");
     EXPECT_TRUE(skip_available);
 }
 
-TEST_F(PlayStep, TheLevelClockStandsStillOnceTheLastFruitIsTaken)
+// The clock counts the run's own steps: not on the banner, from the step that starts play,
+// through the quit prompt, and no further once the last fruit is taken.
+TEST_F(PlayStep, TheLevelClockCountsTheStepsOfTheRun)
 {
     start();
-    clock_minutes = 0;
-    clock_seconds = 30;
-    clock_handler();
-    EXPECT_EQ(clock_seconds, 30) << "waiting for Enter";
+    for (int i = 0; i < 10; ++i)
+        step_with({});
+    EXPECT_EQ(level_clock, 0) << "waiting for Enter";
     begin_play();
-    clock_handler();
-    EXPECT_EQ(clock_seconds, 31) << "running";
+    EXPECT_EQ(level_clock, 1) << "the step that starts play is the first";
+    for (int i = 0; i < 34; ++i)
+        step_with({});
+    EXPECT_EQ(level_clock, 35);
+    step_with({KEY_ESC});
+    ASSERT_TRUE(quit_prompt);
+    for (int i = 0; i < 3; ++i)
+        step_with({});
+    EXPECT_EQ(level_clock, 39) << "the quit prompt holds the world, not the clock";
+    step_with({KEY_N});
 
     goodies[0].alive = 0;
     fruit_left = 1;
@@ -349,11 +358,10 @@ TEST_F(PlayStep, TheLevelClockStandsStillOnceTheLastFruitIsTaken)
     player.y = goodies[1].y;
     step_with({});
     ASSERT_TRUE(level_finished);
+    int at_finish = level_clock;
     for (int i = 0; i < 40; ++i)
-        clock_handler();
-    EXPECT_EQ(clock_minutes, 0);
-    EXPECT_EQ(clock_seconds, 31) << "finished";
-    EXPECT_EQ(finish_seconds, 31);
+        step_with({});
+    EXPECT_EQ(level_clock, at_finish) << "finished";
 }
 
 TEST_F(PlayStep, TypingInitialsLeavesTheCameraAlone)
@@ -427,28 +435,8 @@ TEST_F(PlayStep, LeavingTheGameEndsTheRunAsAQuit)
     lum_reset_quit();
 }
 
-TEST(Clock, SecondsNeverReadSixtyAndNoFrameIsLost)
+TEST(Clock, NoFrameIsLostAsTheSecondTurnsOver)
 {
-    timer_paused = false;
-    get_ready = false;
-    level_finished = false;
-    std::atomic<bool> stop{false};
-    std::atomic<int> sixty{0};
-    std::thread reader([&] {
-        while (!stop)
-            sixty += clock_seconds.load() >= 60;
-    });
-    clock_minutes = 0;
-    for (int i = 0; i < 20000; i++) {
-        clock_seconds = 59;
-        clock_handler();
-    }
-    stop = true;
-    reader.join();
-    EXPECT_EQ(sixty, 0);
-    EXPECT_EQ(clock_seconds, 0);
-    EXPECT_EQ(clock_minutes, 20000);
-
     // Frames counted while the second turns over are all in this second or the next.
     frame_counter = 0;
     std::atomic<bool> counting{true};
@@ -459,15 +447,13 @@ TEST(Clock, SecondsNeverReadSixtyAndNoFrameIsLost)
     });
     long seen = 0;
     while (counting) {
-        clock_handler();
+        fps_handler();
         seen += fps_value;
     }
     frames.join();
-    clock_handler();
+    fps_handler();
     seen += fps_value;
     EXPECT_EQ(seen, 200000);
-    clock_minutes = 0;
-    clock_seconds = 0;
 }
 
 } // namespace

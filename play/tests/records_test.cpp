@@ -5,6 +5,7 @@
 #include <vector>
 #include <sys/resource.h>
 #include "play/tests/play_fixture.h"
+#include "play/best_time.h"
 #include "tests/support/full_disk.h"
 #include <sys/stat.h>
 
@@ -89,17 +90,27 @@ TEST_F(Records, FirstStartCreatesAPackedFileWith99And99AndDashes)
     EXPECT_EQ(unpacked("recs/tower.rec"), record_bytes(99, 99, "---"));
 }
 
+// Against an exact time one step wins; against a record known only in whole seconds (written
+// before the side file existed) a whole second must be gained.
 TEST_F(Records, OnlyAStrictlyShorterTimeIsANewRecord)
 {
-    struct Case { int rec_m, rec_s, m, s; bool beats; };
+    struct Case { int rec_m, rec_s, rec_ticks, ticks; bool beats; };
     const Case cases[] = {
-        {1, 5, 1, 5, false}, {1, 5, 1, 4, true},  {1, 0, 0, 59, true},
-        {1, 5, 1, 6, false}, {1, 5, 2, 0, false}, {99, 99, 98, 59, true},
+        {0, 1, 63, 62, true},            // 1.80 s against 1.77 s, the same second
+        {0, 1, 63, 63, false},           // equal
+        {0, 1, 63, 64, false},
+        {0, 1, 49, 48, true},
+        {1, 5, 0, 65 * 35, false},       // whole seconds: 01:05 against 01:05
+        {1, 5, 0, 65 * 35 - 1, true},    // 01:04.97
+        {1, 0, 0, 59 * 35 + 34, true},   // 00:59 beats 01:00
+        {0, 1, 0, 35 + 20, false},       // 00:01.57 does not beat a plain 00:01
+        {99, 99, 0, 98 * 60 * 35 + 59 * 35, true},
     };
     for (const Case &c : cases) {
-        RECORD r{c.rec_s, c.rec_m, "---"};
-        EXPECT_EQ(is_new_record(&r, c.s, c.m), c.beats)
-            << c.m << ":" << c.s << " against " << c.rec_m << ":" << c.rec_s;
+        RECORD r{c.rec_s, c.rec_m, "---", c.rec_ticks};
+        EXPECT_EQ(is_new_record(&r, c.ticks), c.beats)
+            << c.ticks << " steps against " << c.rec_m << ":" << c.rec_s << " (" << c.rec_ticks
+            << " steps)";
     }
 }
 
@@ -107,26 +118,51 @@ TEST_F(Records, EqualFinishIsNoRecordAndLeavesTheFileAlone)
 {
     write_packed("recs/tower.rec", record_bytes(5, 1, "ABC"));
     load_record(&current_record);
-    clock_minutes = 1;
-    clock_seconds = 5;
+    level_clock = 65 * 35;
     offer_record();
     EXPECT_FALSE(record_entry);
-    EXPECT_EQ(finish_minutes, 1);
-    EXPECT_EQ(finish_seconds, 5);
     EXPECT_EQ(unpacked("recs/tower.rec"), record_bytes(5, 1, "ABC"));
+    EXPECT_FALSE(std::filesystem::exists("recs/tower.time"));
 
-    clock_seconds = 4;
+    level_clock = 64 * 35 + 10;
     offer_record();
     EXPECT_TRUE(record_entry);
     EXPECT_EQ(unpacked("recs/tower.rec"), record_bytes(4, 1, "---"));
+}
+
+// The exact time goes beside the 11 bytes, keeping the medal the side file had; the next start
+// reads it back only while it agrees with the record.
+TEST_F(Records, TheExactTimeIsKeptBesideTheRecord)
+{
+    write_packed("recs/tower.rec", record_bytes(1, 0, "OLD"));
+    ASSERT_TRUE(save_best_time(current_level_path, BEST_TIME{63, MEDAL_SILVER}));
+    load_record(&current_record);
+    load_record_ticks(&current_record);
+    EXPECT_EQ(current_record.ticks, 63);
+    level_clock = 63;
+    offer_record();
+    EXPECT_FALSE(record_entry) << "an equal time";
+    level_clock = 49;
+    offer_record();
+    EXPECT_TRUE(record_entry) << "faster within the same second";
+    EXPECT_EQ(unpacked("recs/tower.rec"), record_bytes(1, 0, "---"));
+    BEST_TIME b{};
+    ASSERT_TRUE(load_best_time(current_level_path, &b));
+    EXPECT_EQ(b.ticks, 49);
+    EXPECT_EQ(b.medal, MEDAL_SILVER);
+
+    // A record an older game wrote without the side file: the stale exact time is not used.
+    write_packed("recs/tower.rec", record_bytes(0, 0, "NEW"));
+    load_record(&current_record);
+    load_record_ticks(&current_record);
+    EXPECT_EQ(current_record.ticks, 0);
 }
 
 TEST_F(Records, NewRecordIsSavedAtOnceThenCompletedWithInitials)
 {
     write_packed("recs/tower.rec", record_bytes(45, 0, "OLD"));
     load_record(&current_record);
-    clock_minutes = 0;
-    clock_seconds = 30;
+    level_clock = 30 * 35;
     key[KEY_J] = 1;
     offer_record();
     EXPECT_TRUE(record_entry);
@@ -147,7 +183,7 @@ TEST_F(Records, NewRecordIsSavedAtOnceThenCompletedWithInitials)
 
 TEST_F(Records, KeysHeldTogetherEnterTheAlphabeticallyFirst)
 {
-    current_record = RECORD{1, 0, "---"};
+    current_record = RECORD{1, 0, "---", 0};
     record_entry = true;
     key[KEY_M] = key[KEY_B] = 1;
     enter_initials();
@@ -188,26 +224,26 @@ TEST_F(Records, DamagedFilesAreLeftAsTheyAre)
                       static_cast<std::streamsize>(c.bytes.size()));
         }
         const std::string before = raw_bytes("recs/tower.rec");
-        RECORD r{5, 7, "QQQ"};
+        RECORD r{5, 7, "QQQ", 0};
         load_record(&r);
         EXPECT_EQ(r.seconds, 99) << c.what;
         EXPECT_EQ(r.minutes, 99) << c.what;
         EXPECT_STREQ(r.initials, "---") << c.what;
         EXPECT_NE(last_log_line().find("Record recs/tower.rec is damaged ("), std::string::npos)
             << c.what << ": " << last_log_line();
-        RECORD beaten{3, 0, "NEW"};
+        RECORD beaten{3, 0, "NEW", 0};
         save_record(&beaten);
         EXPECT_EQ(raw_bytes("recs/tower.rec"), before) << c.what;
         EXPECT_FALSE(std::filesystem::exists("recs/tower.rec.bak")) << c.what;
     }
     // Read whole again, the file is the game's to write once more.
     write_packed("recs/tower.rec", record_bytes(1, 2, "ABCDEFG"));
-    RECORD r{5, 7, "QQQ"};
+    RECORD r{5, 7, "QQQ", 0};
     load_record(&r);
     EXPECT_EQ(r.seconds, 1);
     EXPECT_EQ(r.minutes, 2);
     EXPECT_STREQ(r.initials, "ABC") << "only the first three letters of a longer file";
-    RECORD beaten{0, 1, "NEW"};
+    RECORD beaten{0, 1, "NEW", 0};
     save_record(&beaten);
     EXPECT_EQ(unpacked("recs/tower.rec"), record_bytes(0, 1, "NEW"));
 }
@@ -218,8 +254,7 @@ TEST_F(Records, TheReplacedRecordIsKeptAndRestoresADamagedOne)
 {
     write_packed("recs/tower.rec", record_bytes(45, 0, "OLD"));
     load_record(&current_record);
-    clock_minutes = 0;
-    clock_seconds = 30;
+    level_clock = 30 * 35;
     offer_record();
     for (int k : {KEY_A, KEY_B, KEY_C}) {
         key[k] = 1;
@@ -256,7 +291,7 @@ TEST_F(Records, FailedWriteKeepsTheOldRecord)
     {
         // Let no file grow past a few bytes: the new record cannot be written completely.
         FILE_SIZE_LIMIT full(6);
-        RECORD r{30, 0, "NEW"};
+        RECORD r{30, 0, "NEW", 0};
         save_record(&r);
     }
     // The old record is copied aside first; that copy is what the full disk stops.
@@ -267,7 +302,7 @@ TEST_F(Records, FailedWriteKeepsTheOldRecord)
 TEST_F(Records, ARecordThatIsAPipeIsLeftWithoutWaiting)
 {
     ASSERT_EQ(mkfifo("recs/tower.rec", 0644), 0);
-    RECORD r{5, 7, "QQQ"};
+    RECORD r{5, 7, "QQQ", 0};
     load_record(&r); // would block for ever on the pipe
     EXPECT_EQ(r.minutes, 99);
     EXPECT_EQ(last_log_line(), "Record recs/tower.rec cannot be read (not a regular file): it is "

@@ -392,7 +392,10 @@ TEST_F(Replays, ARunIsRecordedAroundThePlayStepAndGhostsAndSplitsTheNextOne)
     // Verifying is a run of its own (the run's one start), so it comes after the initials.
     char line[256];
     EXPECT_EQ(verify_replay(best, line, sizeof line), 0) << line;
-    EXPECT_NE(std::string(line).find(": finished 00:00 (" + std::to_string(steps + 1) + " steps)"),
+    char time[32];
+    steps_text(time, sizeof time, steps + 1);
+    EXPECT_NE(std::string(line).find(std::string(": finished ") + time + " (" +
+                                     std::to_string(steps + 1) + " steps)"),
               std::string::npos)
         << line;
     EXPECT_NE(std::string(line).find("2 fruit, no life lost"), std::string::npos) << line;
@@ -454,12 +457,17 @@ TEST_F(Replays, ROnTheGetReadyBannerWatchesTheBestRunThenOffersAFreshOne)
     EXPECT_FALSE(step_with({KEY_R}));
     EXPECT_TRUE(replay_watching());
     EXPECT_FALSE(get_ready);
+    static REPLAY best;
+    ASSERT_EQ(read_replay_file("replays/corridor.rpl", "best", &best), nullptr);
     int steps = 0;
     while (!level_finished && steps < 200) {
         step_with({});
         ++steps;
+        bool ahead;
+        EXPECT_EQ(split_text(&ahead), nullptr) << "the best run is not compared with itself";
     }
     EXPECT_TRUE(level_finished) << "the recorded keys drove it, none were pressed";
+    EXPECT_EQ(level_clock, best.steps) << "the clock ends at the watched run's time";
     EXPECT_FALSE(record_entry);
     EXPECT_FALSE(step_with({KEY_ENTER})) << "the run goes on";
     EXPECT_FALSE(replay_watching());
@@ -495,7 +503,7 @@ TEST_F(Replays, AWatchedReplayDrivesTheRealLogicAndEarnsNothing)
     // A changed recording no longer reproduces, and says where it left the recorded path.
     run.poses[20].x += 1;
     char line[256];
-    EXPECT_EQ(verify_replay(run, line, sizeof line), 0) << line;
+    EXPECT_EQ(verify_replay(run, line, sizeof line), 1) << line;
     EXPECT_NE(std::string(line).find("diverged from the recording at step 21"), std::string::npos)
         << line;
     run.steps += 5;

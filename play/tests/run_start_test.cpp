@@ -35,8 +35,8 @@ STATE snapshot()
     add("level_finished", level_finished), add("get_ready", get_ready);
     add("quit_prompt", quit_prompt), add("user_quit", user_quit);
     add("record_entry", record_entry), add("skip_available", skip_available);
-    add("timer_paused", timer_paused), add("clock_minutes", clock_minutes);
-    add("clock_seconds", clock_seconds), add("game_ticks", game_ticks);
+    add("timer_paused", timer_paused), add("level_clock", level_clock);
+    add("game_ticks", game_ticks);
     add("hourglass_timer", hourglass_timer), add("fruit_left", fruit_left);
     add("camera_mode", camera_mode), add("camera_follow", camera_follow);
     add("camera_offset.x", camera_offset.x), add("camera_offset.y", camera_offset.y);
@@ -91,8 +91,7 @@ protected:
         user_quit = true;
         record_entry = true;
         timer_paused = true;
-        clock_minutes = 3;
-        clock_seconds = 7;
+        level_clock = 7 * 35;
         hourglass_timer = 40;
         camera_mode = CAMERA_FREE;
         camera_follow = true;

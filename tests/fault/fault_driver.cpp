@@ -123,10 +123,10 @@ int main(int argc, char **argv)
     } else if (kind == "record") {
         lum_copy(current_level_path, "levels/tower.lvl", sizeof current_level_path);
         file = "recs/tower.rec";
-        RECORD old_record{45, 0, "OLD"};
+        RECORD old_record{45, 0, "OLD", 0};
         save_record(&old_record);
         old_bytes = unpacked(file.c_str());
-        RECORD new_record{30, 0, "NEW"};
+        RECORD new_record{30, 0, "NEW", 0};
         arm(1);
         save_record(&new_record);
         arm(0);
