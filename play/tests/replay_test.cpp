@@ -512,3 +512,72 @@ TEST_F(Replays, AWatchedReplayDrivesTheRealLogicAndEarnsNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A finished run of the corridor with a stretch of held steps (the console or the quit prompt
+// was up): the clock ran for them, the world did not.
+REPLAY *held_corridor_run()
+{
+    corridor_level("levels/corridor.lvl");
+    static REPLAY run;
+    std::vector<unsigned char> keys(200, REPLAY_UP);
+    for (int i = 5; i < 45; ++i)
+        keys[i] = REPLAY_HOLD;
+    simulate_run("levels/corridor.lvl", 99, 2, false, keys.data(), 200, &run);
+    return &run;
+}
+
+TEST_F(Replays, HeldStepsCountInTheTimeAndTheRecordingVerifiesToTheStep)
+{
+    static REPLAY plain;
+    corridor_level("levels/corridor.lvl");
+    std::vector<unsigned char> keys(200, REPLAY_UP);
+    simulate_run("levels/corridor.lvl", 99, 2, false, keys.data(), 200, &plain);
+    REPLAY &held = *held_corridor_run();
+    ASSERT_EQ(held.outcome, REPLAY_FINISHED);
+    EXPECT_EQ(held.steps, plain.steps + 40) << "forty held steps are forty steps of the clock";
+    EXPECT_EQ(held.poses[5].y, held.poses[4].y) << "the world stood still while held";
+
+    static unsigned char bytes[REPLAY_MAX_FILE];
+    static REPLAY back;
+    long n = encode_replay(held, bytes, sizeof bytes);
+    ASSERT_GT(n, 0);
+    ASSERT_EQ(decode_replay(bytes, n, &back), nullptr);
+    char line[256];
+    EXPECT_EQ(verify_replay(back, line, sizeof line), 0) << line;
+}
+
+// Every edit of what a run did is caught, at the step where it shows.
+TEST_F(Replays, AnEditedRecordingFailsVerification)
+{
+    struct EDIT {
+        const char *name;
+        void (*edit)(REPLAY *r);
+        const char *said;
+    };
+    const EDIT edits[] = {
+        {"a pose", [](REPLAY *r) { r->poses[20].x += 1; }, "at step 21 (its path)"},
+        {"a fruit step", [](REPLAY *r) { r->fruit_steps[0] -= 1; }, "(a fruit)"},
+        {"the minutes", [](REPLAY *r) { r->finish_minutes += 1; }, "(its finish time)"},
+        {"the seconds", [](REPLAY *r) { r->finish_seconds -= 1; }, "(its finish time)"},
+        {"all poses zero",
+         [](REPLAY *r) {
+             for (int i = 0; i < r->steps; ++i)
+                 r->poses[i] = REPLAY_POSE{};
+         },
+         "holds no path"},
+    };
+    const REPLAY good = *held_corridor_run();
+    char line[256];
+    ASSERT_EQ(verify_replay(good, line, sizeof line), 0) << line;
+    for (const EDIT &e : edits) {
+        static REPLAY r;
+        r = good;
+        e.edit(&r);
+        EXPECT_EQ(verify_replay(r, line, sizeof line), 1) << e.name << ": " << line;
+        EXPECT_NE(std::string(line).find(e.said), std::string::npos) << e.name << ": " << line;
+    }
+}
+
+} // namespace

@@ -44,6 +44,9 @@ STATE snapshot()
     add("camera_turn", camera_turn), add("camera_fov", camera_fov);
     add("finish hook", level_finish_hook != nullptr);
     add("skip marker", finish_writes_skip_marker), add("watching", replay_watching());
+    for (const ENEMY &e : enemies)
+        if (e.alive)
+            add("enemy x", e.x), add("enemy y", e.y), add("enemy heading", e.heading);
     int parts = 0, blasts = 0, puddles = 0, foes = 0, fruit = 0;
     for (const PARTICLE &p : particles) parts += p.alive;
     for (const EXPLOSION &e : explosions) blasts += e.alive;
@@ -71,6 +74,7 @@ protected:
         player.z = 1.0f;
         add_goodie(GOODIE_APPLE, 5.5f, 6.5f, 1.5f);
         add_goodie(GOODIE_BANANA, 5.5f, 3.5f, 1.5f);
+        add_enemy(nullptr, ENEMY_WALKER, 1.5f, 1.5f, 1.0f, 90.0f, 0.05f, 0.01f);
         save_level("levels/corridor.lvl");
     }
 
@@ -205,6 +209,19 @@ TEST_F(RunStart, EveryEntryPointLeavesTheStateOfAFreshStart)
          },
          // The run finished before watching earned the skip.
          [](STATE s) { return with(s, "skip_available", 1); }},
+        {"watching from the banner, as the watched run starts",
+         [](RunStart *t) {
+             start_run(single());
+             t->step({KEY_R});
+             ASSERT_TRUE(replay_watching());
+         },
+         // A watched run waits for nothing and earns nothing.
+         [](STATE s) {
+             s = with(s, "get_ready", 0);
+             s = with(s, "finish hook", 0);
+             s = with(s, "skip marker", 0);
+             return with(s, "watching", 1);
+         }},
     };
     for (const ENTRY &e : entries) {
         e.enter(this);
