@@ -99,6 +99,13 @@ void refusal(int scancode, BIND_RESULT result, PLAY_ACTION holder)
         std::snprintf(text, sizeof text, "%s ANSWERS THE QUIT PROMPT", name);
     else if (result == BIND_RESERVED && scancode == KEY_TILDE)
         std::snprintf(text, sizeof text, "THAT KEY OPENS THE CONSOLE");
+    else if (result == BIND_RESERVED && scancode == KEY_G)
+        std::snprintf(text, sizeof text, "G SHOWS OR HIDES THE GHOST");
+    else if (result == BIND_RESERVED && scancode == KEY_R)
+        std::snprintf(text, sizeof text, "R WATCHES THE BEST RUN");
+    else if (result == BIND_NO_WAY_OUT)
+        std::snprintf(text, sizeof text, "%s NEEDS A KEY: IT LEAVES A LEVEL",
+                      play_action_info(holder).label);
     else if (result == BIND_RESERVED)
         std::snprintf(text, sizeof text, "%s MOVES THE CAMERA", name);
     else

@@ -17,7 +17,8 @@ const PAD_MAP default_pad_map{true, 0, 3, 48, 1, 2, 8, 7};
 } // namespace
 
 int key_bindings[PLAY_ACTION_COUNT] = {KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT, KEY_SPACE, KEY_ENTER,
-                                       KEY_ESC, KEY_P, KEY_C, KEY_L, KEY_F1, KEY_F12};
+                                       KEY_ESC, KEY_P, KEY_C, KEY_L, KEY_F1, KEY_F12,
+                                       KEY_BACKSPACE};
 PAD_STATE pad_state;
 PAD_MAP pad_map = default_pad_map;
 PLAY_INPUT step_input;
@@ -37,6 +38,7 @@ const PLAY_ACTION_INFO action_table[PLAY_ACTION_COUNT] = {
     {"follow", "CAMERA FOLLOW", KEY_L},
     {"next_tune", "NEXT TUNE", KEY_F1},
     {"screenshot", "SCREENSHOT", KEY_F12},
+    {"restart", "RESTART", KEY_BACKSPACE},
 };
 
 // Allegro's names of its scancodes, as its KEY_ constants spell them without the prefix.
@@ -129,8 +131,15 @@ int action_of_key(int scancode)
     return -1;
 }
 
+bool action_needs_key(PLAY_ACTION action)
+{
+    return action == ACTION_QUIT;
+}
+
 BIND_RESULT bind_key(PLAY_ACTION action, int scancode, PLAY_ACTION *holder)
 {
+    if (scancode <= 0 && action_needs_key(action))
+        return BIND_NO_WAY_OUT;
     if (scancode <= 0 || scancode >= KEY_MAX || !key_names[scancode][0])
         return BIND_NO_KEY;
     if (key_reserved(scancode))

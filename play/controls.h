@@ -17,6 +17,7 @@ enum PLAY_ACTION {
     ACTION_FOLLOW,      // the free camera follows the heading
     ACTION_NEXT_TUNE,
     ACTION_SCREENSHOT,
+    ACTION_RESTART,     // the run again from its banner (single levels and free play)
     PLAY_ACTION_COUNT
 };
 
@@ -39,7 +40,11 @@ enum BIND_RESULT {
     BIND_TAKEN,      // another action has it
     BIND_RESERVED,   // the level run reads it for itself (camera keys, presets, console)
     BIND_NO_KEY,     // not a key
+    BIND_NO_WAY_OUT, // the action would be left without a key, and a screen without a way out
 };
+// Whether an action must always have a key: the quit key is the only way out of a lost run,
+// and on every banner it does what the start key does.
+bool action_needs_key(PLAY_ACTION action);
 // Binds the key to the action unless another action has it or the run reads it for itself;
 // `holder` receives the action that already has the key.
 BIND_RESULT bind_key(PLAY_ACTION action, int scancode, PLAY_ACTION *holder = nullptr);

@@ -98,7 +98,7 @@ int read_frame_cap()
 }
 
 // Keys in the table's order; one already taken, reserved or unknown gets its default when that
-// is free, else no key.
+// is free, else no key. The quit key is never left without one.
 void read_keys()
 {
     reset_key_bindings();
@@ -106,11 +106,13 @@ void read_keys()
     for (int a = 0; a < PLAY_ACTION_COUNT; ++a) {
         const PLAY_ACTION_INFO &info = play_action_info(static_cast<PLAY_ACTION>(a));
         const char *text = get_config_string("keys", info.ini_name, nullptr);
-        if (text && strcasecmp(text, "none") == 0) {
+        bool none = text && strcasecmp(text, "none") == 0;
+        if (none && !action_needs_key(static_cast<PLAY_ACTION>(a))) {
             chosen[a] = 0;
             continue;
         }
-        int k = text ? key_from_name(text) : info.default_key;
+        // "none" for an action that must keep a key is read as its default.
+        int k = none ? 0 : text ? key_from_name(text) : info.default_key;
         bool ok = k > 0 && !key_reserved(k);
         for (int b = 0; ok && b < a; ++b)
             ok = chosen[b] != k;
@@ -119,13 +121,32 @@ void read_keys()
             for (int b = 0; b < a; ++b)
                 if (chosen[b] == k)
                     k = 0;
-            if (text)
+            if (none)
+                lum_print("%s: [keys] %s = none would leave no way out of a level, using %s",
+                          file_label, info.ini_name, k ? key_name(k) : "no key");
+            else if (text)
                 complain("keys", info.ini_name, text, k ? key_name(k) : "no key");
             else
                 lum_print("%s: [keys] %s: its key %s is taken, using %s", file_label,
                           info.ini_name, key_name(info.default_key), k ? key_name(k) : "no key");
         }
         chosen[a] = k;
+    }
+    // An action that must keep a key and found its default taken takes it back from the
+    // action that had it.
+    for (int a = 0; a < PLAY_ACTION_COUNT; ++a) {
+        if (chosen[a] || !action_needs_key(static_cast<PLAY_ACTION>(a)))
+            continue;
+        const PLAY_ACTION_INFO &info = play_action_info(static_cast<PLAY_ACTION>(a));
+        for (int b = 0; b < PLAY_ACTION_COUNT; ++b) {
+            if (chosen[b] != info.default_key)
+                continue;
+            chosen[b] = 0;
+            lum_print("%s: [keys] %s: its key %s goes to %s, using no key", file_label,
+                      play_action_info(static_cast<PLAY_ACTION>(b)).ini_name,
+                      key_name(info.default_key), info.ini_name);
+        }
+        chosen[a] = info.default_key;
     }
     for (int a = 0; a < PLAY_ACTION_COUNT; ++a)
         key_bindings[a] = chosen[a];

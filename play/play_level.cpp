@@ -211,10 +211,26 @@ void leave_level_run()
     run_exit = true;
 }
 
+namespace {
+
+// The restart key: the same level again from its get-ready banner, with no menu between; in a
+// single level or free play only (an episode's lives and order stand), and not while initials
+// are typed or the console is open.
+bool restart_key()
+{
+    if (!action_held(ACTION_RESTART) || run_purpose() != RUN_PLAY ||
+        last_played_start().in_episode || record_entry || console_open())
+        return false;
+    start_run(last_played_start());
+    return true;
+}
+
+} // namespace
+
 bool play_step()
 {
     capture_step_input(get_ready || level_finished);
-    if (replay_keys())
+    if (replay_keys() || restart_key())
         return run_exit;
     if (action_held(ACTION_QUIT) && !record_entry && !get_ready) {
         quit_prompt = !quit_prompt;

@@ -74,6 +74,7 @@ TEST_F(Controls, DefaultsAreTheOriginalKeys)
         {ACTION_QUIT, KEY_ESC, "ESC"},        {ACTION_PAUSE, KEY_P, "P"},
         {ACTION_CAMERA, KEY_C, "C"},          {ACTION_FOLLOW, KEY_L, "L"},
         {ACTION_NEXT_TUNE, KEY_F1, "F1"},     {ACTION_SCREENSHOT, KEY_F12, "F12"},
+        {ACTION_RESTART, KEY_BACKSPACE, "BACKSPACE"},
     };
     for (const auto &e : expected) {
         EXPECT_EQ(key_bindings[e.action], e.key) << e.name;
@@ -119,11 +120,13 @@ TEST_F(Controls, BindingSetsRefusesATakenOrReservedKeyAndKeepsTheOldOne)
     EXPECT_EQ(key_bindings[ACTION_PAUSE], KEY_P);
 
     for (int k : {KEY_W, KEY_A, KEY_S, KEY_D, KEY_Q, KEY_Z, KEY_1, KEY_5, KEY_Y, KEY_N,
-                  KEY_TILDE}) {
+                  KEY_TILDE, KEY_G, KEY_R}) {
         EXPECT_EQ(bind_key(ACTION_CAMERA, k), BIND_RESERVED) << key_name(k);
         EXPECT_EQ(key_bindings[ACTION_CAMERA], KEY_C);
     }
     EXPECT_EQ(bind_key(ACTION_CAMERA, 0), BIND_NO_KEY);
+    EXPECT_EQ(bind_key(ACTION_QUIT, 0), BIND_NO_WAY_OUT) << "the way out of a lost run";
+    EXPECT_EQ(key_bindings[ACTION_QUIT], KEY_ESC);
     EXPECT_EQ(bind_key(ACTION_CAMERA, KEY_MAX), BIND_NO_KEY);
     reset_key_bindings();
     EXPECT_EQ(key_bindings[ACTION_JUMP], KEY_SPACE);
@@ -141,10 +144,10 @@ TEST_F(Controls, AReboundJumpJumpsOnItsNewKeyOnly)
     EXPECT_GT(player.vz, 0.0f);
 
     // A rebound quit key opens the prompt; Esc then does nothing.
-    ASSERT_EQ(bind_key(ACTION_QUIT, KEY_BACKSPACE), BIND_DONE);
+    ASSERT_EQ(bind_key(ACTION_QUIT, KEY_END), BIND_DONE);
     step_with({KEY_ESC});
     EXPECT_FALSE(quit_prompt);
-    step_with({KEY_BACKSPACE});
+    step_with({KEY_END});
     EXPECT_TRUE(quit_prompt);
 }
 
@@ -248,7 +251,7 @@ TEST_F(Controls, OptionsSurviveASaveAndALoadAndOtherLinesStay)
 {
     write_text("vorlan.ini", "# my comment\n[sound]\nsounds = 0\nmusic = 1\n\n[other]\nx = 1\n");
     ASSERT_EQ(bind_key(ACTION_JUMP, KEY_J), BIND_DONE);
-    ASSERT_EQ(bind_key(ACTION_QUIT, KEY_BACKSPACE), BIND_DONE);
+    ASSERT_EQ(bind_key(ACTION_QUIT, KEY_END), BIND_DONE);
     key_bindings[ACTION_SCREENSHOT] = 0;
     game_options.effects_volume = 3;
     game_options.music_volume = 0;
@@ -267,7 +270,7 @@ TEST_F(Controls, OptionsSurviveASaveAndALoadAndOtherLinesStay)
     restore();
     load_options("vorlan.ini");
     EXPECT_EQ(key_bindings[ACTION_JUMP], KEY_J);
-    EXPECT_EQ(key_bindings[ACTION_QUIT], KEY_BACKSPACE);
+    EXPECT_EQ(key_bindings[ACTION_QUIT], KEY_END);
     EXPECT_EQ(key_bindings[ACTION_SCREENSHOT], 0) << "no key stays no key";
     EXPECT_EQ(key_bindings[ACTION_FORWARD], KEY_UP);
     EXPECT_EQ(game_options.effects_volume, saved.effects_volume);
@@ -283,7 +286,7 @@ TEST_F(Controls, OptionsSurviveASaveAndALoadAndOtherLinesStay)
 
     std::string text = read_text("vorlan.ini");
     for (const char *kept : {"# my comment\n", "sounds = 0\n", "[other]\nx = 1\n", "jump = J\n",
-                             "quit = BACKSPACE\n", "screenshot = none\n", "frame_cap = 30\n"})
+                             "quit = END\n", "screenshot = none\n", "frame_cap = 30\n"})
         EXPECT_NE(text.find(kept), std::string::npos) << kept << " in\n" << text;
     // Saving again rewrites the entries in place: no line twice.
     ASSERT_TRUE(save_options("vorlan.ini"));
@@ -312,6 +315,8 @@ TEST_F(Controls, BadEntriesReadAsTheirDefaultsWithALogLine)
         {"[video]\npause_unfocused = yes\n", "pause_unfocused = \"yes\""},
         {"[video]\nwidth = 99999999999\n", "width = \"99999999999\""},
         {"[joystick]\njump = 40\n", "jump = \"40\""},
+        {"[keys]\nquit = none\n", "quit = none would leave no way out of a level, using ESC"},
+        {"[keys]\nforward = ESC\nquit = none\n", "forward: its key ESC goes to quit"},
     };
     for (const Case &c : cases) {
         write_text("vorlan.ini", c.ini);
@@ -333,6 +338,12 @@ TEST_F(Controls, BadEntriesReadAsTheirDefaultsWithALogLine)
     EXPECT_EQ(game_options.frame_cap, 0);
     EXPECT_TRUE(game_options.pause_unfocused);
     EXPECT_EQ(pad_map.jump_button, 1);
+    // Without a quit key a lost run could not be left: it takes Esc back from driving.
+    write_text("vorlan.ini", "[keys]\nforward = ESC\nstart = none\nquit = none\n");
+    load_options("vorlan.ini");
+    EXPECT_EQ(key_bindings[ACTION_QUIT], KEY_ESC);
+    EXPECT_EQ(key_bindings[ACTION_FORWARD], 0);
+    EXPECT_EQ(key_bindings[ACTION_START], 0) << "the quit key starts and continues for it";
 
     // A missing file is the defaults, quietly.
     std::filesystem::remove("vorlan.ini");

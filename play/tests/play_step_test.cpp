@@ -457,3 +457,33 @@ TEST(Clock, NoFrameIsLostAsTheSecondTurnsOver)
 }
 
 } // namespace
+
+namespace {
+
+// The restart key starts the same run again from its banner in a single level, and does
+// nothing in an episode.
+TEST_F(PlayStep, TheRestartKeyStartsAgainFromTheBannerOutsideAnEpisode)
+{
+    for (bool episode : {false, true}) {
+        RUN_START s;
+        s.level = "levels/test.lvl";
+        s.in_episode = episode;
+        start_run(s);
+        begin_play();
+        for (int i = 0; i < 20; ++i)
+            step_with({KEY_UP});
+        ASSERT_LT(player.y, 5.4f);
+        EXPECT_FALSE(step_with({KEY_BACKSPACE}));
+        if (episode) {
+            EXPECT_FALSE(get_ready) << "an episode run goes on";
+            EXPECT_GT(level_clock, 20);
+        } else {
+            EXPECT_TRUE(get_ready) << "back on the banner";
+            EXPECT_EQ(level_clock, 0);
+            EXPECT_EQ(player.y, 5.5f);
+            EXPECT_EQ(player.speed, 0.0f);
+        }
+    }
+}
+
+} // namespace
