@@ -319,7 +319,7 @@ void play_level(const RUN_START &start)
         settle_focus_pause();
         // The screenshot key shoots the frame drawn next, while its pixels are still defined; it
         // is read before the steps, which may empty the key array.
-        if (action_down_now(ACTION_SCREENSHOT, false))
+        if (screenshot_key_fires(action_down_now(ACTION_SCREENSHOT, false)))
             request_screenshot();
         bool leaving = play_logic_pass();
         if (!leaving)

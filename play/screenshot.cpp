@@ -1,5 +1,6 @@
 // Numbered screenshots of the finished frame, written as BMP files in the working directory.
 #include <cstdio>
+#include <ctime>
 #include <vector>
 #include <allegro.h>
 #include <alleggl.h>
@@ -15,6 +16,15 @@ int screenshot_number = 0;
 namespace {
 
 bool screenshot_requested = false;
+const double SHOT_INTERVAL = 1.0 / 3.0; // seconds between shots while the key stays down
+double last_shot = -1.0;
+
+double now_seconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
+}
 
 void put_le(std::vector<unsigned char> &out, std::size_t at, unsigned value, int bytes)
 {
@@ -55,6 +65,17 @@ bool frame_as_bmp(std::vector<unsigned char> *out)
 }
 
 } // namespace
+
+bool screenshot_key_fires(bool down)
+{
+    if (!down)
+        return false;
+    double now = now_seconds();
+    if (last_shot >= 0.0 && now - last_shot < SHOT_INTERVAL)
+        return false;
+    last_shot = now;
+    return true;
+}
 
 void request_screenshot()
 {

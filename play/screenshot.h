@@ -3,6 +3,10 @@
 
 extern int screenshot_number;
 
+// The level run's screenshot key, looked at once a loop pass: true when its press should shoot.
+// A tap shoots once; held (and repeated by the keyboard, or seen anew after a cleared key
+// array), it shoots again at most three times a second.
+bool screenshot_key_fires(bool down);
 // Asks for a screenshot of the next frame presented.
 void request_screenshot();
 // Drops a request that no frame will answer (the run or the editor is being left).

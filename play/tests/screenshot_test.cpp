@@ -1,4 +1,5 @@
 // Screenshots: numbering past existing files, the picture upright, and a failed write reported.
+#include <chrono>
 #include <fstream>
 #include <vector>
 #include "play/tests/play_fixture.h" // before AllegroGL, whose X headers define None
@@ -152,6 +153,22 @@ TEST_F(GlScreenshot, ACancelledRequestWritesNothing)
     cancel_screenshot();
     present_frame();
     EXPECT_FALSE(std::filesystem::exists("shot000.bmp"));
+}
+
+} // namespace
+
+namespace {
+
+// A held key is seen on every loop pass (hundreds a second): it shoots at most a few a second.
+TEST(ScreenshotKey, APressShootsOnceAndHoldingItAFewTimesASecond)
+{
+    EXPECT_FALSE(screenshot_key_fires(false));
+    int shots = 0;
+    auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(700))
+        shots += screenshot_key_fires(true);
+    EXPECT_GE(shots, 2) << "holding it goes on shooting";
+    EXPECT_LE(shots, 3) << "but not once a pass";
 }
 
 } // namespace
