@@ -126,12 +126,17 @@ void draw_overlays()
             lum_font_print_scaled(normal_font, 20, H - 110, 0, 1.0f, 2.0f, "%s", offer);
         }
     }
+    // While a replay plays, a dark box in the top right corner says so.
     if (replay_watching()) {
+        const bool author = watching_author_run();
+        glColor4f(0.0f, 0.0f, 0.0f, 0.7f);
+        alpha_blending();
+        lum_draw_rect(W - 170, 12, W - 10, author ? 76 : 52);
         lum_font_blend();
-        glColor4f(1.0f, 0.3f, 0.3f, 1.0f);
-        lum_font_print_scaled(normal_font, W - 140, 20, 0, 2.0f, 2.0f, "%s", "REPLAY");
-        if (watching_author_run())
-            lum_font_print_scaled(normal_font, W - 140, 52, 0, 1.0f, 1.5f, "%s", "AUTHOR RUN");
+        glColor4f(1.0f, 0.2f, 0.2f, 1.0f);
+        lum_font_print_scaled(normal_font, W - 162, 16, 0, 2.0f, 2.0f, "%s", "REPLAY");
+        if (author)
+            lum_font_print_scaled(normal_font, W - 162, 50, 0, 1.0f, 1.5f, "%s", "AUTHOR RUN");
     }
     if (record_entry) {
         draw_dark_box(w2 - 150, h2 - 50, w2 + 150, h2 + 75, "YOU'VE MADE A RECORD!",

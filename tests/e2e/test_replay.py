@@ -168,7 +168,7 @@ def verify(game):
                        capture_output=True, text=True, timeout=60, env=game.env)
     line = r.stdout.strip()
     assert r.returncode == 0, (r.returncode, r.stdout, r.stderr)
-    assert re.fullmatch(r"levels/e2e_ghost\.lvl: finished 00:0\d \(\d+ steps\), 2 fruit, "
+    assert re.fullmatch(r"levels/e2e_ghost\.lvl: finished 00:0\d\.\d\d \(\d+ steps\), 2 fruit, "
                         r"no life lost", line), line
     with open(game.path("replays", "cut.rpl"), "wb") as f:
         f.write(game.read(REPLAY, mode="rb")[:100])
