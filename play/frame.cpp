@@ -1,5 +1,6 @@
 // The frame of a level run: camera, world, HUD, the state banners and prompts.
 #include <cstdio>
+#include <cstring>
 #include <allegro.h>
 #include <alleggl.h>
 #include "play/frame.h"
@@ -38,7 +39,12 @@ void draw_banner(const FLOAT_PANEL *panel, GLuint texture, int x1, int y1, int x
     draw_float_panel(panel, texture, x1, y1, x2, y2);
     lum_font_blend();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    lum_font_print_scaled(normal_font, 20, 20, 0, 2.0f, 2.0f, "%s", text);
+    // A long key name narrows the line rather than pushing it off the screen.
+    const float advance = static_cast<float>(lum_font_advance(16));
+    const float room = static_cast<float>(SCREEN_W - 40);
+    const float width = advance * static_cast<float>(std::strlen(text));
+    const float sx = width * 2.0f > room && width > 0.0f ? room / width : 2.0f;
+    lum_font_print_scaled(normal_font, 20, 20, 0, sx, 2.0f, "%s", text);
 }
 
 // The dark box under a question, with its first two yellow lines.
@@ -155,8 +161,11 @@ void draw_overlays()
         }
     }
     if (quit_prompt) {
-        draw_dark_box(w2 - 155, h2 - 50, w2 + 155, h2 + 75, "ARE YOU SURE TO QUIT?",
-                      "      ( Y / N )     ");
+        // With a gamepad in use its quit button answers no as well.
+        char answers[48] = "      ( Y / N )     ";
+        if (pad_map.enabled && pad_state.present && pad_map.quit_button > 0)
+            std::snprintf(answers, sizeof answers, "( Y / N OR BUTTON %d )", pad_map.quit_button);
+        draw_dark_box(w2 - 155, h2 - 50, w2 + 155, h2 + 75, "ARE YOU SURE TO QUIT?", answers);
         if (skip_available) {
             glColor4f(0.0f, 1.0f, 0.0f, 1.0f);
             lum_font_print_scaled(normal_font, w2 - 150, h2 + 25, 0, 1.0f, 2.0f, "%s",

@@ -249,7 +249,9 @@ bool replay_keys()
     bool typing = record_entry || (console && console->open);
     if (lum_latch_fires(&g_latch, key[KEY_G] != 0 && !typing))
         ghost_on = !ghost_on;
+    // Only from a player's own banner: the editor's test-play has no run to go back to.
     if (get_ready && (have_best || have_author) && !watching && !typing &&
+        run_purpose() == RUN_PLAY &&
         lum_latch_fires(&r_latch, key[KEY_R] != 0)) {
         // With no best run of their own, the player watches how the author did it.
         static REPLAY shown;  // best is reloaded by the start, so the watched run is a copy
@@ -469,6 +471,8 @@ const char *split_text(bool *ahead)
 
 const char *watch_offer()
 {
+    if (run_purpose() != RUN_PLAY)
+        return nullptr;
     if (have_best)
         return "R: WATCH BEST RUN";
     return have_author ? "R: WATCH AUTHOR RUN" : nullptr;
