@@ -581,3 +581,42 @@ TEST_F(Replays, AnEditedRecordingFailsVerification)
 }
 
 } // namespace
+
+namespace {
+
+// With no best run of the player's own, R on the banner plays the level's author run, and
+// says so; the editor's test-play offers neither.
+TEST_F(Replays, WithoutABestRunRWatchesTheAuthorRun)
+{
+    corridor_level("levels/corridor.lvl");
+    static REPLAY run;
+    std::vector<unsigned char> keys(200, REPLAY_UP);
+    simulate_run("levels/corridor.lvl", 5, 2, false, keys.data(), 200, &run);
+    std::filesystem::create_directories("author_runs");
+    ASSERT_TRUE(store_replay("author_runs/corridor.rpl", "author", run));
+
+    RUN_START test;
+    test.level = "levels/corridor.lvl";
+    test.purpose = RUN_EDITOR_TEST;
+    start_run(test);
+    EXPECT_EQ(watch_offer(), nullptr);
+    step_with({KEY_R});
+    EXPECT_FALSE(replay_watching()) << "test-play has no run of the player's to go back to";
+
+    reset_player_for_play(&player);
+    start("levels/corridor.lvl");
+    ASSERT_NE(watch_offer(), nullptr);
+    EXPECT_STREQ(watch_offer(), "R: WATCH AUTHOR RUN");
+    step_with({KEY_R});
+    ASSERT_TRUE(replay_watching());
+    EXPECT_TRUE(watching_author_run());
+    while (!level_finished && level_clock < 300)
+        step_with({});
+    EXPECT_EQ(level_clock, run.steps) << "the author's time";
+    step_with({KEY_ENTER});
+    EXPECT_FALSE(replay_watching());
+    EXPECT_TRUE(get_ready);
+    EXPECT_FALSE(std::filesystem::exists("replays/corridor.rpl")) << "watching keeps nothing";
+}
+
+} // namespace
