@@ -32,7 +32,8 @@ JUMP_VALUE = (ROW_LEFT + 190, ROW_TOP + 4 * ROW_H, 70, 20)
 VIEW = (120, 60, 400, 260)
 CLOCK = (185, 412, 120, 60)
 PAUSED = (18, 48, 150, 36)
-NOTE = (10, 340, 300, 20)
+# The options screen's note, under the key rows and DEFAULT KEYS.
+NOTE = (10, 362, 300, 20)
 # A stretch of the captured sound long enough to hear its volume: four seconds of 16-bit
 # stereo at 44100 Hz.
 STRETCH = 4 * 44100 * 2 * 2
