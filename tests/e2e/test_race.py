@@ -12,7 +12,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import CORRIDOR, HARNESS, NULL_SOUND, Game, compile_level, unpack_packfile  # noqa: E402
+from harness import (CORRIDOR, HARNESS, NULL_SOUND, Game, banner_text, compile_level,  # noqa: E402
+                     unpack_packfile)
 
 W, H = 640, 480
 LEVEL = "levels/e2e_race.lvl"
@@ -106,20 +107,25 @@ def start_level(game):
     game.args = [LEVEL]
     game.start(binary=HARNESS)
     game.wait_title("Vorlan v1.5")
-    time.sleep(1.0)
+    game.wait_frame(lambda f: banner_text(f) > 1000, what="the get-ready banner")
 
 
 def drive(game, delay):
-    """Enter, then Up held until the run has finished, pressed `delay` seconds later than the
-    soonest a player manages (the step Enter starts clears the keys: Up must come after it)."""
+    """Enter, then Up held until the run has finished, pressed `delay` seconds after play has
+    begun (the step Enter starts clears the keys: Up must come after it). The delay is the
+    point: a player that much slower."""
     before = replay_bytes(game)
     game.keydown("Return")
-    time.sleep(0.15 + delay)
+    try:
+        game.wait_frame(lambda f: banner_text(f) < 300, what="play to begin")
+    finally:
+        game.keyup("Return")
+    time.sleep(delay)
     game.keydown("Up")
-    game.keyup("Return")
-    game.wait_for(lambda: replay_bytes(game) != before, 60, "the finished run's replay")
-    game.keyup("Up")
-    time.sleep(0.3)
+    try:
+        game.wait_for(lambda: replay_bytes(game) != before, 60, "the finished run's replay")
+    finally:
+        game.keyup("Up")
 
 
 def finish_with_initials(game, letters):
@@ -129,21 +135,23 @@ def finish_with_initials(game, letters):
     assert game.wait_exit(60) == 0
 
 
-def count(png, geometry, test):
-    """How many pixels of a crop pass an ImageMagick -fx test."""
-    r = subprocess.run(["convert", png, "-crop", geometry, "+repage", "-fx", test, "-format",
-                        "%[fx:mean*w*h]", "info:"], capture_output=True, text=True, check=True)
-    return int(float(r.stdout))
-
-
-def yellow(png, geometry):
-    return count(png, geometry, "r>0.6 && g>0.6 && b<0.3")
+def yellow(f, box):
+    return f.count(*box, lambda p: p[0] > 153 and p[1] > 153 and p[2] < 77)
 
 
 # Text in yellow drawn over the sky comes out pale yellow: full red and green, less blue than
 # the sky or a cloud has.
-def pale_yellow(png, geometry):
-    return count(png, geometry, "r>0.95 && g>0.95 && b<0.9")
+def pale_yellow(f, box):
+    return f.count(*box, lambda p: p[0] > 242 and p[1] > 242 and p[2] < 230)
+
+
+def red(f, box):
+    return f.count(*box, lambda p: p[0] > 204 and p[1] < 128 and p[2] < 128)
+
+
+RECORD_BOX = (190, 190, 260, 60)   # the yellow lines of "YOU'VE MADE A RECORD!"
+OFFER = (15, 365, 330, 40)         # "R: WATCH BEST RUN" on the get-ready banner
+REPLAY_LABEL = (472, 14, 150, 36)  # "REPLAY" in its dark box, top right
 
 
 def race(game):
@@ -158,11 +166,11 @@ def race(game):
     # B: the same, Up 0.4 s sooner: faster within the same second.
     start_level(game)
     drive(game, 0.0)
-    shot = game.capture("race_faster_record")
     fast = entry_steps(game, "last")
     assert fast // 35 == slow // 35 and fast < slow, ("not the same second", fast, slow)
     # The record box asks for initials (yellow lines in the dark box in the middle).
-    assert yellow(shot, "260x60+190+190") > 150, yellow(shot, "260x60+190+190")
+    game.wait_frame(lambda f: yellow(f, RECORD_BOX) > 150,
+                    what="the initials entry").save("race_faster_record")
     finish_with_initials(game, "bbb")
     assert exact_ticks(game) == fast
     assert record(game) == (fast // 35 % 60, fast // 35 // 60, "BBB"), record(game)
@@ -171,6 +179,7 @@ def race(game):
     # C: slower again; no record, no initials (Enter alone ends the run), the best stays.
     start_level(game)
     drive(game, 0.6)
+    game.wait_frame(lambda f: banner_text(f) > 1000, what="the level-finished banner")
     game.key("Return")
     assert game.wait_exit(60) == 0, "no initials were asked for"
     assert entry_steps(game, "last") > fast
@@ -182,16 +191,19 @@ def race(game):
 
 def watch_then_play(game, fast):
     start_level(game)
-    shot = game.capture("race_banner_offer")
-    assert pale_yellow(shot, "330x40+15+365") > 60, "R: WATCH BEST RUN on the banner"
+    game.wait_frame(lambda f: pale_yellow(f, OFFER) > 60,
+                    what="R: WATCH BEST RUN on the banner").save("race_banner_offer")
     game.key("r")
-    time.sleep(0.5)
-    shot = game.capture("race_watching")
-    assert count(shot, "150x36+472+14", "r>0.8 && g<0.5 && b<0.5") > 60, "REPLAY shows"
-    time.sleep(3.0)
-    game.key("Return")  # the watched run is over: back to a fresh run of the player's own
-    time.sleep(1.0)
+    game.wait_frame(lambda f: red(f, REPLAY_LABEL) > 60, what="REPLAY while watching").save(
+        "race_watching")
+    # The watched run ends on its finished banner; Enter brings back a fresh run of one's own.
+    game.wait_frame(lambda f: banner_text(f) > 1000 and red(f, REPLAY_LABEL) > 60,
+                    what="the watched run's end")
+    game.key("Return")
+    game.wait_frame(lambda f: banner_text(f) > 1000 and red(f, REPLAY_LABEL) == 0,
+                    what="a fresh get-ready banner")
     drive(game, 0.3)
+    game.wait_frame(lambda f: banner_text(f) > 1000, what="the level-finished banner")
     game.key("Return")
     assert game.wait_exit(60) == 0
     last = replay_fields(pack(game.read(REPLAY, mode="rb"))["last"])
@@ -206,27 +218,28 @@ def watch_then_play(game, fast):
                             r"no life lost", line), line
 
 
-def masks(png, x, y, w, h):
+def lit(f, x, y, w, h):
     """Which pixels of a rectangle are bright in red and green (white or yellow text)."""
-    r = subprocess.run(["convert", png, "-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage",
-                        "-fx", "r>0.7 && g>0.7 ? 1 : 0", "-depth", "8", "gray:-"],
-                       capture_output=True, check=True)
-    return r.stdout
+    return [f.pixel(xx, yy)[0] > 178 and f.pixel(xx, yy)[1] > 178
+            for yy in range(y, y + h) for xx in range(x, x + w)]
 
 
 def console_run(game):
     start_level(game)
     game.key("Return")
     game.hold("Up", 0.3)
-    game.key("grave")  # the console: the world stands, the clock runs
+    # The console for a while: the world stands, the clock runs (1.5 s is a player's pause).
+    game.key("grave")
     time.sleep(1.5)
     game.key("grave")
     before = replay_bytes(game)
     game.keydown("Up")
-    game.wait_for(lambda: replay_bytes(game) != before, 60, "the finished run's replay")
-    game.keyup("Up")
-    time.sleep(0.3)
-    shot = game.capture("race_console_finish")
+    try:
+        game.wait_for(lambda: replay_bytes(game) != before, 60, "the finished run's replay")
+    finally:
+        game.keyup("Up")
+    shot = game.wait_frame(lambda f: yellow(f, RECORD_BOX) > 150, what="the initials entry")
+    shot.save("race_console_finish")
     ticks = exact_ticks(game)
     assert ticks >= 36 + 35, ("the console's time is in the run's", ticks)
     assert entry_steps(game, "best") == ticks
@@ -235,10 +248,10 @@ def console_run(game):
     # pixels each: character by character their lit pixels match but for the edges (a few
     # dozen), where two different digits differ by hundreds.
     for k in range(5):
-        clock = masks(shot, 185 + 24 * k, 410, 24, 60)
-        rec = masks(shot, 325 + 24 * k, 410, 24, 60)
+        clock = lit(shot, 185 + 24 * k, 410, 24, 60)
+        rec = lit(shot, 325 + 24 * k, 410, 24, 60)
         differ = sum(1 for a, b in zip(clock, rec) if a != b)
-        assert clock.count(255) > 80 and differ < 200, ("character", k, differ)
+        assert sum(clock) > 80 and differ < 200, ("character", k, differ)
     finish_with_initials(game, "ccc")
 
 
