@@ -3,7 +3,8 @@ within the same second, the faster one second, give the faster one the record, t
 entry and the best replay; a third, slower run does not. Watching the best run with R and then
 playing leaves the next run as a fresh start (its replay, and the best, verify with
 --verify-replay). With the console open during a run, the HUD clock, the record and the exact
-time all show the same time, the console's seconds included.
+time all show the same time, the console's seconds included. On a busy machine the keys may come
+late enough for the pair of runs to miss one second: such a try is played again.
 """
 import os
 import re
@@ -163,11 +164,20 @@ def race(game):
     assert entry_steps(game, "best") == slow
     assert record(game) == (slow // 35 % 60, slow // 35 // 60, "AAA"), record(game)
 
-    # B: the same, Up 0.4 s sooner: faster within the same second.
+    # B: the same, Up 0.4 s sooner: faster within the same second, a new record.
     start_level(game)
     drive(game, 0.0)
     fast = entry_steps(game, "last")
-    assert fast // 35 == slow // 35 and fast < slow, ("not the same second", fast, slow)
+    if fast // 35 != slow // 35 or fast >= slow:
+        # On a busy machine the keys may reach the game late enough for the two runs to miss
+        # one second: a try that shows nothing. The caller starts afresh.
+        print("runs of %d and %d steps: not within one second, again" % (slow, fast))
+        if fast < slow:
+            finish_with_initials(game, "bbb")
+        else:
+            game.key("Return")
+            assert game.wait_exit(60) == 0
+        return None
     # The record box asks for initials (yellow lines in the dark box in the middle).
     game.wait_frame(lambda f: yellow(f, RECORD_BOX) > 150,
                     what="the initials entry").save("race_faster_record")
@@ -256,9 +266,16 @@ def console_run(game):
 
 
 def main():
-    with Game(name="race", prepare=prepare, asoundrc=NULL_SOUND, width=W, height=H) as game:
-        fast = race(game)
-        watch_then_play(game, fast)
+    for attempt in range(4):
+        with Game(name="race", prepare=prepare, asoundrc=NULL_SOUND, width=W,
+                  height=H) as game:
+            fast = race(game)
+            if fast is None:
+                continue
+            watch_then_play(game, fast)
+            break
+    else:
+        raise AssertionError("no two runs 0.4 s apart fell within one second in four tries")
     with Game(name="race_console", prepare=prepare, asoundrc=NULL_SOUND, width=W,
               height=H) as game:
         console_run(game)
