@@ -2,9 +2,10 @@
 within the same second, the faster one second, give the faster one the record, the initials
 entry and the best replay; a third, slower run does not. Watching the best run with R and then
 playing leaves the next run as a fresh start (its replay, and the best, verify with
---verify-replay). With the console open during a run, the HUD clock, the record and the exact
-time all show the same time, the console's seconds included. On a busy machine the keys may come
-late enough for the pair of runs to miss one second: such a try is played again.
+--verify-replay). With the console open during a run, the HUD clock, the finish banner, the
+record and the exact time all show the same time, the console's seconds included. On a busy
+machine the keys may come late enough for the pair of runs to miss one second: such a try is
+played again.
 """
 import os
 import re
@@ -262,6 +263,25 @@ def console_run(game):
         rec = lit(shot, 325 + 24 * k, 410, 24, 60)
         differ = sum(1 for a, b in zip(clock, rec) if a != b)
         assert sum(clock) > 80 and differ < 200, ("character", k, differ)
+    # The finish banner's "TIME mm:ss.hh" (white, at half the HUD's scale, from x 80) starts
+    # with the same "mm:ss": each of its characters, drawn again at the HUD's size, is closest
+    # to the HUD clock's character at its own place.
+    def banner_char(k):
+        return [min(shot.pixel(80 + 12 * k + i, 50 + j)) > 242
+                for j in range(32) for i in range(12)]
+
+    def hud_char(k):
+        x0 = 185 + 24 * k
+        return [sum(shot.pixel(x0 + 2 * i + a, 410 + 2 * j + b)[0] > 178 and
+                    shot.pixel(x0 + 2 * i + a, 410 + 2 * j + b)[1] > 178
+                    for a in (0, 1) for b in (0, 1)) >= 2
+                for j in range(32) for i in range(12)]
+
+    huds = [hud_char(k) for k in range(5)]
+    for k in range(5):
+        mine = banner_char(k)
+        apart = [sum(1 for a, b in zip(mine, h) if a != b) for h in huds]
+        assert apart[k] <= min(apart) + 5 and apart[k] < 60, ("banner character", k, apart)
     finish_with_initials(game, "ccc")
 
 
