@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <algorithm>
 #include <string>
+#include <vector>
 #include <unistd.h>
 #include "lumenta/tests/lum_test_support.h" // gtest before AllegroGL's X headers
 #include "shell/console_commands.h"
@@ -127,6 +129,39 @@ TEST_F(ConsoleCommands, PlayMusicOfAMissingOrBrokenFileSaysSo)
         EXPECT_EQ(lum_the_log->tail->text,
                   std::string("Unable to load music from \"") + name + "\", skipped");
     }
+}
+
+TEST_F(ConsoleCommands, HelpListsEveryCommandAndDescribesOne)
+{
+    lum_console_line *last_before = lum_the_log->tail;
+    EXPECT_TRUE(lum_execute_command("help"));
+    // Every listed name is a command the console takes, each with a description.
+    lum_console_line *line = last_before ? last_before->link : lum_the_log->head;
+    ASSERT_NE(line, nullptr);
+    EXPECT_STREQ(line->text, "Commands (help NAME describes one):");
+    std::vector<std::string> names;
+    for (line = line->link; line; line = line->link) {
+        char name[32], rest[128];
+        ASSERT_EQ(std::sscanf(line->text, "%31s %127[^\n]", name, rest), 2) << line->text;
+        names.push_back(name);
+    }
+    for (const char *known : {"help", "save_log", "play_music", "show_fps", "fps", "color",
+                              "color.r", "color.g", "color.b", "color.a"})
+        EXPECT_NE(std::find(names.begin(), names.end(), known), names.end()) << known;
+    for (const std::string &n : names)
+        EXPECT_TRUE(lum_execute_command(("help " + n).c_str())) << n;
+
+    struct { const char *line; const char *reply; } cases[] = {
+        {"help show_fps", "show_fps [0|1]: shows (1) or hides (0) the frame counter; alone: says which"},
+        {"help play_music", "play_music FILE.MID: plays a MIDI file (named from the game's folder)"},
+        {"help nothing", "No command \"nothing\"; help lists them."},
+        {"help Help", "No command \"Help\"; help lists them."},
+    };
+    for (const auto &c : cases) {
+        EXPECT_TRUE(lum_execute_command(c.line)) << c.line;
+        EXPECT_EQ(last_line(), c.reply) << c.line;
+    }
+    EXPECT_FALSE(show_fps); // describing a command does not run it
 }
 
 // Sizes beyond the display crash inside the GL driver; tiny ones open a useless window.
