@@ -190,6 +190,17 @@ void play_episode(const char *path)
     // A game over left from an earlier run must not hide this episode's end.
     game_over = false;
 
+    // The levels the episode names, for the get-ready banner's "LEVEL 3/10".
+    int named = 0;
+    for (;;) {
+        char key[32];
+        std::snprintf(key, sizeof key, "level_%d", named + 1);
+        const char *value = get_config_string("levels", key, "");
+        if (!value || value[0] == '\0' || named >= 9999)
+            break;
+        named++;
+    }
+
     char level_path[LEVEL_PATH_SIZE];
     message[0] = '\0';
     int played = 0;
@@ -202,6 +213,8 @@ void play_episode(const char *path)
             start.lives = lives;
             start.free_play = free_play;
             start.in_episode = true;
+            start.episode_level = n;
+            start.episode_levels = named;
             episode_play_level(start);
             lives = player.lives; // the next level starts afresh with the lives this one left
         }

@@ -3,10 +3,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 
 #include "lumenta/lum_platform.h"
 
 #include "menus/menu_assets.h"
+#include "menus/menu_keys.h"
 #include "menus/menu_loop.h"
 #include "menus/screens.h"
 
@@ -53,11 +55,25 @@ void choose_cancel()
     picker_done = true;
 }
 
+// Typing finds a level by its title as well as by its file name.
+const char *note_title(const FILE_LIST *l, int i)
+{
+    return l->notes ? l->notes[i].title : nullptr;
+}
+
 void update_widgets()
 {
     if (open_picker->update_first)
         open_picker->update_first();
     update_file_list(&picker_files);
+    file_list_keys(&picker_files);
+    if (open_picker->typing_finds)
+        file_list_typing(&picker_files, note_title);
+    // Enter is OK on the selected row, unless the focus is on Cancel.
+    if ((menu_moves & MOVE_ACTIVATE) && !pointer_on_menu_target()) {
+        menu_moves &= ~MOVE_ACTIVATE;
+        choose_ok();
+    }
     if (open_picker->update_last)
         open_picker->update_last();
 }
@@ -68,6 +84,12 @@ void draw_widgets()
     draw_picker_message();
     if (open_picker->draw_last)
         open_picker->draw_last();
+}
+
+bool lists_levels(const char *pattern)
+{
+    size_t n = std::strlen(pattern);
+    return n >= 4 && strcasecmp(pattern + n - 4, ".lvl") == 0;
 }
 
 } // namespace
@@ -94,6 +116,9 @@ int run_file_picker(const FILE_PICKER *picker)
                     picker_files.first = i - picker_files.rows + 1;
             }
     }
+    start_file_list_keys(&picker_files);
+    if (lists_levels(picker->pattern))
+        note_level_list(&picker_files);
     if (picker->set_up)
         picker->set_up();
 

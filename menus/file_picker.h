@@ -13,6 +13,7 @@ struct FILE_PICKER {
     // Asked about each file as the list is filled: null when it can be used, else why not (the
     // entry is greyed and its reason shown). None: every file is taken as it is.
     const char *(*check)(const char *path) = nullptr;
+    bool typing_finds = true; // typed letters pick a row (not where a field takes them)
 };
 
 extern FILE_LIST picker_files; // the list of the open (or last) picker

@@ -6,12 +6,14 @@
 #include "world/jukebox.h"
 #include "play/float_panel.h"
 #include "menus/screens.h"
+#include "menus/title_area.h"
 #include "menus/widgets.h"
 #include "lumenta/lum_font.h"
 #include "lumenta/lum_notice_draw.h"
 #include "lumenta/lum_platform.h"
 #include "lumenta/lum_quit.h"
 #include "menus/menu_assets.h"
+#include "menus/menu_keys.h"
 #include "menus/menu_pacing.h"
 #include "lumenta/game_state.h"
 #include "lumenta/lum_pace.h"
@@ -25,23 +27,6 @@ void (*menu_frame_hook)(const MENU_SCREEN *screen) = nullptr;
 namespace {
 
 lum_latch f1_latch;
-
-// The pad in a menu: the stick or hat moves the pointer, faster the further it is pushed.
-void pad_pointer()
-{
-    poll_gamepad();
-    if (!pad_map.enabled || !pad_state.present)
-        return;
-    int dz = pad_map.dead_zone;
-    auto speed = [dz](int stick, int hat) {
-        int v = stick < -dz || stick > dz ? stick : hat < -dz || hat > dz ? hat : 0;
-        return v / 16;
-    };
-    int dx = speed(pad_state.stick_x, pad_state.hat_x);
-    int dy = speed(pad_state.stick_y, pad_state.hat_y);
-    if (dx || dy)
-        position_mouse(mouse_x + dx, mouse_y + dy);
-}
 
 // The next-tune key in a menu: its binding, unless that key types text (a file name being
 // typed must not change the tune), then F1.
@@ -61,7 +46,8 @@ void draw_menu_frame(const MENU_SCREEN *screen)
 
     glDisable(GL_BLEND);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    draw_float_panel(&menu_panel, logo_tex, 0, 0, w, h);
+    // One pixel beyond the wobble, so no edge of the screen is ever left bare.
+    draw_float_backdrop(&menu_panel, logo_tex, 0, 0, w, h, TITLE_AREA_WOBBLE + 1);
 
     glEnable(GL_BLEND);
     draw_menu_items();
@@ -104,7 +90,8 @@ void reset_menu_f1_latch()
 
 void menu_logic_step(const MENU_SCREEN *screen)
 {
-    pad_pointer();
+    poll_gamepad();
+    read_menu_moves();
     if ((key[KEY_ESC] || pad_back_held()) && screen->on_esc)
         screen->on_esc();
 
@@ -115,8 +102,10 @@ void menu_logic_step(const MENU_SCREEN *screen)
     update_menu_items();
     if (screen->update_widgets)
         screen->update_widgets();
-    if (!lum_mouse_left() && !pad_click_held())
+    apply_menu_moves();
+    if (!lum_mouse_left() && !menu_key_click())
         click_latch = 0;
+    end_menu_key_click();
 }
 
 void run_menu_screen(const MENU_SCREEN *screen)
@@ -129,6 +118,8 @@ void run_menu_screen(const MENU_SCREEN *screen)
     reset_menu_f1_latch();
     if (screen->clear_keys)
         lum_clear_keyboard();
+    poll_gamepad();
+    reset_menu_moves();
     menu_step_ran(); // the first pass shows the screen at once
 
     while (!*screen->done) {

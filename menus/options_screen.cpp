@@ -10,6 +10,7 @@
 #include "lumenta/lum_platform.h"
 #include "lumenta/lum_swap.h"
 #include "menus/menu_assets.h"
+#include "menus/menu_keys.h"
 #include "menus/menu_loop.h"
 #include "menus/screens.h"
 #include "menus/widgets.h"
@@ -70,6 +71,7 @@ void add_row(ROW_KIND kind, int x, int y, PLAY_ACTION action = ACTION_FORWARD)
     if (row_count >= MAX_ROWS)
         return;
     rows[row_count++] = OPTION_ROW{kind, action, x, y, COLUMN_W, ROW_H - 2};
+    add_menu_target(x, y, COLUMN_W, ROW_H - 2);
 }
 
 void close_screen()
@@ -158,10 +160,10 @@ void change_volume(int *volume, bool up)
     apply_volumes();
 }
 
-void click_row(const OPTION_ROW &row)
+// Volumes: the left of the value ("-") lowers, the right ("+") raises; by keys, Left lowers
+// and Right or Enter raises.
+void click_row(const OPTION_ROW &row, bool right_half)
 {
-    // Volumes: the left of the value ("-") lowers, the right ("+") raises.
-    bool right_half = mouse_x >= row.x + row.w - 110 + 29;
     switch (row.kind) {
     case ROW_KEY:
         waiting_row = static_cast<int>(&row - rows);
@@ -221,6 +223,7 @@ void update_widgets()
     if (note_ticks > 0)
         --note_ticks;
     if (waiting_row >= 0) {
+        menu_moves = 0; // the key pressed is the new binding, not a move
         take_key();
         return;
     }
@@ -231,8 +234,15 @@ void update_widgets()
         hovered_row = i;
         if (menu_button_down() && click_latch == 0) {
             click_latch = 1;
-            click_row(rows[i]);
+            click_row(rows[i], menu_key_click() || mouse_x >= rows[i].x + rows[i].w - 110 + 29);
         }
+    }
+    // Left and Right on a volume row change it instead of moving the focus.
+    if (hovered_row >= 0 && (rows[hovered_row].kind == ROW_EFFECTS_VOLUME ||
+                             rows[hovered_row].kind == ROW_MUSIC_VOLUME)) {
+        if (menu_moves & (MOVE_LEFT | MOVE_RIGHT))
+            click_row(rows[hovered_row], (menu_moves & MOVE_RIGHT) != 0);
+        menu_moves &= ~(MOVE_LEFT | MOVE_RIGHT);
     }
 }
 
@@ -355,12 +365,12 @@ int options_screen()
         game_options.height = SCREEN_H;
     }
     swap_offered = lum_swap_interval_offered();
+    clear_menu_items();
     lay_out();
     hovered_row = waiting_row = -1;
     note_ticks = 0;
     changed = false;
 
-    clear_menu_items();
     int w2 = menu_screen_w() / 2, h = menu_screen_h();
     add_menu_item(menu_back_tex, w2 + 10 + (COLUMN_W - 256) / 2, h - 140, 256, 64, close_screen);
 

@@ -8,6 +8,7 @@
 #include "menus/widgets.h"
 #include "lumenta/lum_font.h"
 #include "menus/menu_assets.h"
+#include "menus/menu_keys.h"
 #include "lumenta/game_state.h"
 #include "world/level.h"
 
@@ -48,6 +49,7 @@ int play_menu()
     add_menu_item(menu_external_episodes_tex, w2 - 128, h2, 256, 64, choose_external);
     add_menu_item(menu_cancel_tex, w2 - 128, h2 + 74, 256, 64, close_screen);
     set_checkbox(&free_play_box, w2 - 94, h2 - 200, free_play);
+    add_menu_target(free_play_box.x, free_play_box.y, 32, 32);
 
     MENU_SCREEN screen{&menu_done, close_screen, update_widgets, draw_widgets, false, false};
     run_menu_screen(&screen);

@@ -127,7 +127,7 @@ int save_level_menu()
     MENU_TICKS_KEPT ticks;
     // Update order: the field, the list, then the name copy from the list.
     const FILE_PICKER picker{LEVEL_DIR "/*.lvl", MENU_SAVE_OK, MENU_CANCEL,
-                             set_up_field, update_field, copy_selected_name, draw_field};
+                             set_up_field, update_field, copy_selected_name, draw_field, nullptr, false};
     // A save that fails (a full disk, a read-only folder) comes back to this screen with the
     // reason, and the level stays in the editor: the player's work is never lost to it.
     save_problem[0] = '\0';

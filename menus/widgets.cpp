@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
 
 #include "menus/widgets.h"
@@ -18,7 +19,11 @@
 #include "lumenta/lum_paths.h"
 #include "lumenta/lum_platform.h"
 #include "menus/menu_assets.h"
+#include "menus/menu_keys.h"
 #include "play/controls.h"
+#include "play/level_results.h"
+#include "play/level_titles.h"
+#include "play/medals.h"
 #include "lumenta/game_state.h"
 #include "world/sound.h"
 
@@ -35,9 +40,10 @@ int file_list_left_out = 0;
 namespace {
 
 // Through the key filter, so a click between two logic steps is not lost.
+// Enter and the pad's button 1 click where the focus put the pointer (menu_keys).
 bool left_button()
 {
-    return lum_mouse_left() || pad_click_held();
+    return lum_mouse_left() || menu_key_click();
 }
 
 bool mouse_in(int x1, int y1, int x2, int y2)
@@ -98,6 +104,7 @@ void clear_menu_items()
         item.alpha = 0.4f;
     }
     menu_item_count = 0;
+    clear_menu_targets();
 }
 
 void add_menu_item(GLuint texture, int x, int y, int w, int h, void (*on_click)())
@@ -115,6 +122,7 @@ void add_menu_item(GLuint texture, int x, int y, int w, int h, void (*on_click)(
     item.alpha = 0.4f;
     item.on_click = on_click;
     menu_item_count++;
+    add_menu_target(x, y, w, h);
 }
 
 void click_menu_item(MENU_ITEM *item)
@@ -178,10 +186,29 @@ void clear_file_list(FILE_LIST *list)
     list->x = list->y = list->w = list->h = 0;
     list->rows = list->first = list->selected = list->count = 0;
     list->hovered = -1;
+    list->notes = nullptr;
     for (auto &entry : list->entries)
         entry[0] = '\0';
     for (auto &problem : list->problems)
         problem[0] = '\0';
+}
+
+void note_level_list(FILE_LIST *list)
+{
+    static LIST_NOTE notes[FILE_LIST_ENTRIES];
+    for (int i = 0; i < FILE_LIST_ENTRIES; ++i) {
+        notes[i] = LIST_NOTE{};
+        if (i >= list->count || list->entries[i][0] == '\0')
+            continue;
+        if (level_has_title(list->entries[i]))
+            lum_copy(notes[i].title, level_title(list->entries[i]), sizeof notes[i].title);
+        LEVEL_RESULT r;
+        read_level_result(list->entries[i], &r);
+        if (r.has_time)
+            result_time_text(r, notes[i].time, sizeof notes[i].time);
+        notes[i].medal = r.medal;
+    }
+    list->notes = notes;
 }
 
 void set_file_list_area(FILE_LIST *list, int x, int y, int w, int h)
@@ -199,6 +226,10 @@ void end_file_list_rows_above(FILE_LIST *list, int y)
     int fit = y - list->y - ROW_HEIGHT < 0 ? 0 : (y - list->y - ROW_HEIGHT) / ROW_HEIGHT + 1;
     if (list->rows > fit)
         list->rows = fit;
+    // The frame ends just below the last row, clear of what lies beneath.
+    int h = ROW_HEIGHT * list->rows + 1;
+    if (list->h > h && list->y + list->h >= y)
+        list->h = h > 2 * SCROLL_SIZE ? h : 2 * SCROLL_SIZE;
 }
 
 void add_file_list_entry(FILE_LIST *list, const char *name)
@@ -318,6 +349,179 @@ void update_file_list(FILE_LIST *list)
     }
 }
 
+namespace {
+
+int wheel_seen = 0;           // mouse_z as the last step saw it
+char typed[16];               // the first letters typed so far
+int typed_steps = 0;          // logic steps since the last letter
+#define TYPED_PAUSE (LUM_LOGIC_RATE * 3 / 4) // a pause this long starts a new name
+
+int last_entry(const FILE_LIST *l)
+{
+    int n = l->count < FILE_LIST_USABLE ? l->count : FILE_LIST_USABLE;
+    return n > 0 ? n - 1 : 0;
+}
+
+int clamp(int v, int lo, int hi)
+{
+    return v < lo ? lo : v > hi ? hi : v;
+}
+
+bool starts_with_blind(const char *name, const char *prefix)
+{
+    for (; *prefix; ++prefix, ++name)
+        if (std::tolower(static_cast<unsigned char>(*name)) !=
+            std::tolower(static_cast<unsigned char>(*prefix)))
+            return false;
+    return true;
+}
+
+void select_row(FILE_LIST *l, int row)
+{
+    int to = clamp(row, 0, last_entry(l));
+    if (to != l->selected)
+        click_sound();
+    l->selected = to;
+    show_selected_row(l);
+}
+
+} // namespace
+
+void show_selected_row(FILE_LIST *l)
+{
+    if (l->rows <= 0)
+        return;
+    if (l->selected < l->first)
+        l->first = l->selected;
+    if (l->selected > l->first + l->rows - 1)
+        l->first = l->selected - l->rows + 1;
+    if (l->first < 0)
+        l->first = 0;
+}
+
+void start_file_list_keys(FILE_LIST *l)
+{
+    (void)l;
+    wheel_seen = mouse_z;
+    typed[0] = '\0';
+    typed_steps = 0;
+}
+
+void file_list_keys(FILE_LIST *l)
+{
+    int page = l->rows > 1 ? l->rows - 1 : 1;
+    if (menu_moves & MOVE_UP)
+        select_row(l, l->selected - 1);
+    if (menu_moves & MOVE_DOWN)
+        select_row(l, l->selected + 1);
+    if (menu_moves & MOVE_PAGE_UP)
+        select_row(l, l->selected - page);
+    if (menu_moves & MOVE_PAGE_DOWN)
+        select_row(l, l->selected + page);
+    if (menu_moves & MOVE_FIRST)
+        select_row(l, 0);
+    if (menu_moves & MOVE_LAST)
+        select_row(l, last_entry(l));
+    menu_moves &= ~(MOVE_UP | MOVE_DOWN | MOVE_PAGE_UP | MOVE_PAGE_DOWN | MOVE_FIRST | MOVE_LAST);
+
+    // The wheel moves the rows three at a time; the selection stays among the rows shown.
+    int notches = mouse_z - wheel_seen;
+    wheel_seen = mouse_z;
+    if (notches != 0 && l->rows > 0) {
+        int top = last_entry(l) - l->rows + 1;
+        l->first = clamp(l->first - 3 * notches, 0, top > 0 ? top : 0);
+        l->selected = clamp(l->selected, l->first, l->first + l->rows - 1);
+        l->selected = clamp(l->selected, 0, last_entry(l));
+    }
+}
+
+void file_list_typing(FILE_LIST *l, const char *(*shown_name)(const FILE_LIST *, int))
+{
+    if (typed_steps < TYPED_PAUSE)
+        typed_steps++;
+    while (keypressed()) {
+        int c = readkey() & 0xff;
+        if (c <= ' ' || c > '~')
+            continue;
+        size_t n = std::strlen(typed);
+        if (typed_steps >= TYPED_PAUSE)
+            n = 0;
+        if (n + 1 < sizeof typed) {
+            typed[n] = static_cast<char>(c);
+            typed[n + 1] = '\0';
+        }
+        typed_steps = 0;
+        file_list_find(l, typed, shown_name);
+    }
+}
+
+bool file_list_find(FILE_LIST *l, const char *prefix,
+                    const char *(*shown_name)(const FILE_LIST *, int))
+{
+    for (int i = 0; i < l->count && i < FILE_LIST_USABLE; ++i) {
+        const char *name = lum_file_name_part(l->entries[i]);
+        const char *other = shown_name ? shown_name(l, i) : nullptr;
+        if (starts_with_blind(name, prefix) || (other && starts_with_blind(other, prefix))) {
+            select_row(l, i);
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// A level row in narrow letters: the file name without its extension, the title in cyan, the
+// best time and the medal's letter in its colour, in columns that fit beside the scroll buttons.
+#define NOTE_SCALE 0.5f
+#define NOTE_CHAR 6.0f
+#define NOTE_TITLE_X 93
+#define NOTE_TIME_X 168
+#define NOTE_MEDAL_X 215
+
+void draw_level_row(const FILE_LIST *list, int i, int row_y)
+{
+    const LIST_NOTE &n = list->notes[i];
+    char stem[FILE_LIST_NAME];
+    lum_copy(stem, lum_file_name_part(list->entries[i]), sizeof stem);
+    if (char *dot = std::strrchr(stem, '.'))
+        *dot = '\0';
+    int room = static_cast<int>((n.title[0] ? NOTE_TITLE_X - 3 : NOTE_TIME_X - 3) / NOTE_CHAR);
+    // A level that cannot be played is greyed, title and all; its reason is shown by the screen.
+    if (list->problems[i][0]) {
+        glColor4f(0.45f, 0.45f, 0.45f, 0.8f);
+        lum_font_print_scaled(normal_font, list->x + 1, row_y, 0, NOTE_SCALE, 1.0f, "%.*s", room,
+                              stem);
+        if (n.title[0])
+            lum_font_print_scaled(normal_font, list->x + NOTE_TITLE_X, row_y, 0, NOTE_SCALE, 1.0f,
+                                  "%.*s", static_cast<int>((NOTE_TIME_X - NOTE_TITLE_X - 3) / NOTE_CHAR),
+                                  n.title);
+        return;
+    }
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    lum_font_print_scaled(normal_font, list->x + 1, row_y, 0, NOTE_SCALE, 1.0f, "%.*s", room, stem);
+    if (n.title[0]) {
+        glColor4f(0.5f, 1.0f, 1.0f, 1.0f);
+        int title_room = static_cast<int>((NOTE_TIME_X - NOTE_TITLE_X - 3) / NOTE_CHAR);
+        lum_font_print_scaled(normal_font, list->x + NOTE_TITLE_X, row_y, 0, NOTE_SCALE, 1.0f,
+                              "%.*s", title_room, n.title);
+    }
+    if (n.time[0]) {
+        glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
+        lum_font_print_scaled(normal_font, list->x + NOTE_TIME_X, row_y, 0, NOTE_SCALE, 1.0f,
+                              "%s", n.time);
+    }
+    if (n.medal > MEDAL_NONE) {
+        float r, g, b;
+        medal_colour(n.medal, &r, &g, &b);
+        glColor4f(r, g, b, 1.0f);
+        lum_font_print_scaled(normal_font, list->x + NOTE_MEDAL_X, row_y, 0, 0.8f, 1.0f, "%c",
+                              medal_name(n.medal)[0]);
+    }
+}
+
+} // namespace
+
 void file_list_scroll_rects(const FILE_LIST *list, WIDGET_RECT *up, WIDGET_RECT *down)
 {
     int x1 = list->x + list->w - SCROLL_SIZE, x2 = list->x + list->w;
@@ -345,7 +549,9 @@ void draw_file_list(const FILE_LIST *list)
             glColor4f(1.0f, 0.0f, 0.0f, 0.5f);
             lum_draw_rect(list->x + 2, row_y - 1, list->x + list->w - 1, row_y + 17);
         }
-        if (list->entries[i][0] != '\0' && normal_font) {
+        if (list->entries[i][0] != '\0' && normal_font && list->notes) {
+            draw_level_row(list, i, row_y);
+        } else if (list->entries[i][0] != '\0' && normal_font) {
             // A file that cannot be used is greyed; its reason is shown by the screen.
             if (list->problems[i][0])
                 glColor4f(0.45f, 0.45f, 0.45f, 0.8f);

@@ -17,6 +17,13 @@ struct MENU_ITEM {
     void (*on_click)();
 };
 
+// What a level list shows beside a file name: the title, the best time and the medal.
+struct LIST_NOTE {
+    char title[48];       // "" when the level has none
+    char time[16];        // "" when it has no record
+    int medal;            // a MEDAL
+};
+
 struct FILE_LIST {
     int x, y, w, h;
     int rows;             // h / 18
@@ -26,6 +33,7 @@ struct FILE_LIST {
     int count;
     char entries[FILE_LIST_ENTRIES][FILE_LIST_NAME];
     char problems[FILE_LIST_ENTRIES][FILE_LIST_PROBLEM]; // why an entry cannot be used ("" fine)
+    const LIST_NOTE *notes; // one per entry for a level list; none for other lists
 };
 
 struct TEXT_FIELD {
@@ -58,7 +66,7 @@ struct WIDGET_RECT {
 
 void clear_file_list(FILE_LIST *list);
 void set_file_list_area(FILE_LIST *list, int x, int y, int w, int h);
-// Shows only the rows whose highlight ends above y (the box keeps its height).
+// Shows only the rows whose highlight ends above y, and ends the box below the last of them.
 void end_file_list_rows_above(FILE_LIST *list, int y);
 void add_file_list_entry(FILE_LIST *list, const char *name);
 void fill_file_list(const char *pattern, FILE_LIST *list);
@@ -66,11 +74,24 @@ void fill_file_list(const char *pattern, FILE_LIST *list);
 // greyed, and its reason kept in problems.
 void check_file_list(FILE_LIST *list, const char *(*check)(const char *path));
 void update_file_list(FILE_LIST *list);
+// Gives a filled level list its notes (titles, best times and medals, read from the files).
+void note_level_list(FILE_LIST *list);
 void draw_file_list(const FILE_LIST *list);
 // The two scroll buttons as drawn: the down one is the up picture turned upside down.
 void file_list_scroll_rects(const FILE_LIST *list, WIDGET_RECT *up, WIDGET_RECT *down);
 // Matching files the last fill_file_list had no room for (the list keeps FILE_LIST_ENTRIES - 1).
 extern int file_list_left_out;
+
+// Keys on a list: arrows (repeating), Page Up/Down and Home/End move the selection, the wheel
+// the rows; the selected row is kept in view. Takes its moves out of menu_moves.
+void start_file_list_keys(FILE_LIST *list);
+void file_list_keys(FILE_LIST *list);
+void show_selected_row(FILE_LIST *list);
+// Typed letters select the first entry whose file name (or, when given, its shown name) starts
+// with them, case-blind; a short pause starts a new name. Reads the keyboard buffer.
+void file_list_typing(FILE_LIST *list, const char *(*shown_name)(const FILE_LIST *, int));
+bool file_list_find(FILE_LIST *list, const char *prefix,
+                    const char *(*shown_name)(const FILE_LIST *, int));
 
 void clear_text_field(TEXT_FIELD *field);
 void set_text_field_area(TEXT_FIELD *field, int x, int y, int w, int h);

@@ -20,3 +20,7 @@ extern FLOAT_PANEL float_panels[FLOAT_PANEL_COUNT];
 
 void update_float_panel(FLOAT_PANEL *panel, float s0, float s1, float s2, float s3, float radius);
 void draw_float_panel(const FLOAT_PANEL *panel, unsigned int texture, int x1, int y1, int x2, int y2);
+// A panel behind a whole screen: drawn margin pixels beyond the rectangle on every side with its
+// picture where draw_float_panel puts it, so corners circling up to margin never bare an edge.
+void draw_float_backdrop(const FLOAT_PANEL *panel, unsigned int texture, int x1, int y1, int x2,
+                         int y2, int margin);

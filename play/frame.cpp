@@ -3,12 +3,18 @@
 #include <cstring>
 #include <allegro.h>
 #include <alleggl.h>
+#include <cstdio>
+#include <cstring>
 #include "play/frame.h"
 #include "play/controls.h"
 #include "play/float_panel.h"
+#include "play/level_results.h"
+#include "play/level_titles.h"
+#include "play/medals.h"
 #include "play/play_level.h"
 #include "play/records.h"
 #include "play/replay_run.h"
+#include "play/run_start.h"
 #include "play/screenshot.h"
 #include "lumenta/game_state.h"
 #include "lumenta/lum_console.h"
@@ -60,9 +66,55 @@ void draw_dark_box(int x1, int y1, int x2, int y2, const char *line1, const char
     lum_font_print_scaled(normal_font, w2 - 123, h2 - 15, 0, 1.0f, 2.0f, "%s", line2);
 }
 
+// Under the get-ready instruction: the level's title (its file name when it has none) and, in
+// an episode, how far into it the player is, on a dark strip that reads over any banner.
+void draw_level_name()
+{
+    const RUN_START &s = last_played_start();
+    if (run_purpose() != RUN_PLAY || !s.level)
+        return;
+    char place[32] = "";
+    if (s.episode_level > 0)
+        std::snprintf(place, sizeof place, "LEVEL %d/%d", s.episode_level, s.episode_levels);
+    glColor4f(0.0f, 0.0f, 0.0f, 0.6f);
+    alpha_blending();
+    lum_draw_rect(14, 58, SCREEN_W - 14, place[0] ? 124 : 94);
+    lum_font_blend();
+    glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
+    lum_font_print_scaled(normal_font, 20, 60, 0, 1.5f, 2.0f, "%s", level_title(s.level));
+    if (place[0]) {
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        lum_font_print_scaled(normal_font, 20, 96, 0, 1.2f, 1.5f, "%s", place);
+    }
+}
+
 bool author_beaten()
 {
     return level_finished && author_steps() > 0 && level_clock < author_steps();
+}
+
+// The finish banner's medal: the one this run won, in its colour, and the next one's time.
+void draw_medal_line(int y)
+{
+    if (author_steps() <= 0)
+        return;
+    int won = medal_for(level_clock, author_steps());
+    char line[64];
+    if (won == MEDAL_NONE)
+        std::snprintf(line, sizeof line, "NO MEDAL");
+    else
+        std::snprintf(line, sizeof line, "%s MEDAL", medal_name(won));
+    float r, g, b;
+    medal_colour(won, &r, &g, &b);
+    glColor4f(r, g, b, 1.0f);
+    lum_font_print_scaled(normal_font, 20, y, 0, 1.0f, 2.0f, "%s", line);
+    if (won >= MEDAL_AUTHOR)
+        return;
+    char target[16];
+    hundredths_text(target, sizeof target, steps_hundredths(medal_target(won + 1, author_steps())));
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    lum_font_print_scaled(normal_font, 20 + 12 * (static_cast<int>(std::strlen(line)) + 2), y, 0,
+                          1.0f, 2.0f, "NEXT: %s %s", medal_name(won + 1), target);
 }
 
 // The split against the best run as a fruit is taken, and at the finish the run's time beside
@@ -91,10 +143,13 @@ void draw_run_times()
     } else {
         lum_font_print_scaled(normal_font, 20, 50, 0, 1.0f, 2.0f, "TIME %s", mine);
     }
+    int medal_y = 80;
     if (author_beaten()) {
         glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
         lum_font_print_scaled(normal_font, 20, 80, 0, 1.0f, 2.0f, "%s", "Author time beaten!");
+        medal_y = 110;
     }
+    draw_medal_line(medal_y);
 }
 
 // The banners' instructions name the keys as the player bound them. Without a start key the
@@ -127,6 +182,7 @@ void draw_overlays()
                     record_entry ? "TYPE YOUR INITIALS..." : finished);
     if (get_ready) {
         draw_banner(&float_panels[PANEL_GET_READY], get_ready_tex, 50, 50, W - 50, H - 50, ready);
+        draw_level_name();
         if (const char *offer = watch_offer()) {
             glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
             lum_font_print_scaled(normal_font, 20, H - 110, 0, 1.0f, 2.0f, "%s", offer);
@@ -258,9 +314,14 @@ void draw_hud()
 
     alpha_blending();
     glBindTexture(GL_TEXTURE_2D, lifes_tex);
+    // Spare lives: hearts of a size read at a glance, in rows of three from the right edge,
+    // clear of the record's initials (which end 99 px short of it).
     if (!free_play && player.lives >= 0 && player.lives <= 5) {
-        for (int k = 0; k < player.lives; ++k)
-            lum_draw_textured_rect(W - 90 - 20 * k, H - 70, W - 5 - 20 * k, H - 5);
+        const int size = 26, step = 28;
+        for (int k = 0; k < player.lives; ++k) {
+            int x2 = W - 4 - step * (k % 3), y1 = H - 68 + 32 * (k / 3);
+            lum_draw_textured_rect(x2 - size, y1, x2, y1 + size);
+        }
     }
     draw_hourglass_time();
 }

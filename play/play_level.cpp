@@ -4,6 +4,7 @@
 #include <cstring>
 #include <allegro.h>
 #include "play/play_level.h"
+#include "play/medals.h"
 #include "play/controls.h"
 #include "play/focus_pause.h"
 #include "play/options.h"
@@ -276,8 +277,13 @@ bool play_step()
             camera_keys();
     }
     // The clock's step: the world moves in it unless the console or the quit prompt holds it.
+    const bool was_finished = level_finished;
     if (!level_finished && !get_ready)
         run_clock_step(step_input, !console_open() && !quit_prompt);
+    // A player's finished run keeps its medal if it beats the one the level has (after the
+    // record, which keeps the exact time, has been written).
+    if (level_finished && !was_finished && run_purpose() == RUN_PLAY)
+        award_medal(current_level_path, level_clock, author_steps());
     if (!console_open() && record_entry)
         enter_initials();
 

@@ -29,6 +29,8 @@ struct RUN_START {
     const REPLAY *watch = nullptr;        // RUN_WATCH: the run to play back
     bool back_to_play = false;            // RUN_WATCH: a fresh run of the last played start after
     const float *start_pose = nullptr;    // x, y, z, heading instead of the level's start
+    int episode_level = 0;                // in an episode: which level (from 1) of how many
+    int episode_levels = 0;
 };
 
 // The start of a run re-simulated without a window (verifying, searching for a route): the

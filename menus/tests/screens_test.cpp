@@ -45,7 +45,8 @@ void capture_and_close(const MENU_SCREEN *screen)
     glLoadIdentity();
     glDisable(GL_BLEND);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    draw_float_panel(&menu_panel, logo_tex, 0, 0, menu_screen_w(), menu_screen_h());
+    draw_float_backdrop(&menu_panel, logo_tex, 0, 0, menu_screen_w(), menu_screen_h(),
+                        TITLE_AREA_WOBBLE + 1);
     background = lum_test_read_frame();
     *screen->done = true;
 }
@@ -167,6 +168,8 @@ TEST_F(GlMenuScreens, ListsShowOnlyTheRowsAboveTheBanner)
     int banner = menu_banner_top();
     EXPECT_LT(l.y + 18 * (l.rows - 1) + 17, banner) << "the last row ends above the banner";
     EXPECT_GE(l.y + 18 * l.rows + 17, banner) << "and no row that would fit is left out";
+    EXPECT_LT(l.y + l.h, banner) << "the frame ends above the banner too";
+    EXPECT_GE(l.y + l.h, l.y + 18 * (l.rows - 1) + 17) << "below the last row";
 
     // Row text is white on the half-dark box; the banner's own text ends left of x 150.
     auto text_pixels = [&](int ya, int yb) {
@@ -181,6 +184,33 @@ TEST_F(GlMenuScreens, ListsShowOnlyTheRowsAboveTheBanner)
     int last = l.y + 18 * (l.rows - 1);
     EXPECT_GT(text_pixels(last, last + 17), 100) << "the last row shown has its name";
     EXPECT_EQ(text_pixels(last + 18, l.y + l.h), 0) << "nothing is printed under the banner";
+}
+
+TEST_F(GlMenuScreens, TheWobblingBackgroundCoversEveryEdgeAtEveryPhase)
+{
+    // Cleared to a colour the picture does not hold; every edge pixel must show the picture.
+    menu_frame_hook = [](const MENU_SCREEN *) { shown = lum_test_read_frame(); };
+    clear_menu_items();
+    for (int phase = 0; phase < 240; phase += 6) {
+        for (int i = 0; i < 6; i++)
+            fade_menu_items();
+        glClearColor(1, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glLoadIdentity();
+        glDisable(GL_BLEND);
+        glColor4f(1, 1, 1, 1);
+        draw_menu_frame(&main_menu_screen);
+        const Frame &f = shown;
+        int bare = 0;
+        for (int x = 0; x < 640; x++)
+            for (int y : {0, 1, 240, 478, 479})
+                bare += f.at(x, y)[0] > 250 && f.at(x, y)[1] < 5 && f.at(x, y)[2] > 250;
+        for (int y = 0; y < 480; y++)
+            for (int x : {0, 1, 320, 638, 639})
+                bare += f.at(x, y)[0] > 250 && f.at(x, y)[1] < 5 && f.at(x, y)[2] > 250;
+        EXPECT_EQ(bare, 0) << "step " << phase;
+    }
+    glClearColor(0, 0, 0, 1);
 }
 
 TEST_F(GlMenuScreens, LowerCaseLIsNotABarInTheListFont)

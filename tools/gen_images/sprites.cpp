@@ -41,12 +41,13 @@ Image premul(Image img) {
 
 Col white(float k) { return {1, 1, 1, clamp01(k)}; }
 
-// The heart of the life icon on an 85 x 65 screen area drawn eight times as large.
+// The heart of the life icon, filling a 32 x 32 screen area drawn eight times as large.
 Image hud_heart() {
     const float k = 8;                              // canvas pixels per screen pixel
-    const float cx = 79.2f * k, cy = 32.5f * k;     // heart centre on the 85 x 65 area
-    const float hw = 4.1f * k, hh = 5.2f * k;       // half width and height of the body
-    Image img(int(85 * k), int(65 * k));
+    const float s = 3.2f;                           // the heart's own details, scaled with it
+    const float cx = 16.0f * k, cy = 16.8f * k;     // heart centre on the 32 x 32 area
+    const float hw = 13.2f * k, hh = 14.6f * k;     // half width and height of the body
+    Image img(int(32 * k), int(32 * k));
     auto heart = [&](float x, float y) {
         float u = (x - cx) / hw, v = (y - cy) / hh; // -1..1 across the body
         float lobes = std::min(std::hypot(u + 0.5f, v + 0.42f), std::hypot(u - 0.5f, v + 0.42f)) - 0.52f;
@@ -62,11 +63,11 @@ Image hud_heart() {
         for (int x = 0; x < img.w; x++) {
             float m = body.at(x, y);
             if (m <= 0) continue;
-            float light = clamp01(1.15f - std::hypot((x - cx + 1.2f * k) / hw, (y - cy + 1.5f * k) / hh) * 0.9f);
+            float light = clamp01(1.15f - std::hypot((x - cx + 1.2f * s * k) / hw, (y - cy + 1.5f * s * k) / hh) * 0.9f);
             Col c = ramp({rgb(130, 0, 30), rgb(235, 30, 70), rgb(255, 140, 160)}, light);
             c.a = m;
             blend_over(img.at(x, y), c);
-            Col hl{1, 1, 1, m * 0.9f * smooth(1.1f * k, 0.4f * k, std::hypot(x - (cx - 1.6f * k), y - (cy - 2.2f * k)))};
+            Col hl{1, 1, 1, m * 0.9f * smooth(1.1f * s * k, 0.4f * s * k, std::hypot(x - (cx - 1.6f * s * k), y - (cy - 2.2f * s * k)))};
             blend_over(img.at(x, y), hl);
         }
     return img;
@@ -281,11 +282,10 @@ void gen_hud(const std::string &dir) {
         paint_gradient(img, leaf, 0, 0, rgb(120, 210, 60), rgb(40, 130, 20), 10, 30);
         write_tga(g + "fruits.tga", img);
     }
-    // Life icon: a small glossy heart at the right edge of the picture. The HUD stretches the
-    // icon to 85 x 65 and steps each life 20 pixels further left, so a heart in the right eighth
-    // keeps even the fifth clear of the record's initials. Designed at eight times the screen
-    // size in the screen's proportions, then shrunk to the texture the game stretches back.
-    write_tga(g + "lifes.tga", resize(hud_heart(), 128, 128));
+    // Life icon: a glossy heart filling its square; the HUD draws each spare life 26 pixels
+    // wide, in rows of three at the right end of the bar. Designed at eight times the screen
+    // size, then shrunk to the texture the game stretches back.
+    write_tga(g + "lifes.tga", resize(hud_heart(), 64, 64));
     // Hourglass: the HUD's sign that the enemies stand still (drawn about 20 x 30).
     write_tga(g + "hourglass.tga", resize(hud_hourglass(), 64, 128));
 
