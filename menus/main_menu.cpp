@@ -1,4 +1,4 @@
-// The main menu: play, single level, level editor, leave, and the options.
+// The main menu: play, single level, level editor, leave, and the options and records.
 #include "menus/menu_loop.h"
 #include "menus/screens.h"
 #include "menus/widgets.h"
@@ -13,11 +13,14 @@ void choose_single_level() { menu_result = MENU_SINGLE_LEVEL; menu_done = true; 
 void choose_editor() { menu_result = MENU_EDITOR; menu_done = true; }
 void choose_exit() { menu_result = MENU_EXIT_GAME; menu_done = true; }
 void choose_options() { menu_result = MENU_OPTIONS; menu_done = true; }
+void choose_records() { menu_result = MENU_RECORDS; menu_done = true; }
 
 void options_key()
 {
     if (key[KEY_F2])
         choose_options();
+    if (key[KEY_F3])
+        choose_records();
 }
 
 } // namespace
@@ -36,6 +39,9 @@ void add_main_menu_items()
     // The small options item sits in the top right corner, clear of the others and the banner.
     add_menu_item(menu_options_tex, 2 * w2 - OPTIONS_ITEM_W - 10, 10, OPTIONS_ITEM_W,
                   OPTIONS_ITEM_H, choose_options);
+    // The records item just below it, the same size.
+    add_menu_item(menu_records_tex, 2 * w2 - OPTIONS_ITEM_W - 10, 10 + OPTIONS_ITEM_H + 8,
+                  OPTIONS_ITEM_W, OPTIONS_ITEM_H, choose_records);
 }
 
 int main_menu()

@@ -5,7 +5,7 @@ unsigned int menu_start_game_tex, menu_exit_game_tex, menu_cursor_tex, menu_scro
     menu_new_level_tex, menu_save_level_tex, menu_load_level_tex, menu_exit_editor_tex,
     menu_back_tex, menu_ok_tex, menu_cancel_tex, menu_single_level_tex, menu_create_levels_tex,
     menu_episode_1_tex, menu_episode_2_tex, menu_external_episodes_tex, menu_checkbox_on_tex,
-    menu_checkbox_off_tex, menu_free_play_tex, menu_options_tex;
+    menu_checkbox_off_tex, menu_free_play_tex, menu_options_tex, menu_records_tex;
 unsigned int episode_finished_tex, credits_tex, logo_tex;
 
 constexpr PICTURE_ROW menu_pictures[ASSET_MENU_PICTURE_COUNT] = {
@@ -29,6 +29,7 @@ constexpr PICTURE_ROW menu_pictures[ASSET_MENU_PICTURE_COUNT] = {
     {ASSET_MENU_CHECKBOX_OFF, &menu_checkbox_off_tex, PICTURE_FLAT, PICTURE_AT_START_UP},
     {ASSET_MENU_FREE_PLAY, &menu_free_play_tex, PICTURE_FLAT, PICTURE_AT_START_UP},
     {ASSET_MENU_OPTIONS, &menu_options_tex, PICTURE_FLAT, PICTURE_AT_START_UP},
+    {ASSET_MENU_RECORDS, &menu_records_tex, PICTURE_FLAT, PICTURE_AT_START_UP},
     // Two megabytes shown only at the end of an episode: read when its screen opens.
     {ASSET_EPISODE_FINISHED, &episode_finished_tex, PICTURE_FLAT, PICTURE_WHEN_SHOWN},
     {ASSET_CREDITS, &credits_tex, PICTURE_FLAT, PICTURE_AT_START_UP},

@@ -20,6 +20,7 @@ enum MENU_RESULT {
     MENU_EXTERNAL_EPISODES = 15,
     MENU_EXTERNAL_EPISODE_OK = 16,
     MENU_OPTIONS = 17,         // main menu: the options item or F2
+    MENU_RECORDS = 18,         // main menu: the records item or F3
 };
 
 // The options item of the main menu, smaller than the others.
@@ -42,6 +43,8 @@ int save_level_menu();
 int load_level_menu();
 // The options screen: keys, volumes, frame cap, window, focus pause, gamepad; saved on leaving.
 int options_screen();
+// The records screen: every level's best time, initials, medal and author time by episode.
+int records_screen();
 void exit_screen();
 void episode_end_screen();
 // An episode that ended on a file it could not use: the message instead of the end picture.

@@ -62,6 +62,8 @@ int main(int argc, char **argv)
             run_editor();
         else if (choice == MENU_OPTIONS)
             options_screen();
+        else if (choice == MENU_RECORDS)
+            records_screen();
         else if (choice == MENU_EXIT_GAME)
             break;
     }

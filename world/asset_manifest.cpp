@@ -59,6 +59,7 @@ constexpr ASSET_FILE asset_files[ASSET_COUNT] = {
     MENU(ASSET_MENU_CHECKBOX_OFF, "graphics/menus/checkbox_off.tga", ASSET_TGA),
     MENU(ASSET_MENU_FREE_PLAY, "graphics/menus/free_play.tga", ASSET_TGA),
     MENU(ASSET_MENU_OPTIONS, "graphics/menus/options.tga", ASSET_TGA),
+    MENU(ASSET_MENU_RECORDS, "graphics/menus/records.tga", ASSET_TGA),
     MENU(ASSET_EPISODE_FINISHED, "graphics/episode_finished.tga", ASSET_TGA),
     MENU(ASSET_CREDITS, "graphics/credits.bmp", ASSET_BMP),
 

@@ -25,7 +25,7 @@ enum ASSET_GROUP {
 #define ASSET_TILE_COUNT 48
 #define ASSET_WORLD_PICTURE_COUNT 17
 #define ASSET_SKYBOX_COUNT 5
-#define ASSET_MENU_PICTURE_COUNT 22
+#define ASSET_MENU_PICTURE_COUNT 23
 #define ASSET_MODEL_COUNT 9
 
 // Each file of the list by name, in the list's order: the loaders' tables name the file they
@@ -75,6 +75,7 @@ enum ASSET_ID {
     ASSET_MENU_CHECKBOX_OFF,
     ASSET_MENU_FREE_PLAY,
     ASSET_MENU_OPTIONS,
+    ASSET_MENU_RECORDS,
     ASSET_EPISODE_FINISHED,
     ASSET_CREDITS,
 

@@ -129,6 +129,7 @@ TEST_F(GlMenuScreens, NoWidgetReachesTheTitle)
         {"save level", [] { save_level_menu(); }},
         {"load level", [] { load_level_menu(); }},
         {"options", [] { options_screen(); }},
+        {"records", [] { records_screen(); }},
     };
     for (const Screen &s : screens) {
         SCOPED_TRACE(s.name);

@@ -129,10 +129,15 @@ class Looks(unittest.TestCase):
             g.key("w", "m", "w")
             done = g.wait_frame(lambda f: top_line(f)[1] > 600, what="PRESS ENTER TO CONTINUE...")
             done.save("looks_finished_five_lives_record")
-            # Five hearts, all right of the record's initials (which end by x 549).
-            hl, hr = done.extent(450, 410, 190, 65, lambda p: p[0] - p[1] > 76 and p[2] < 153)
-            self.assertGreaterEqual(hl, 540, (hl, hr))
-            self.assertGreater(hr - hl, 80, "five hearts 20 apart")
+            # Five hearts, all right of the record's initials (which end by x 541): three in the
+            # top row, two below them at the right, each about 26 pixels across.
+            heart = lambda p: p[0] - p[1] > 76 and p[2] < 153  # noqa: E731
+            hl, hr = done.extent(450, 410, 190, 65, heart)
+            self.assertGreaterEqual(hl, 550, (hl, hr))
+            self.assertGreater(hr - hl, 75, "three hearts 28 apart")
+            bl, br = done.extent(450, 443, 190, 32, heart)
+            self.assertGreaterEqual(bl, 575, "two hearts in the lower row")
+            self.assertGreater(br - bl, 45, (bl, br))
             g.key("Return")
             self.assertEqual(g.wait_exit(30), 0)
 

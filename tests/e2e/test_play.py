@@ -123,12 +123,13 @@ def check_hud(three_lives, two_lives):
     blank = (140, 410, 40, 60)
     assert f.brightness(185, 410, 115, 60) > f.brightness(*blank) + 13
     assert f.mean(325, 410, 110, 60)[0] > f.mean(*blank)[0] + 25
-    # Life icons: the k-th one 20 pixels left of the one before. The red of the hearts reaches
-    # 20 pixels further left with three lives than with two, and ends at the same place.
+    # Life icons: hearts 26 pixels wide in a row from the right edge, each 28 pixels left of the
+    # one before. The red reaches 28 pixels further left with three lives than with two, ends at
+    # the same place, and stays clear of the record's initials (which end by x 541).
     left3, right3 = red_extent(three_lives)
     left2, right2 = red_extent(two_lives)
-    assert left2 - left3 == 20 and right3 == right2, (left3, right3, left2, right2)
-    assert left3 >= 510 and right3 <= 635, (left3, right3)
+    assert left2 - left3 == 28 and right3 == right2, (left3, right3, left2, right2)
+    assert left3 >= 550 and right3 <= 637 and right3 - left3 >= 75, (left3, right3)
 
 
 def skip_run(game, best):

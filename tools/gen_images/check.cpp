@@ -49,6 +49,7 @@ std::map<std::string, Looks> looks() {
                           "external_episodes"})
         l[std::string("graphics/menus/") + n + ".tga"] = {256, 64, CLEAR};
     l["graphics/menus/options.tga"] = {128, 32, CLEAR};
+    l["graphics/menus/records.tga"] = {128, 32, CLEAR};
     for (const char *n : {"cursor", "scroller", "checkbox_on", "checkbox_off", "free_play"})
         l[std::string("graphics/menus/") + n + ".tga"] = {0, 0, CLEAR};
     return l;

@@ -64,21 +64,37 @@ void button(const std::string &path, const std::string &text, Col accent) {
     write_tga(path, img);
 }
 
-// The small corner button of the options screen, 128 x 32: the same glass with a cog before
-// its label.
-void small_button(const std::string &path, const std::string &text, Col accent) {
+// The small corner buttons of the main menu, 128 x 32: the same glass with a sign before the
+// label, a cog (options) or a medal on its ribbon (records).
+enum SMALL_SIGN { SIGN_COG, SIGN_MEDAL };
+
+void small_button(const std::string &path, const std::string &text, Col accent, SMALL_SIGN sign) {
     Image img(128, 32);
     paint_glass(img, {61, 13, 8, 1.0f, 1.5f, 1, 3, 29, 10, 56, 5, 5, 4, 15}, accent);
-    // A cog: a ring with eight teeth.
-    auto cog = [](float x, float y) {
-        float dx = x - 18, dy = y - 16, r = std::hypot(dx, dy);
-        float a = std::atan2(dy, dx);
-        float tooth = std::cos(a * 8) > 0.3f ? 1.8f : 0.0f;
-        return std::max(r - (6.0f + tooth), 2.6f - r);
-    };
-    Mask c = shape_mask(128, 32, cog);
-    paint_mask(img, dilate(c, 1.2f), rgb(0, 20, 30, 0.9f));
-    paint_gradient(img, c, 0, 0, {1, 1, 1, 1}, rgb(190, 235, 255), 8, 24);
+    if (sign == SIGN_COG) {
+        // A ring with eight teeth.
+        auto cog = [](float x, float y) {
+            float dx = x - 18, dy = y - 16, r = std::hypot(dx, dy);
+            float a = std::atan2(dy, dx);
+            float tooth = std::cos(a * 8) > 0.3f ? 1.8f : 0.0f;
+            return std::max(r - (6.0f + tooth), 2.6f - r);
+        };
+        Mask c = shape_mask(128, 32, cog);
+        paint_mask(img, dilate(c, 1.2f), rgb(0, 20, 30, 0.9f));
+        paint_gradient(img, c, 0, 0, {1, 1, 1, 1}, rgb(190, 235, 255), 8, 24);
+    } else {
+        // A gold disc hanging from a two-strap ribbon.
+        auto ribbon = [](float x, float y) {
+            float band = std::min(std::fabs(x - 15 + (y - 5) * 0.35f), std::fabs(x - 21 - (y - 5) * 0.35f)) - 1.6f;
+            return std::max(band, std::max(4.0f - y, y - 14.0f));
+        };
+        auto disc = [](float x, float y) { return std::hypot(x - 18, y - 19) - 6.5f; };
+        Mask r = shape_mask(128, 32, ribbon), d = shape_mask(128, 32, disc);
+        paint_mask(img, dilate(r, 1.0f), rgb(0, 20, 30, 0.9f));
+        paint_gradient(img, r, 0, 0, rgb(230, 60, 60), rgb(150, 20, 30), 4, 14);
+        paint_mask(img, dilate(d, 1.2f), rgb(40, 20, 0, 0.9f));
+        paint_gradient(img, d, 0, 0, rgb(255, 235, 120), rgb(200, 130, 20), 12, 26);
+    }
     TextStyle st = label_style();
     st.outline_w = 1.6f;
     st.shadow_blur = 1.5f;
@@ -108,7 +124,8 @@ void gen_menus(const std::string &dir) {
     button(m + "load_level.tga", "LOAD LEVEL", blue);
     button(m + "back.tga", "BACK", teal);
     button(m + "exit_editor.tga", "EXIT EDITOR", red);
-    small_button(m + "options.tga", "OPTIONS", blue);
+    small_button(m + "options.tga", "OPTIONS", blue, SIGN_COG);
+    small_button(m + "records.tga", "RECORDS", orange, SIGN_MEDAL);
 
     // Mouse pointer: an arrow with its tip at the top-left corner (the hot spot).
     {

@@ -167,20 +167,51 @@ void gen_screens(const std::string &dir) {
             }
         write_bmp(g + "logo.bmp", resize(img, 1024, 512));
     }
-    // Credits, shown on a 540 x 380 area of a 640 x 480 screen.
+    // Credits, shown on a 540 x 380 area of a 640 x 480 screen. The words and the cubes are
+    // drawn on layers of their own, so that no cube can be placed over a word, nor close to one.
     {
         Image img(1080, 760);
         sky_background(img, rgb(8, 10, 40), rgb(40, 50, 130), rgb(120, 80, 150), 11);
         sparkles(img, 140, 13);
-        cube_scene(img, rgb(60, 70, 140));
-        draw_text(img, bold(), 62, "Thanks for playing", 540, 100, plain_style({1, 1, 1, 1}, 3), 900);
-        draw_text(img, bold(), 150, "VORLAN", 540, 230, title_style(0.9f), 700, 6);
-        draw_text(img, sans(), 36, "a game by", 540, 345, plain_style(rgb(200, 220, 255)), 900);
-        draw_text(img, bold(), 50, "the Vorlan developers", 540, 400, plain_style(rgb(255, 230, 140), 3), 900);
-        draw_text(img, sans(), 30, "programming  \xb7  graphics  \xb7  sound  \xb7  music  \xb7  levels", 540, 470,
+        Image words(1080, 760);
+        draw_text(words, bold(), 62, "Thanks for playing", 540, 100, plain_style({1, 1, 1, 1}, 3), 900);
+        draw_text(words, bold(), 150, "VORLAN", 540, 230, title_style(0.9f), 700, 6);
+        draw_text(words, sans(), 36, "a game by", 540, 345, plain_style(rgb(200, 220, 255)), 900);
+        draw_text(words, bold(), 50, "the Vorlan developers", 540, 400, plain_style(rgb(255, 230, 140), 3), 900);
+        draw_text(words, sans(), 30, "programming  \xb7  graphics  \xb7  sound  \xb7  music  \xb7  levels", 540, 470,
                   plain_style(rgb(200, 220, 255)), 760);
-        draw_text(img, sans(), 28, "made with Allegro, AllegroGL and OpenGL", 540, 530, plain_style(rgb(180, 200, 240)), 760);
-        draw_text(img, bold(), 30, "PRESS ESC, SPACE OR ENTER", 540, 700, plain_style(rgb(140, 255, 230)), 760, 2);
+        draw_text(words, sans(), 28, "made with Allegro, AllegroGL and OpenGL", 540, 530, plain_style(rgb(180, 200, 240)), 760);
+        draw_text(words, bold(), 30, "PRESS ESC, SPACE OR ENTER", 540, 700, plain_style(rgb(140, 255, 230)), 760, 2);
+
+        Image grass = tile_image(1), earth = tile_image(2), brick = tile_image(4),
+              crystal = tile_image(8), ice = tile_image(7), lava = tile_image(9),
+              checker = tile_image(11), wood = tile_image(5);
+        struct C {
+            float x, y, s, haze;
+            const Image *top, *side;
+        } cubes[] = {
+            {0.07f, 0.45f, 34, 0.45f, &crystal, &crystal}, {0.94f, 0.42f, 30, 0.5f, &lava, &lava},
+            {0.07f, 0.13f, 40, 0.3f, &checker, &checker},  {0.95f, 0.58f, 44, 0.25f, &ice, &ice},
+            {0.08f, 0.78f, 74, 0.0f, &grass, &earth},      {0.12f, 0.95f, 40, 0.05f, &brick, &brick},
+            {0.92f, 0.82f, 74, 0.0f, &grass, &earth},      {0.94f, 0.22f, 40, 0.3f, &wood, &wood},
+        };
+        Image blocks(1080, 760);
+        for (auto &c : cubes)
+            draw_cube(blocks, c.x * 1080, c.y * 760, c.s * 1080 / 1024, *c.top, *c.side, c.haze,
+                      rgb(60, 70, 140));
+        Mask inked(1080, 760);
+        for (int y = 0; y < 760; y++)
+            for (int x = 0; x < 1080; x++)
+                inked.at(x, y) = words.at(x, y).a > 0.05f ? 1.0f : 0.0f;
+        Mask near_words = dilate(inked, 10);
+        for (int y = 0; y < 760; y++)
+            for (int x = 0; x < 1080; x++) {
+                if (blocks.at(x, y).a > 0.05f && near_words.at(x, y) > 0.05f)
+                    throw std::runtime_error("a credits cube reaches the words at " +
+                                             std::to_string(x) + "," + std::to_string(y));
+                blend_over(img.at(x, y), blocks.at(x, y));
+                blend_over(img.at(x, y), words.at(x, y));
+            }
         write_bmp(g + "credits.bmp", resize(img, 1024, 512));
     }
     // Episode complete: a translucent panel over the title picture.
