@@ -19,7 +19,7 @@ enum MENU_MOVE {
 };
 
 // Logic steps a held key waits before it repeats, and between repeats.
-#define MENU_REPEAT_DELAY 10
+#define MENU_REPEAT_DELAY 14
 #define MENU_REPEAT_EVERY 2
 
 // The moves of this logic step. A widget that acts on one clears its bit, so the focus step

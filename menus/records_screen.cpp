@@ -200,6 +200,7 @@ void draw_widgets()
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(0.0f, 0.0f, 0.0f, 0.6f);
     lum_draw_rect(x, RECORDS_TOP - 22, right, bottom);
+    lum_draw_rect(x, 4, x + 120, RECORDS_TOP - 22);
 
     lum_font_blend();
     glColor4f(1.0f, 1.0f, 0.0f, 1.0f);

@@ -74,9 +74,16 @@ const CAMERA_PRESET camera_presets[4] = {
 
 void quit_prompt_answers()
 {
-    if (!quit_prompt)
+    // The pad's button 1 answers yes, once pressed after the prompt opened.
+    static bool pad_yes_armed = false;
+    if (!quit_prompt) {
+        pad_yes_armed = false;
         return;
-    if (key[KEY_Y]) {
+    }
+    bool pad_yes = pad_yes_armed && pad_click_held();
+    if (!pad_click_held())
+        pad_yes_armed = true;
+    if (key[KEY_Y] || pad_yes) {
         quit_prompt = false;
         run_exit = true;
         if (!level_finished && !game_over)
