@@ -87,6 +87,11 @@ void point_at(int i)
     x = x < 0 ? 0 : x >= w ? w - 1 : x;
     y = y < 0 ? 0 : y >= h ? h - 1 : y;
     position_mouse(x, y);
+    // Without a mouse driver (a test's Allegro) the globals are the pointer.
+    if (!mouse_driver) {
+        mouse_x = x;
+        mouse_y = y;
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "play/float_panel.h"
 #include "menus/menu_loop.h"
 #include "menus/screens.h"
+#include "menus/menu_keys.h"
 #include "menus/widgets.h"
 
 namespace {
@@ -349,6 +351,139 @@ TEST_F(FileLists, PathsTooLongForAnEntryAreNotListed)
     std::fclose(f);
     fill_file_list((deep + "/*.lvl").c_str(), &list);
     EXPECT_EQ(list.count, 0);
+}
+
+TEST_F(FileLists, KeysMoveTheSelectionAndKeepItInView)
+{
+    add(40); // 14 rows shown
+    start_file_list_keys(&list);
+    struct { unsigned moves; int selected, first; } steps[] = {
+        {MOVE_UP, 0, 0},          // already at the top
+        {MOVE_DOWN, 1, 0},
+        {MOVE_PAGE_DOWN, 14, 1},  // a page is the rows less one; the row stays in view
+        {MOVE_LAST, 39, 26},
+        {MOVE_DOWN, 39, 26},      // nothing past the last
+        {MOVE_PAGE_UP, 26, 26},
+        {MOVE_UP, 25, 25},
+        {MOVE_FIRST, 0, 0},
+    };
+    for (const auto &st : steps) {
+        menu_moves = st.moves | MOVE_NEXT;
+        file_list_keys(&list);
+        EXPECT_EQ(list.selected, st.selected) << st.moves;
+        EXPECT_EQ(list.first, st.first) << st.moves;
+        EXPECT_EQ(menu_moves, static_cast<unsigned>(MOVE_NEXT)) << "the list's moves are taken, Tab left";
+    }
+    menu_moves = 0;
+}
+
+TEST_F(FileLists, TheWheelMovesTheRowsAndTheSelectionStaysAmongThem)
+{
+    add(40);
+    mouse_z = 0;
+    start_file_list_keys(&list);
+    struct { int z, first, selected; } steps[] = {
+        {-2, 6, 6},    // two notches down: six rows, the selection carried to the top row
+        {-20, 26, 26}, // no further than the last entry in the bottom row
+        {-18, 20, 26}, // up: the selection is still shown, so it stays
+        {-16, 14, 26},
+        {0, 0, 13},    // the selection brought into the bottom row
+        {4, 0, 13},    // nothing above the first
+    };
+    for (const auto &st : steps) {
+        mouse_z = st.z;
+        menu_moves = 0;
+        file_list_keys(&list);
+        EXPECT_EQ(list.first, st.first) << st.z;
+        EXPECT_EQ(list.selected, st.selected) << st.z;
+    }
+    mouse_z = 0;
+}
+
+TEST_F(FileLists, TypedLettersFindANameOrAShownTitleCaseBlind)
+{
+    const char *names[] = {"levels/Alpha.lvl", "levels/beta.lvl", "levels/bravo.lvl",
+                           "levels/charlie.lvl"};
+    for (const char *n : names)
+        add_file_list_entry(&list, n);
+    auto title = [](const FILE_LIST *, int i) -> const char * { return i == 3 ? "Zig Zag" : ""; };
+    struct { const char *typed; bool found; int selected; } cases[] = {
+        {"b", true, 1}, {"BR", true, 2}, {"a", true, 0}, {"zig", true, 3},
+        {"q", false, 3}, // nothing starts so: the selection stays
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(file_list_find(&list, c.typed, title), c.found) << c.typed;
+        EXPECT_EQ(list.selected, c.selected) << c.typed;
+    }
+}
+
+TEST(MenuMoves, APressMovesOnceAndAHeldOneRepeatsAfterItsDelay)
+{
+    const unsigned moves[2] = {MOVE_DOWN, MOVE_ACTIVATE};
+    const bool repeats[2] = {true, false};
+    int held[2] = {0, 0};
+    bool down[2] = {true, true};
+    std::vector<int> fired_down, fired_enter;
+    for (int step = 0; step < 30; step++) {
+        unsigned f = menu_moves_fired(down, held, moves, repeats, 2);
+        if (f & MOVE_DOWN)
+            fired_down.push_back(step);
+        if (f & MOVE_ACTIVATE)
+            fired_enter.push_back(step);
+    }
+    std::vector<int> want_down = {0};
+    for (int s = MENU_REPEAT_DELAY; s < 30; s += MENU_REPEAT_EVERY)
+        want_down.push_back(s);
+    EXPECT_EQ(fired_down, want_down);
+    EXPECT_EQ(fired_enter, std::vector<int>{0}) << "Enter acts once however long it is held";
+    // Let go and pressed again: at once. Held as the screen opened (-1): only after a release.
+    down[0] = false;
+    menu_moves_fired(down, held, moves, repeats, 2);
+    down[0] = true;
+    EXPECT_EQ(menu_moves_fired(down, held, moves, repeats, 2) & MOVE_DOWN, static_cast<unsigned>(MOVE_DOWN));
+    held[1] = -1;
+    EXPECT_EQ(menu_moves_fired(down, held, moves, repeats, 2) & MOVE_ACTIVATE, 0u);
+    down[1] = false;
+    menu_moves_fired(down, held, moves, repeats, 2);
+    down[1] = true;
+    EXPECT_EQ(menu_moves_fired(down, held, moves, repeats, 2) & MOVE_ACTIVATE, static_cast<unsigned>(MOVE_ACTIVATE));
+}
+
+TEST_F(Widgets, FocusMovesRoundTheTargetsAndEnterClicksWhereItIs)
+{
+    add_menu_item(0, 100, 100, 256, 64, click0);
+    add_menu_item(0, 100, 200, 256, 64, click1);
+    add_menu_target(10, 300, 32, 32);
+    mouse_x = mouse_y = 5; // on nothing
+    struct { unsigned moves; int x, y; } steps[] = {
+        {MOVE_DOWN, 228, 132},   // from nothing to the first
+        {MOVE_RIGHT, 228, 232},
+        {MOVE_NEXT, 26, 316},    // the screen's own target after the items
+        {MOVE_DOWN, 228, 132},   // round to the first
+        {MOVE_UP, 26, 316},      // and back round to the last
+        {MOVE_FIRST, 228, 132},
+        {MOVE_LAST, 26, 316},
+    };
+    for (const auto &st : steps) {
+        menu_moves = st.moves;
+        apply_menu_moves();
+        EXPECT_EQ(mouse_x, st.x) << st.moves;
+        EXPECT_EQ(mouse_y, st.y) << st.moves;
+        EXPECT_EQ(menu_moves, 0u);
+    }
+    // Enter on the second item clicks it in the next step, once.
+    menu_moves = MOVE_UP;
+    apply_menu_moves();
+    menu_moves = MOVE_ACTIVATE;
+    apply_menu_moves();
+    end_menu_key_click();
+    EXPECT_TRUE(menu_key_click());
+    update_menu_items();
+    end_menu_key_click();
+    EXPECT_FALSE(menu_key_click());
+    update_menu_items();
+    EXPECT_EQ(clicks[1], 1);
+    EXPECT_EQ(clicks[0], 0);
 }
 
 TEST_F(Widgets, CheckBoxTogglesOncePerPress)

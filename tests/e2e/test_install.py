@@ -141,7 +141,8 @@ class Installed(unittest.TestCase):
                   "share/doc/vorlan/licenses/GPL-2.txt", "share/vorlan/EDITOR.TXT",
                   "share/vorlan/patches.dat", "share/vorlan/lumenta.ini", "share/vorlan/vorlan.ini",
                   "share/vorlan/episodes/default_episodes/default.ini",
-                  "share/vorlan/episodes/sampler.ini", "share/vorlan/levels/meadow.lvl"] + \
+                  "share/vorlan/episodes/sampler.ini", "share/vorlan/levels/meadow.lvl",
+                  "share/vorlan/levels/titles.txt", "share/vorlan/graphics/menus/records.tga"] + \
                 ["share/icons/hicolor/%dx%d/apps/vorlan.png" % (s, s) for s in (32, 48, 64, 128, 256)]:
             self.assertIn(f, files)
         self.assertFalse([f for f in files if os.path.basename(f).startswith("test_")])
