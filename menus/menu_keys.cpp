@@ -3,6 +3,7 @@
 #include "menus/menu_keys.h"
 
 #include <allegro.h>
+#include <chrono>
 #include "menus/menu_loop.h"
 #include "play/controls.h"
 
@@ -35,7 +36,14 @@ const bool control_repeats[C_COUNT] = {
     true, true, true, true, false, false, true, true, false, false, false, true, true, true, true,
     false,
 };
-int held_steps[C_COUNT];
+MENU_HOLD holds[C_COUNT];
+
+long now_ms()
+{
+    using namespace std::chrono;
+    return static_cast<long>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
 
 // The pad's direction on one axis: the stick beyond its dead zone, else the hat.
 int pad_direction(int stick, int hat)
@@ -96,22 +104,29 @@ void point_at(int i)
 
 } // namespace
 
-unsigned menu_moves_fired(const bool *down, int *held, const unsigned *move, const bool *repeats,
-                          int count)
+unsigned menu_moves_fired(const bool *down, MENU_HOLD *hold, const unsigned *move,
+                          const bool *repeats, int count, long ms)
 {
     unsigned fired = 0;
     for (int c = 0; c < count; ++c) {
+        MENU_HOLD &h = hold[c];
         if (!down[c]) {
-            held[c] = 0;
+            h = MENU_HOLD{};
             continue;
         }
-        // A control held since the screen opened (held < 0) waits until it is let go.
-        if (held[c] < 0)
+        // A control held since the screen opened waits until it is let go.
+        if (h.waiting_release)
             continue;
-        int n = held[c]++;
-        if (n == 0 || (repeats[c] && n >= MENU_REPEAT_DELAY &&
-                       (n - MENU_REPEAT_DELAY) % MENU_REPEAT_EVERY == 0))
+        if (!h.held) {
+            h.held = true;
+            h.next_ms = ms + MENU_REPEAT_DELAY_MS;
             fired |= move[c];
+        } else if (repeats[c] && ms >= h.next_ms) {
+            // Counted in real time: the steps a slow frame leaves to run at once see the
+            // control held for no time at all.
+            h.next_ms = ms + MENU_REPEAT_EVERY_MS;
+            fired |= move[c];
+        }
     }
     return fired;
 }
@@ -120,7 +135,7 @@ void read_menu_moves()
 {
     bool down[C_COUNT];
     controls_down(down);
-    menu_moves = menu_moves_fired(down, held_steps, control_move, control_repeats, C_COUNT);
+    menu_moves = menu_moves_fired(down, holds, control_move, control_repeats, C_COUNT, now_ms());
 }
 
 void reset_menu_moves()
@@ -128,7 +143,7 @@ void reset_menu_moves()
     bool down[C_COUNT];
     controls_down(down);
     for (int c = 0; c < C_COUNT; ++c)
-        held_steps[c] = down[c] ? -1 : 0;
+        holds[c] = MENU_HOLD{false, down[c], 0};
     menu_moves = 0;
     click_pending = click_now = false;
 }

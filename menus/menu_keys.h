@@ -18,9 +18,9 @@ enum MENU_MOVE {
     MOVE_ACTIVATE = 1 << 10,  // Enter, the pad's button 1
 };
 
-// Logic steps a held key waits before it repeats, and between repeats.
-#define MENU_REPEAT_DELAY 14
-#define MENU_REPEAT_EVERY 2
+// A held key waits this long before it repeats, then repeats this often (milliseconds).
+#define MENU_REPEAT_DELAY_MS 400
+#define MENU_REPEAT_EVERY_MS 60
 
 // The moves of this logic step. A widget that acts on one clears its bit, so the focus step
 // after the widgets does not act on it again.
@@ -30,10 +30,17 @@ extern unsigned menu_moves;
 void read_menu_moves();
 // As a screen opens: what is held now counts only once let go and pressed again.
 void reset_menu_moves();
-// The pure part of read_menu_moves, for a table of held controls: given whether each is down,
-// how many steps each has been, and which repeat, the moves that fire this step.
-unsigned menu_moves_fired(const bool *down, int *held_steps, const unsigned *move,
-                          const bool *repeats, int count);
+
+// How long one control has been held.
+struct MENU_HOLD {
+    bool held;
+    bool waiting_release;  // held as the screen opened
+    long next_ms;          // when it repeats
+};
+// The pure part of read_menu_moves, for a table of controls: given whether each is down at the
+// time ms, the moves that fire now (a press at once, a held repeating one again after its delay).
+unsigned menu_moves_fired(const bool *down, MENU_HOLD *hold, const unsigned *move,
+                          const bool *repeats, int count, long ms);
 
 // A place the focus can move to (each menu item is one; screens add their other widgets).
 void clear_menu_targets();

@@ -417,36 +417,45 @@ TEST_F(FileLists, TypedLettersFindANameOrAShownTitleCaseBlind)
     }
 }
 
-TEST(MenuMoves, APressMovesOnceAndAHeldOneRepeatsAfterItsDelay)
+TEST(MenuMoves, APressMovesOnceAndAHeldOneRepeatsAfterItsDelayInRealTime)
 {
     const unsigned moves[2] = {MOVE_DOWN, MOVE_ACTIVATE};
     const bool repeats[2] = {true, false};
-    int held[2] = {0, 0};
+    MENU_HOLD hold[2] = {};
     bool down[2] = {true, true};
-    std::vector<int> fired_down, fired_enter;
-    for (int step = 0; step < 30; step++) {
-        unsigned f = menu_moves_fired(down, held, moves, repeats, 2);
+    // Logic steps 20 ms apart, the first ten of them run at once after a slow frame.
+    std::vector<long> times;
+    for (int i = 0; i < 10; i++)
+        times.push_back(1000);
+    for (long t = 1020; t < 1700; t += 20)
+        times.push_back(t);
+    std::vector<long> fired_down, fired_enter;
+    for (long t : times) {
+        unsigned f = menu_moves_fired(down, hold, moves, repeats, 2, t);
         if (f & MOVE_DOWN)
-            fired_down.push_back(step);
+            fired_down.push_back(t);
         if (f & MOVE_ACTIVATE)
-            fired_enter.push_back(step);
+            fired_enter.push_back(t);
     }
-    std::vector<int> want_down = {0};
-    for (int s = MENU_REPEAT_DELAY; s < 30; s += MENU_REPEAT_EVERY)
-        want_down.push_back(s);
-    EXPECT_EQ(fired_down, want_down);
-    EXPECT_EQ(fired_enter, std::vector<int>{0}) << "Enter acts once however long it is held";
-    // Let go and pressed again: at once. Held as the screen opened (-1): only after a release.
+    std::vector<long> want_down = {1000};
+    for (long t = 1000 + MENU_REPEAT_DELAY_MS; t < 1700; t += MENU_REPEAT_EVERY_MS)
+        want_down.push_back(t);
+    EXPECT_EQ(fired_down, want_down) << "the burst of steps is no time held";
+    EXPECT_EQ(fired_enter, std::vector<long>{1000}) << "Enter acts once however long it is held";
+    // Let go and pressed again: at once.
     down[0] = false;
-    menu_moves_fired(down, held, moves, repeats, 2);
+    menu_moves_fired(down, hold, moves, repeats, 2, 1700);
     down[0] = true;
-    EXPECT_EQ(menu_moves_fired(down, held, moves, repeats, 2) & MOVE_DOWN, static_cast<unsigned>(MOVE_DOWN));
-    held[1] = -1;
-    EXPECT_EQ(menu_moves_fired(down, held, moves, repeats, 2) & MOVE_ACTIVATE, 0u);
+    EXPECT_EQ(menu_moves_fired(down, hold, moves, repeats, 2, 1720) & MOVE_DOWN,
+              static_cast<unsigned>(MOVE_DOWN));
+    // Held as the screen opened: nothing until it is let go and pressed anew.
+    hold[1] = MENU_HOLD{false, true, 0};
+    EXPECT_EQ(menu_moves_fired(down, hold, moves, repeats, 2, 1740) & MOVE_ACTIVATE, 0u);
     down[1] = false;
-    menu_moves_fired(down, held, moves, repeats, 2);
+    menu_moves_fired(down, hold, moves, repeats, 2, 1760);
     down[1] = true;
-    EXPECT_EQ(menu_moves_fired(down, held, moves, repeats, 2) & MOVE_ACTIVATE, static_cast<unsigned>(MOVE_ACTIVATE));
+    EXPECT_EQ(menu_moves_fired(down, hold, moves, repeats, 2, 1780) & MOVE_ACTIVATE,
+              static_cast<unsigned>(MOVE_ACTIVATE));
 }
 
 TEST_F(Widgets, FocusMovesRoundTheTargetsAndEnterClicksWhereItIs)
