@@ -29,12 +29,18 @@ TEXT_FIELD name_field;
 // Why the last save failed, shown under the name field until the next try ("" when none).
 char save_problem[600];
 
-// Clicking (or holding the button) over the list puts the chosen name into the field.
+// The row the field last took its name from (or the one selected as the screen opened).
+int copied_row = 0;
+
+// Clicking (or holding the button) over the list puts the chosen name into the field, and so
+// does choosing another row by the keys.
 void copy_selected_name()
 {
     const FILE_LIST &l = picker_files;
-    if (!(mouse_x >= l.x && mouse_x <= l.x + l.w - 33 && mouse_y >= l.y &&
-          mouse_y <= l.y + l.h - 1 && lum_mouse_left()))
+    bool by_keys = l.selected != copied_row;
+    copied_row = l.selected;
+    if (!by_keys && !(mouse_x >= l.x && mouse_x <= l.x + l.w - 33 && mouse_y >= l.y &&
+                      mouse_y <= l.y + l.h - 1 && lum_mouse_left()))
         return;
     const char *name = lum_file_name_part(l.entries[l.selected]);
     int n = static_cast<int>(std::strlen(name));
@@ -70,6 +76,7 @@ void set_up_field()
     set_text_field_area(&name_field, w / 2 + 10, h / 2 - 120, 256, 19);
     lum_copy(name_field.text, kept, sizeof name_field.text);
     name_field.length = static_cast<int>(std::strlen(name_field.text));
+    copied_row = picker_files.selected;
 }
 
 } // namespace
