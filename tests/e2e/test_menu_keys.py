@@ -57,10 +57,8 @@ def main_menu(f):
 
 
 def ink(f, box, test):
-    """Left and right edge of the pixels in box that pass test, or None."""
-    x0, y0, w, h = box
-    xs = [x for x in range(x0, x0 + w) for y in range(y0, y0 + h) if test(f.pixel(x, y))]
-    return (min(xs), max(xs)) if xs else None
+    """Left and right edge of the pixels in box (x, y, w, h) that pass test, or None."""
+    return f.extent(*box, test)
 
 
 def yellow(p):
