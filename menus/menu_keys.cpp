@@ -21,6 +21,11 @@ int target_count = 0;
 
 bool click_pending = false;  // Enter this step: the click lands in the next one
 bool click_now = false;
+// The target the keys last put the pointer on, and the pointer positions of that move and the
+// one before: until the window system has reported a warp back, Allegro's pointer may still
+// show the place it came from, which is not the player moving the mouse.
+int focus = -1;
+int warped[2][2] = {{-1, -1}, {-1, -1}};
 
 // The controls read, in one table: what each asks for and whether it repeats while held.
 enum CONTROL {
@@ -87,19 +92,50 @@ int target_at(int x, int y)
     return -1;
 }
 
-void point_at(int i)
+void target_centre(int i, int *x, int *y)
 {
     const TARGET &t = targets[i];
-    int x = t.x + t.w / 2, y = t.y + t.h / 2;
     int w = menu_screen_w(), h = menu_screen_h();
-    x = x < 0 ? 0 : x >= w ? w - 1 : x;
-    y = y < 0 ? 0 : y >= h ? h - 1 : y;
+    *x = t.x + t.w / 2;
+    *y = t.y + t.h / 2;
+    *x = *x < 0 ? 0 : *x >= w ? w - 1 : *x;
+    *y = *y < 0 ? 0 : *y >= h ? h - 1 : *y;
+}
+
+void warp_to(int x, int y)
+{
     position_mouse(x, y);
     // Without a mouse driver (a test's Allegro) the globals are the pointer.
     if (!mouse_driver) {
         mouse_x = x;
         mouse_y = y;
     }
+}
+
+void point_at(int i)
+{
+    int x, y;
+    target_centre(i, &x, &y);
+    if (x != warped[1][0] || y != warped[1][1]) {
+        warped[0][0] = warped[1][0];
+        warped[0][1] = warped[1][1];
+        warped[1][0] = x;
+        warped[1][1] = y;
+    }
+    focus = i;
+    warp_to(x, y);
+}
+
+// The target the pointer is on: the keys' focus while the pointer shows where they put it (or
+// where it was a move before), else whatever lies under the pointer.
+int current_target()
+{
+    bool ours = (mouse_x == warped[1][0] && mouse_y == warped[1][1]) ||
+                (mouse_x == warped[0][0] && mouse_y == warped[0][1]);
+    if (focus >= 0 && focus < target_count && ours)
+        return focus;
+    focus = -1;
+    return target_at(mouse_x, mouse_y);
 }
 
 } // namespace
@@ -146,11 +182,13 @@ void reset_menu_moves()
         holds[c] = MENU_HOLD{false, down[c], 0};
     menu_moves = 0;
     click_pending = click_now = false;
+    focus = -1;
 }
 
 void clear_menu_targets()
 {
     target_count = 0;
+    focus = -1;
 }
 
 void add_menu_target(int x, int y, int w, int h)
@@ -161,12 +199,12 @@ void add_menu_target(int x, int y, int w, int h)
 
 bool pointer_on_menu_target()
 {
-    return target_at(mouse_x, mouse_y) >= 0;
+    return current_target() >= 0;
 }
 
 int apply_menu_moves()
 {
-    int on = target_at(mouse_x, mouse_y);
+    int on = current_target();
     if (target_count == 0) {
         menu_moves = 0;
         return on;
@@ -203,4 +241,7 @@ void end_menu_key_click()
 {
     click_now = click_pending;
     click_pending = false;
+    // The click lands where the focus is, whatever late report of a warp says.
+    if (click_now && focus >= 0 && focus < target_count)
+        warp_to(warped[1][0], warped[1][1]);
 }

@@ -277,6 +277,8 @@ class Records(unittest.TestCase):
         g.key("Home", "Down", "Return")
         g.wait_frame(file_list, what="the single-level list")
         g.type(name)
+        g.frames_pass(2)
+        g.grab().save("records_list_before_" + name)
         g.key("Return")
         g.wait_file("recs", name + ".rec")
         g.wait_frame(lambda f: banner_text(f) > 1000, what="the get-ready banner of " + name)
