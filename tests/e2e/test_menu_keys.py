@@ -39,6 +39,13 @@ def with_extra_levels(d):
         shutil.copy(os.path.join(d, "levels", "e1_01_drive.lvl"), os.path.join(d, "levels", name + ".lvl"))
 
 
+def tap(g, *names):
+    """Presses arrow keys briefly: held past 0.4 s a menu key repeats, and the harness's
+    press waits up to a second for new pictures. The game keeps a tap however short."""
+    for n in names:
+        g.key(n, frames=1, hold=0.05, longest=0.2)
+
+
 def list_rows(g):
     return len([f for f in os.listdir(g.path("levels")) if f.lower().endswith(".lvl")])
 
@@ -113,15 +120,20 @@ class Pad:
         os.close(self.fd)
 
 
+def pointer(g):
+    """The pointer in window coordinates; a failure when it is outside the window."""
+    out = g.xdo("getmouselocation", "--shell").stdout
+    v = dict(line.split("=") for line in out.split() if "=" in line)
+    x, y = int(v["X"]), int(v["Y"])
+    ox, oy = g.window_origin()
+    if not (0 <= x - ox < W and 0 <= y - oy < H):
+        raise AssertionError("the pointer at (%d, %d) left the window" % (x, y))
+    return x - ox, y - oy
+
+
 class MenuKeys(unittest.TestCase):
     def pointer(self, g):
-        out = g.xdo("getmouselocation", "--shell").stdout
-        v = dict(line.split("=") for line in out.split() if "=" in line)
-        x, y = int(v["X"]), int(v["Y"])
-        ox, oy = g.window_origin()
-        self.assertTrue(0 <= x - ox < W and 0 <= y - oy < H,
-                        "the pointer at (%d, %d) left the window" % (x, y))
-        return x - ox, y - oy
+        return pointer(g)
 
     def wait_pointer(self, g, at):
         try:
@@ -150,7 +162,7 @@ class MenuKeys(unittest.TestCase):
             g.wait_title("Vorlan v1.5", 90)
             g.wait_frame(main_menu, what="the main menu")
             # Home goes to the first item, Down to the next: the pointer hops onto each.
-            g.key("Home", "Down")
+            tap(g, "Home", "Down")
             self.wait_pointer(g, MAIN_SINGLE)
             g.key("Return")
             top = g.wait_frame(file_list, what="the single-level list")
@@ -162,7 +174,7 @@ class MenuKeys(unittest.TestCase):
             wheeled = g.wait_frame(lambda f: top.diff(f, *row_box(0)) > 10, what="the rows wheeled")
             self.assertTrue(any(chosen_row(wheeled, row_box(r)) for r in range(ROWS)))
             # Home, then Down held: it repeats down to the last level, below the first rows.
-            g.key("Home")
+            tap(g, "Home")
             g.wait_frame(lambda f: chosen_row(f, row_box(0)), what="Home on the first row")
             g.keydown("Down")
             try:
@@ -182,13 +194,13 @@ class MenuKeys(unittest.TestCase):
             g.key("Escape", "y")
 
             g.wait_frame(main_menu, what="the main menu after the level")
-            g.key("End")
+            tap(g, "End")
             self.wait_pointer(g, MAIN_RECORDS)
             g.key("Return")
             g.wait_frame(records_screen, what="the records screen").save("menu_keys_records")
             g.key("Escape")
             g.wait_frame(main_menu, what="the main menu after the records")
-            g.key("Home", "Down", "Down", "Down")
+            tap(g, "Home", "Down", "Down", "Down")
             self.wait_pointer(g, MAIN_EXIT)
             g.key("Return")
             g.wait_frame(black_margin, what="the closing picture")
@@ -274,7 +286,9 @@ def side_file(g, level):
 class Records(unittest.TestCase):
     def play_straight(self, g, name):
         """From the main menu to the level by keys, Up held to its end, initials ABC."""
-        g.key("Home", "Down", "Return")
+        tap(g, "Home", "Down")
+        g.wait_for(lambda: pointer(g) == MAIN_SINGLE, 10, "the focus on SINGLE LEVEL")
+        g.key("Return")
         g.wait_frame(file_list, what="the single-level list")
         g.type(name)
         g.frames_pass(2)
@@ -328,7 +342,7 @@ class Records(unittest.TestCase):
             self.assertIsNone(ink(top, (REC_TIME_X, REC_TOP + REC_ROW * 2, 80, 15), yellow),
                               "the second level has no time")
             # The player's level is among the single levels at the end of the table.
-            g.key("End")
+            tap(g, "End")
             end = g.wait_frame(lambda f: f.diff(top, 16, REC_TOP, 600, REC_ROW * REC_ROWS) > 5,
                                what="the table at its end")
             end.save("records_end")
