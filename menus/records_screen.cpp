@@ -198,7 +198,7 @@ void draw_widgets()
     const int bottom = RECORDS_TOP + shown_rows() * RECORD_ROW_H + 2;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(0.0f, 0.0f, 0.0f, 0.6f);
+    glColor4f(0.0f, 0.0f, 0.0f, 0.8f);
     lum_draw_rect(x, RECORDS_TOP - 22, right, bottom);
     lum_draw_rect(x, 4, x + 120, RECORDS_TOP - 22);
 

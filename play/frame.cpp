@@ -104,17 +104,29 @@ void draw_medal_line(int y)
         std::snprintf(line, sizeof line, "NO MEDAL");
     else
         std::snprintf(line, sizeof line, "%s MEDAL", medal_name(won));
+    char next[48] = "";
+    if (won < MEDAL_AUTHOR) {
+        char target[16];
+        hundredths_text(target, sizeof target,
+                        steps_hundredths(medal_target(won + 1, author_steps())));
+        std::snprintf(next, sizeof next, "NEXT: %s %s", medal_name(won + 1), target);
+    }
+    // On a dark strip, so that the medal's colour reads over any sky.
+    const int line_w = 12 * static_cast<int>(std::strlen(line));
+    const int next_x = 20 + line_w + 24;
+    const int right = next[0] ? next_x + 12 * static_cast<int>(std::strlen(next)) : 20 + line_w;
+    glColor4f(0.0f, 0.0f, 0.0f, 0.85f);
+    alpha_blending();
+    lum_draw_rect(14, y - 2, right + 6, y + 30);
+    lum_font_blend();
     float r, g, b;
     medal_colour(won, &r, &g, &b);
     glColor4f(r, g, b, 1.0f);
     lum_font_print_scaled(normal_font, 20, y, 0, 1.0f, 2.0f, "%s", line);
-    if (won >= MEDAL_AUTHOR)
-        return;
-    char target[16];
-    hundredths_text(target, sizeof target, steps_hundredths(medal_target(won + 1, author_steps())));
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    lum_font_print_scaled(normal_font, 20 + 12 * (static_cast<int>(std::strlen(line)) + 2), y, 0,
-                          1.0f, 2.0f, "NEXT: %s %s", medal_name(won + 1), target);
+    if (next[0]) {
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        lum_font_print_scaled(normal_font, next_x, y, 0, 1.0f, 2.0f, "%s", next);
+    }
 }
 
 // The split against the best run as a fruit is taken, and at the finish the run's time beside
