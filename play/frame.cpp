@@ -229,10 +229,10 @@ void draw_overlays()
         }
     }
     if (quit_prompt) {
-        // With a gamepad in use its quit button answers no as well.
+        // With a gamepad in use its button 1 answers yes and its quit button no as well.
         char answers[48] = "      ( Y / N )     ";
         if (pad_map.enabled && pad_state.present && pad_map.quit_button > 0)
-            std::snprintf(answers, sizeof answers, "( Y / N OR BUTTON %d )", pad_map.quit_button);
+            std::snprintf(answers, sizeof answers, "(Y/N OR BUTTON 1/%d)", pad_map.quit_button);
         draw_dark_box(w2 - 155, h2 - 50, w2 + 155, h2 + 75, "ARE YOU SURE TO QUIT?", answers);
         if (skip_available) {
             glColor4f(0.0f, 1.0f, 0.0f, 1.0f);

@@ -334,10 +334,11 @@ class Records(unittest.TestCase):
             g.start()
             g.wait_title("Vorlan v1.5", 90)
             g.wait_frame(main_menu, what="the main menu")
-            # The exact time is kept beside a record by the level clock; the screen shows it to
-            # the hundredth when it is there, and the record's whole seconds when not.
+            # The level clock keeps each record's exact time beside it: the screen shows both
+            # to the hundredth (a record without one would show its whole seconds).
             first = self.play_straight(g, "e1_01_drive")
             second = self.play_straight(g, "aa_corridor")
+            self.assertTrue(first[1] and second[1], "both records have an exact time")
 
             g.key("F3")
             top = g.wait_frame(records_screen, what="the records screen")
