@@ -2,7 +2,7 @@
 """The game's benchmark: start-up, menu and level frames, logic steps and memory, in one run.
 
 usage: bench.py [--quick] [--build DIR] [--out FILE] [--sizes WxH,...] [--seconds S]
-                [--runs N] [--shots DIR]
+                [--rounds N] [--runs N] [--shots DIR]
 
 Runs under its own virtual X server (Mesa's software renderer) unless VORLAN_BENCH_DISPLAY
 names a display to use. Prints a table and writes the figures to bench.json (or --out).
@@ -80,14 +80,20 @@ def startup(args, work, size, bench_dir):
 def frames(args, work, size, bench_dir):
     out = os.path.join(work, "frames.json")
     cmd = ["./vorlan", "--benchmark", "--size", size, "--seconds", str(args.seconds),
-           "--worst", os.path.join(bench_dir, "worst_case.lvl"), "--out", out]
+           "--rounds", str(args.rounds), "--worst", os.path.join(bench_dir, "worst_case.lvl"),
+           "--out", out]
     if args.quick:
         cmd += ["--quick", "--only", "citadel,e2_08_gauntlet"]
     if args.shots:
         shots = os.path.join(os.path.abspath(args.shots), size)
         os.makedirs(shots, exist_ok=True)
         cmd += ["--shots", shots]
-    return run_json(cmd, work, out)
+    result = run_json(cmd, work, out)
+    # Effects appearing for the first time mid-run, in a process where nothing drew one before.
+    effect = run_json(["./vorlan", "--benchmark", "--size", size, "--effects-mid-run",
+                       "--out", out], work, out)
+    result["scenes"] += effect["scenes"]
+    return result
 
 
 KEY_SCENES = ["clear and flip", "bare grid", "main menu", "citadel", "e2_08_gauntlet", "worst case"]
@@ -188,11 +194,12 @@ def print_table(result):
                   ratio(s["first_menu_frame_s"], s["bare_s"]), s["first_visible_s"],
                   s["peak_memory_kb"] / 1024, ratio(s["peak_memory_kb"], s["bare_peak_memory_kb"]),
                   s["bare_peak_memory_kb"] / 1024))
-    print("\n=== Frames (fps, 99th-percentile frame ms, ratio to clear-and-flip, to the bare grid) ===")
+    print("\n=== Frames (median fps of the rounds; the ratio to the bare grid measured beside it, "
+          "median [lowest-highest round]; 99th-percentile and longest frame over the median frame) ===")
     print("%d cores; the renderer fills on %d threads" % (result["cores"], result["renderer_threads"]))
     header = "%-22s" % "scene"
     for size in sizes:
-        header += " | %-9s %7s %6s %6s" % (size, "p99 ms", "/clear", "/bare")
+        header += " | %-9s %2s %-19s %5s %5s" % (size, "n", "/bare [spread]", "p99x", "maxx")
     print(header)
     names = [s["name"] for s in result["frames"][sizes[0]]["scenes"]]
     for name in names:
@@ -200,9 +207,12 @@ def print_table(result):
         for size in sizes:
             row = next((s for s in result["frames"][size]["scenes"] if s["name"] == name), None)
             if row:
-                line += " | %9.1f %7.2f %6.3f %6.3f" % (row["fps"], row["p99_ms"],
-                                                       row.get("to_clear", 0),
-                                                       row.get("to_bare_grid", 0))
+                spread = ("%.3f [%.3f-%.3f]" % (row["to_bare_grid"], row["to_bare_grid_min"],
+                                                row["to_bare_grid_max"])
+                          if "to_bare_grid" in row else "-")
+                line += " | %9.1f %2d %-19s %5.2f %5.2f" % (row["fps"], row["rounds"], spread,
+                                                          row["p99_to_median"],
+                                                          row["max_to_median"])
         print(line)
     if result.get("frame_instructions"):
         print("\n=== Instructions per frame, renderer on one thread (callgrind; ratio to clear, to bare grid) ===")
@@ -242,7 +252,9 @@ def main(argv):
     parser.add_argument("--build", default=os.path.join(SOURCE, "build"))
     parser.add_argument("--out", default="bench.json")
     parser.add_argument("--sizes", default="640x480,1280x1024")
-    parser.add_argument("--seconds", type=float, default=3.0, help="per scene")
+    parser.add_argument("--seconds", type=float, default=1.5, help="per measurement")
+    parser.add_argument("--rounds", type=int, default=3,
+                        help="rounds of the key scenes, each beside the references")
     parser.add_argument("--runs", type=int, default=0, help="start-up runs (default 5, quick 1)")
     parser.add_argument("--shots", default="", help="save pictures of every level scene here")
     parser.add_argument("--renderer-threads", type=int, default=0,
@@ -257,6 +269,9 @@ def main(argv):
         os.unlink(out) # a file left by an earlier run must not pass for this one's
     if args.renderer_threads:
         os.environ["LP_NUM_THREADS"] = str(args.renderer_threads)
+    # The renderer's programs are compiled afresh in every process, as on a player's first run:
+    # a drawing state used for the first time in the middle of a level costs what it costs then.
+    os.environ.setdefault("MESA_SHADER_CACHE_DISABLE", "true")
     under_x([os.path.abspath(argv[0])] + argv[1:])
 
     build = os.path.abspath(args.build)

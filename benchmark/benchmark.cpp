@@ -1,7 +1,9 @@
 // The game's own benchmark: the time to the first menu frame, then frames per second and the
 // slowest frames of the main menu, of every shipped level and of a worst-case level, each
 // beside two reference scenes drawn here (clear and flip; a bare grid of the worst case's
-// blocks in one display list with the skybox), so that figures are comparable as ratios.
+// blocks in one display list with the skybox), so that figures are comparable as ratios. The
+// key scenes are measured over several rounds, each right after the two references, so that a
+// change in the machine's load moves both sides of a ratio alike.
 #include "benchmark/benchmark.h"
 
 #include <algorithm>
@@ -36,6 +38,9 @@
 #include "world/camera.h"
 #include "world/draw/camera_draw.h"
 #include "world/draw/level_draw.h"
+#include "world/assets.h"
+#include "world/effects.h"
+#include "world/goodies.h"
 #include "world/level.h"
 #include "world/player.h"
 #include "world/tile_map.h"
@@ -46,7 +51,7 @@ struct OPTIONS {
     bool quick = false;
     bool startup_only = false;
     int width = 0, height = 0; // 0: as configured
-    double seconds = 3.0;      // per scene
+    double seconds = 1.5;      // per measurement
     std::string out = "bench.json";
     std::string levels = "levels";
     std::string worst = "../bench/worst_case.lvl";
@@ -54,20 +59,36 @@ struct OPTIONS {
     std::string shots;         // a folder for pictures of each level scene; empty: none
     std::string scenes;        // comma-separated scene names to run; empty: all
     int frames = 0;            // a fixed count of measured frames per scene; 0: by seconds
+    int rounds = 3;            // rounds of the key scenes, each beside the references
+    bool effect_only = false;  // only the scene where effects first appear mid-run
 };
+
+// Frames in one pass of the path every level scene drives round.
+const int PATH_FRAMES = 280;
+// The scenes measured round after round, each beside the two references.
+const char *const key_scene_names[] = {"main menu", "citadel", "e2_08_gauntlet", "worst case"};
 
 // What the preloaded GL counter counts, in its order.
 const int GL_COUNT_KINDS = 7;
 const char *const gl_count_names[GL_COUNT_KINDS] = {"calls", "state_changes", "binds", "list_calls",
                                                     "primitives", "vertices", "matrix_ops"};
 
+// One measurement of a scene: its frame rate and every frame's time.
+struct MEASURED {
+    double fps = 0;
+    std::vector<double> times; // seconds
+    bool counted = false;
+    double gl[GL_COUNT_KINDS] = {}; // per frame, when the counter is loaded
+};
+
+// A scene over all its rounds: per round its rate and its ratios to the references measured
+// right before it, and the frame times of every round together.
 struct SCENE {
     std::string name;
-    double fps;
-    double p99_ms;
-    int frames;
-    bool counted;
-    double gl[GL_COUNT_KINDS]; // per frame, when the counter is loaded
+    std::vector<double> fps, to_clear, to_bare;
+    std::vector<double> times;
+    bool counted = false;
+    double gl[GL_COUNT_KINDS] = {};
 };
 
 // The counter's totals when it is preloaded, else none.
@@ -111,6 +132,10 @@ bool parse(int argc, char **argv)
             options.scenes = argv[++i];
         } else if (a == "--frames" && has_value) {
             options.frames = std::atoi(argv[++i]);
+        } else if (a == "--rounds" && has_value) {
+            options.rounds = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--effects-mid-run") {
+            options.effect_only = true;
         } else if (a == "--only" && has_value) {
             options.only = argv[++i];
         } else {
@@ -139,52 +164,107 @@ bool wanted(const std::string &scene)
            ("," + options.scenes + ",").find("," + scene + ",") != std::string::npos;
 }
 
-// Measures one scene: frames for the given seconds (or the given count) after a short warm-up
-// (first use of each drawing state compiles code in a software renderer; that is start-up, not
-// frame cost). Under callgrind started with --instr-atstart=no, only the measured frames are
-// counted, and each scene's count is dumped under its name.
-template <class FRAME> void measure(const std::string &name, FRAME frame)
+double median_of(std::vector<double> v)
 {
-    double warm_up = options.quick ? 0.1 : 0.5;
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double percentile_of(std::vector<double> v, double q)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    std::size_t k = static_cast<std::size_t>(std::ceil(q * v.size()));
+    return v[std::min(k > 0 ? k - 1 : 0, v.size() - 1)];
+}
+
+// Scenes measured so far in this process: the first measurement of each warms up over a whole
+// pass of its path (every drawing state the path shows has been used once), later ones only
+// briefly.
+std::vector<std::string> warmed;
+
+// Measures one scene: frames for the given seconds (or the given count) after a warm-up (first
+// use of each drawing state compiles code in a software renderer; that is start-up, not frame
+// cost). The frame function gets the frame's place on the path. Under callgrind started with
+// --instr-atstart=no, only the measured frames are counted, and each scene's count is dumped
+// under its name; a counted run warms up on every eighth frame of the pass, and the measured
+// frames are the same ones at every run.
+template <class FRAME> MEASURED measure(const std::string &name, FRAME frame)
+{
+    bool first = std::find(warmed.begin(), warmed.end(), name) == warmed.end();
+    if (first)
+        warmed.push_back(name);
     int n = 0;
-    if (options.frames > 0)
-        for (; n < 10; n++)
+    if (options.frames > 0) {
+        if (first)
+            for (int k = 0; k < PATH_FRAMES; k += 8)
+                frame(k);
+        for (n = PATH_FRAMES; n < PATH_FRAMES + 10; n++)
             frame(n);
-    else
-        for (double start = bench_now(); bench_now() - start < warm_up; n++)
+    } else {
+        int warm = options.quick ? 10 : first ? PATH_FRAMES : 10;
+        for (; n < warm; n++)
             frame(n);
+    }
     CALLGRIND_ZERO_STATS;
     CALLGRIND_START_INSTRUMENTATION;
-    std::vector<double> times;
+    MEASURED m;
     unsigned long long gl_before[GL_COUNT_KINDS] = {};
     if (const unsigned long long *c = gl_counts())
         std::copy(c, c + GL_COUNT_KINDS, gl_before);
     double start = bench_now(), last = start;
-    while (options.frames > 0 ? static_cast<int>(times.size()) < options.frames
-                              : last - start < options.seconds || times.size() < 5) {
+    while (options.frames > 0 ? static_cast<int>(m.times.size()) < options.frames
+                              : last - start < options.seconds || m.times.size() < 5) {
         frame(n++);
         double now = bench_now();
-        times.push_back(now - last);
+        m.times.push_back(now - last);
         last = now;
     }
     glFinish();
     CALLGRIND_STOP_INSTRUMENTATION;
     CALLGRIND_DUMP_STATS_AT(name.c_str());
-    double elapsed = last - start;
-    std::vector<double> sorted = times;
-    std::sort(sorted.begin(), sorted.end());
-    std::size_t k = static_cast<std::size_t>(std::ceil(0.99 * sorted.size())) - 1;
-    SCENE s{name, times.size() / elapsed, sorted[std::min(k, sorted.size() - 1)] * 1000.0,
-            static_cast<int>(times.size()), false, {}};
+    m.fps = m.times.size() / (last - start);
     if (const unsigned long long *c = gl_counts()) {
-        s.counted = true;
+        m.counted = true;
         for (int i = 0; i < GL_COUNT_KINDS; i++)
-            s.gl[i] = static_cast<double>(c[i] - gl_before[i]) / times.size();
+            m.gl[i] = static_cast<double>(c[i] - gl_before[i]) / m.times.size();
     }
-    scenes.push_back(s);
-    std::printf("  %-24s %8.1f fps  p99 %7.2f ms  (%d frames)\n", name.c_str(), s.fps, s.p99_ms,
-                s.frames);
+    std::printf("  %-24s %8.1f fps  median %6.2f ms  p99 %6.2f ms  longest %6.2f ms  (%d frames)\n",
+                name.c_str(), m.fps, median_of(m.times) * 1000, percentile_of(m.times, 0.99) * 1000,
+                *std::max_element(m.times.begin(), m.times.end()) * 1000,
+                static_cast<int>(m.times.size()));
     std::fflush(stdout);
+    return m;
+}
+
+SCENE *scene_row(const std::string &name)
+{
+    for (SCENE &s : scenes)
+        if (s.name == name)
+            return &s;
+    scenes.push_back(SCENE{});
+    scenes.back().name = name;
+    return &scenes.back();
+}
+
+// Files one round's measurement of a scene beside the references measured next to it.
+void note(const std::string &name, const MEASURED &m, double clear_fps, double bare_fps)
+{
+    SCENE *s = scene_row(name);
+    s->fps.push_back(m.fps);
+    if (clear_fps > 0)
+        s->to_clear.push_back(m.fps / clear_fps);
+    if (bare_fps > 0)
+        s->to_bare.push_back(m.fps / bare_fps);
+    s->times.insert(s->times.end(), m.times.begin(), m.times.end());
+    if (m.counted) {
+        s->counted = true;
+        std::copy(m.gl, m.gl + GL_COUNT_KINDS, s->gl);
+    }
 }
 
 // The fixed path of every level scene: the player driven round a circle over the middle of
@@ -258,26 +338,65 @@ void level_shots(const std::string &name, const char *path, bool full_pools)
     }
 }
 
-void level_scene(const std::string &name, const char *path, bool full_pools)
+// The logic of one level frame: a counted run (or the scene where effects appear) takes one
+// logic step a frame: by the clock, a slow counted frame would take as many steps as the
+// machine's load made it late, and the count would follow it.
+void level_logic(bool one_step)
 {
-    if (!options.shots.empty())
+    if (one_step) {
+        game_ticks = 0;
+        play_step();
+    } else {
+        run_logic_steps([] { play_step(); });
+    }
+}
+
+MEASURED level_scene(const std::string &name, const char *path, bool full_pools)
+{
+    if (!options.shots.empty() && std::find(warmed.begin(), warmed.end(), name) == warmed.end())
         level_shots(name, path, full_pools);
     start_level(path);
     float z = player_start[2] = player.z;
-    measure(name, [&](int n) {
-        // A counted run takes one logic step a frame: by the clock, a slow counted frame would
-        // take as many steps as the machine's load made it late, and the count would follow it.
-        if (options.frames > 0) {
-            game_ticks = 0;
-            play_step();
-        } else {
-            run_logic_steps([] { play_step(); });
-        }
+    return measure(name, [&](int n) {
+        level_logic(options.frames > 0);
         if (full_pools)
             bench_fill_pools();
         place_on_path(n, z);
         draw_frame();
     });
+}
+
+// `citadel` driven round its path until, a few dozen frames into the measured ones, every kind
+// of effect appears at once for the first time in the process: an explosion, sparks of both
+// blendings, a poison puddle with its gas and the long-jump glow. Whatever the drawing of an
+// effect costs the first time shows up as the scene's longest frame. Run in a process of its
+// own, so that no scene before it has drawn an effect.
+const int EFFECT_FRAMES = 200;
+const int EFFECT_AT = PATH_FRAMES + 40;
+
+MEASURED effect_scene(const char *path)
+{
+    start_level(path);
+    float z = player_start[2] = player.z;
+    int saved_frames = options.frames;
+    options.frames = EFFECT_FRAMES;
+    MEASURED m = measure("effects mid-run", [&](int n) {
+        level_logic(true);
+        place_on_path(n, z);
+        if (n == EFFECT_AT) {
+            float x = player.x + 1.0f, y = player.y;
+            add_explosion(x, y, z + 0.3f, 0.4f, 5.0f, 1.0f, 1.0f, 1.0f);
+            for (int k = 0; k < 20; k++)
+                add_particle_heading(static_cast<int>(particle_tex), 0.3f, 255, 128, 0, x, y,
+                                     z + 0.7f, k * 18.0f, 0.03f, 0.2f, 40, true);
+            add_poison(player.x - 1.0f, y, z);
+        }
+        if (n >= EFFECT_AT)
+            player.longjump = LONGJUMP_CHARGE;
+        draw_frame();
+    });
+    options.frames = saved_frames;
+    return m;
 }
 
 void clear_and_flip(int)
@@ -290,7 +409,7 @@ void clear_and_flip(int)
 
 // The reference grid: every visible face of the worst case's blocks in world space, one
 // texture, one list; lit like a level, under the same camera path, inside the same skybox.
-void bare_grid_scene()
+MEASURED bare_grid_scene()
 {
     static const float normals[6][3] = {{0, 0, 1}, {0, 0, -1}, {0, 1, 0},
                                         {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}};
@@ -325,7 +444,7 @@ void bare_grid_scene()
     glEndList();
     GLuint texture = static_cast<GLuint>(tiles[0]);
     float z = player.z;
-    measure("bare grid", [&](int n) {
+    MEASURED m = measure("bare grid", [&](int n) {
         place_on_path(n, z);
         glClear(GL_DEPTH_BUFFER_BIT);
         set_camera_projection(player.x, player.y, player.z, false);
@@ -341,20 +460,22 @@ void bare_grid_scene()
         allegro_gl_flip();
     });
     glDeleteLists(list, 1);
+    return m;
 }
 
-void menu_scene()
+MEASURED menu_scene()
 {
     add_main_menu_items();
     game_ticks = 0;
     timer_paused = false;
-    if (!options.shots.empty()) {
+    if (!options.shots.empty() &&
+        std::find(warmed.begin(), warmed.end(), "main menu") == warmed.end()) {
         // The software renderer keeps the back buffer as it was shown.
         draw_menu_frame(&main_menu_screen);
         glFinish();
         save_shot("main_menu");
     }
-    measure("main menu", [](int) {
+    return measure("main menu", [](int) {
         run_logic_steps([] { menu_logic_step(&main_menu_screen); });
         draw_menu_frame(&main_menu_screen);
     });
@@ -408,18 +529,92 @@ std::vector<std::string> shipped_levels()
     return names;
 }
 
-const SCENE *find_scene(const std::string &name)
+// A key scene by its name, measured once (a level, the worst case, the menu).
+MEASURED key_scene(const std::string &name)
 {
-    for (const SCENE &s : scenes)
-        if (s.name == name)
-            return &s;
-    return nullptr;
+    if (name == "main menu")
+        return menu_scene();
+    if (name == "worst case")
+        return level_scene(name, options.worst.c_str(), true);
+    return level_scene(name, (options.levels + "/" + name + ".lvl").c_str(), false);
+}
+
+bool is_key_scene(const std::string &name)
+{
+    for (const char *k : key_scene_names)
+        if (name == k)
+            return true;
+    return false;
+}
+
+bool level_exists(const std::string &name)
+{
+    for (const std::string &n : shipped_levels())
+        if (n == name)
+            return true;
+    return false;
+}
+
+// Every scene asked for: each round, each key scene right after a clear and flip and a bare
+// grid of its own; then the other levels once each, right after a bare grid.
+void run_scenes()
+{
+    std::vector<std::string> keys;
+    for (const char *k : key_scene_names)
+        if (wanted(k) && (k == std::string("main menu") || k == std::string("worst case") ||
+                          level_exists(k)))
+            keys.push_back(k);
+    bool refs = wanted("clear and flip") || wanted("bare grid");
+    int rounds = options.quick || options.frames > 0 ? 1 : options.rounds;
+    for (int r = 0; r < rounds; r++) {
+        std::printf(" round %d of %d\n", r + 1, rounds);
+        if (keys.empty() && refs) {
+            MEASURED c = wanted("clear and flip") ? measure("clear and flip", clear_and_flip) : MEASURED{};
+            MEASURED b = wanted("bare grid") ? bare_grid_scene() : MEASURED{};
+            if (wanted("clear and flip"))
+                note("clear and flip", c, c.fps, b.fps);
+            if (wanted("bare grid"))
+                note("bare grid", b, c.fps, b.fps);
+        }
+        // A counted run counts the references once: their instructions do not follow the load.
+        MEASURED c, b;
+        for (std::size_t i = 0; i < keys.size(); i++) {
+            if (i == 0 || options.frames == 0) {
+                c = wanted("clear and flip") ? measure("clear and flip", clear_and_flip) : MEASURED{};
+                b = wanted("bare grid") ? bare_grid_scene() : MEASURED{};
+                if (wanted("clear and flip"))
+                    note("clear and flip", c, c.fps, b.fps);
+                if (wanted("bare grid"))
+                    note("bare grid", b, c.fps, b.fps);
+            }
+            note(keys[i], key_scene(keys[i]), c.fps, b.fps);
+        }
+    }
+    if (wanted("main menu, as run"))
+        menu_loop_share();
+    for (const std::string &name : shipped_levels()) {
+        if (!wanted(name) || is_key_scene(name))
+            continue;
+        MEASURED b = wanted("bare grid") ? bare_grid_scene() : MEASURED{};
+        if (wanted("bare grid"))
+            note("bare grid", b, 0, b.fps);
+        note(name, level_scene(name, (options.levels + "/" + name + ".lvl").c_str(), false), 0,
+             b.fps);
+    }
+}
+
+// The rounds' median and both ends, as JSON fields named after `key`.
+void write_spread(FILE *f, const char *key, const std::vector<double> &v)
+{
+    if (v.empty())
+        return;
+    std::fprintf(f, ", \"%s\": %.3f, \"%s_min\": %.3f, \"%s_max\": %.3f", key, median_of(v),
+                 key, *std::min_element(v.begin(), v.end()), key,
+                 *std::max_element(v.begin(), v.end()));
 }
 
 void write_results()
 {
-    const SCENE *clear = find_scene("clear and flip");
-    const SCENE *bare = find_scene("bare grid");
     FILE *f = std::fopen(options.out.c_str(), "w");
     if (!f) {
         std::fprintf(stderr, "benchmark: cannot write %s\n", options.out.c_str());
@@ -434,12 +629,18 @@ void write_results()
     std::fprintf(f, "  \"scenes\": [");
     for (std::size_t i = 0; i < scenes.size(); i++) {
         const SCENE &s = scenes[i];
-        std::fprintf(f, "%s\n    {\"name\": \"%s\", \"fps\": %.2f, \"p99_ms\": %.3f, \"frames\": %d",
-                     i ? "," : "", s.name.c_str(), s.fps, s.p99_ms, s.frames);
-        if (clear)
-            std::fprintf(f, ", \"to_clear\": %.3f", s.fps / clear->fps);
-        if (bare)
-            std::fprintf(f, ", \"to_bare_grid\": %.3f", s.fps / bare->fps);
+        double median_ms = median_of(s.times) * 1000;
+        double p99_ms = percentile_of(s.times, 0.99) * 1000;
+        double max_ms = s.times.empty() ? 0 : *std::max_element(s.times.begin(), s.times.end()) * 1000;
+        std::fprintf(f, "%s\n    {\"name\": \"%s\", \"rounds\": %d", i ? "," : "", s.name.c_str(),
+                     static_cast<int>(s.fps.size()));
+        write_spread(f, "fps", s.fps);
+        std::fprintf(f, ", \"frames\": %d, \"median_ms\": %.3f, \"p99_ms\": %.3f, \"max_ms\": %.3f",
+                     static_cast<int>(s.times.size()), median_ms, p99_ms, max_ms);
+        std::fprintf(f, ", \"p99_to_median\": %.3f, \"max_to_median\": %.3f",
+                     median_ms > 0 ? p99_ms / median_ms : 0.0, median_ms > 0 ? max_ms / median_ms : 0.0);
+        write_spread(f, "to_clear", s.to_clear);
+        write_spread(f, "to_bare_grid", s.to_bare);
         if (s.counted) {
             std::fprintf(f, ", \"gl_per_frame\": {");
             for (int k = 0; k < GL_COUNT_KINDS; k++)
@@ -453,8 +654,8 @@ void write_results()
 
     std::printf("\n%-26s %9s %9s %9s %9s\n", "scene", "fps", "p99 ms", "/clear", "/bare");
     for (const SCENE &s : scenes)
-        std::printf("%-26s %9.1f %9.2f %9.3f %9.3f\n", s.name.c_str(), s.fps, s.p99_ms,
-                    clear ? s.fps / clear->fps : 0.0, bare ? s.fps / bare->fps : 0.0);
+        std::printf("%-26s %9.1f %9.2f %9.3f %9.3f\n", s.name.c_str(), median_of(s.fps),
+                    percentile_of(s.times, 0.99) * 1000, median_of(s.to_clear), median_of(s.to_bare));
     std::printf("written to %s\n", options.out.c_str());
 }
 
@@ -471,7 +672,7 @@ int run_benchmark(int argc, char **argv)
         std::fprintf(stderr, "usage: vorlan --benchmark [--quick] [--size WxH] [--seconds S] "
                              "[--out FILE] [--levels DIR] [--worst FILE] [--startup-only] "
                              "[--only LEVEL,...] [--scenes SCENE,...] [--frames N] "
-                             "[--shots DIR]\n");
+                             "[--rounds N] [--effects-mid-run] [--shots DIR]\n");
         return 2;
     }
     override_settings();
@@ -486,21 +687,10 @@ int run_benchmark(int argc, char **argv)
     std::printf("%dx%d: start-up to the first menu frame %.3f s (something on screen at %.3f s), "
                 "peak memory %ld kB\n",
                 SCREEN_W, SCREEN_H, startup_s, first_visible_s, startup_memory_kb);
-    if (!options.startup_only) {
-        if (wanted("clear and flip"))
-            measure("clear and flip", clear_and_flip);
-        if (wanted("bare grid"))
-            bare_grid_scene();
-        if (wanted("main menu"))
-            menu_scene();
-        if (wanted("main menu, as run"))
-            menu_loop_share();
-        for (const std::string &name : shipped_levels())
-            if (wanted(name))
-                level_scene(name, (options.levels + "/" + name + ".lvl").c_str(), false);
-        if (wanted("worst case"))
-            level_scene("worst case", options.worst.c_str(), true);
-    }
+    if (options.effect_only)
+        note("effects mid-run", effect_scene((options.levels + "/citadel.lvl").c_str()), 0, 0);
+    else if (!options.startup_only)
+        run_scenes();
     write_results();
     deinit_game();
     return 0;
