@@ -1,4 +1,5 @@
-// Frame pacing: a loop that draws faster than its cap sleeps until its next frame is due.
+// Frame pacing: a loop that draws faster than its cap sleeps until its next frame is due; and
+// the time of the last logic tick, for frames drawn between steps.
 #pragma once
 #include <cstdint>
 
@@ -11,3 +12,12 @@ int64_t lum_frame_wait(int fps, int64_t now, int64_t *due);
 // frame of the cap is due. A cap of 0 or less returns at once. Logic is not touched: the steps
 // owed keep piling up on the tick timer meanwhile.
 void lum_pace_frame(int fps);
+
+// Called by the logic tick timer at each tick (from the timer's thread).
+void lum_note_tick();
+// How much of a step of `1 / steps_per_second` seconds has passed since the last tick, from 0
+// to 1 (1 long after it, and before any tick). The steps a tick owes are run before a frame is
+// drawn, so this is how far the frame lies between the last step and the next.
+float lum_step_fraction(int steps_per_second);
+// The same for a given time since the tick, in nanoseconds.
+float lum_step_fraction_after(int64_t since_tick_ns, int steps_per_second);

@@ -1,6 +1,7 @@
 // Frame pacing by sleeping until the next frame of the cap is due.
 #include "lumenta/lum_pace.h"
 
+#include <atomic>
 #include <cerrno>
 #include <ctime>
 
@@ -14,6 +15,7 @@ int64_t now_ns()
 }
 
 int64_t next_due = 0;
+std::atomic<int64_t> last_tick{0};
 
 } // namespace
 
@@ -39,4 +41,25 @@ void lum_pace_frame(int fps)
     timespec t{static_cast<time_t>(wait / 1000000000), static_cast<long>(wait % 1000000000)};
     while (nanosleep(&t, &t) != 0 && errno == EINTR) {
     }
+}
+
+void lum_note_tick()
+{
+    last_tick = now_ns();
+}
+
+float lum_step_fraction_after(int64_t since_tick_ns, int steps_per_second)
+{
+    if (steps_per_second <= 0 || since_tick_ns < 0)
+        return since_tick_ns < 0 ? 0.0f : 1.0f;
+    double f = static_cast<double>(since_tick_ns) * steps_per_second / 1e9;
+    return f >= 1.0 ? 1.0f : static_cast<float>(f);
+}
+
+float lum_step_fraction(int steps_per_second)
+{
+    int64_t tick = last_tick;
+    if (tick == 0)
+        return 1.0f;
+    return lum_step_fraction_after(now_ns() - tick, steps_per_second);
 }

@@ -8,7 +8,6 @@
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_font.h"
 #include "lumenta/lum_platform.h"
-#include "lumenta/lum_swap.h"
 #include "menus/menu_assets.h"
 #include "menus/menu_keys.h"
 #include "menus/menu_loop.h"
@@ -30,6 +29,7 @@ enum ROW_KIND {
     ROW_WINDOW_SIZE,
     ROW_FOCUS_PAUSE,
     ROW_GAMEPAD,
+    ROW_SMOOTH_MOTION,
 };
 
 struct OPTION_ROW {
@@ -40,7 +40,7 @@ struct OPTION_ROW {
 
 #define ROW_H 22
 #define COLUMN_W 300
-#define MAX_ROWS (PLAY_ACTION_COUNT + 8)
+#define MAX_ROWS (PLAY_ACTION_COUNT + 9)
 #define NOTE_TICKS (LUM_LOGIC_RATE * 4)
 
 const int window_sizes[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 960}, {1280, 1024}};
@@ -50,7 +50,6 @@ int row_count = 0;
 int hovered_row = -1;
 int waiting_row = -1;       // the key row waiting for "press a key"
 bool changed = false;
-bool swap_offered = false;
 char note[96];
 int note_ticks = 0;
 int left_x, right_x, top_y;
@@ -181,12 +180,8 @@ void click_row(const OPTION_ROW &row, bool right_half)
         change_volume(&game_options.music_volume, right_half);
         break;
     case ROW_FRAME_CAP: {
-        int old = game_options.frame_cap;
-        game_options.frame_cap = next_frame_cap(old, swap_offered);
-        if (game_options.frame_cap == FRAME_CAP_SWAP)
-            lum_set_swap_interval(1);
-        else if (old == FRAME_CAP_SWAP)
-            lum_set_swap_interval(0);
+        game_options.frame_cap = next_frame_cap(game_options.frame_cap);
+        apply_frame_cap();
         break;
     }
     case ROW_WINDOW_MODE:
@@ -201,6 +196,9 @@ void click_row(const OPTION_ROW &row, bool right_half)
         break;
     case ROW_FOCUS_PAUSE:
         game_options.pause_unfocused = !game_options.pause_unfocused;
+        break;
+    case ROW_SMOOTH_MOTION:
+        game_options.smooth_motion = !game_options.smooth_motion;
         break;
     case ROW_GAMEPAD:
         pad_map.enabled = !pad_map.enabled;
@@ -260,8 +258,8 @@ void value_text(const OPTION_ROW &r, char *out, int size)
     case ROW_EFFECTS_VOLUME: std::snprintf(out, size, "- %2d +", game_options.effects_volume); break;
     case ROW_MUSIC_VOLUME: std::snprintf(out, size, "- %2d +", game_options.music_volume); break;
     case ROW_FRAME_CAP:
-        if (game_options.frame_cap == FRAME_CAP_SWAP)
-            std::snprintf(out, size, "SWAP");
+        if (game_options.frame_cap == FRAME_CAP_DISPLAY)
+            std::snprintf(out, size, "DISPLAY");
         else if (game_options.frame_cap > 0)
             std::snprintf(out, size, "%d", game_options.frame_cap);
         else
@@ -273,6 +271,7 @@ void value_text(const OPTION_ROW &r, char *out, int size)
         break;
     case ROW_FOCUS_PAUSE: std::snprintf(out, size, game_options.pause_unfocused ? "ON" : "OFF"); break;
     case ROW_GAMEPAD: std::snprintf(out, size, pad_map.enabled ? "ON" : "OFF"); break;
+    case ROW_SMOOTH_MOTION: std::snprintf(out, size, game_options.smooth_motion ? "ON" : "OFF"); break;
     }
 }
 
@@ -288,6 +287,7 @@ const char *label_text(const OPTION_ROW &r)
     case ROW_WINDOW_SIZE: return "WINDOW SIZE";
     case ROW_FOCUS_PAUSE: return "PAUSE UNFOCUSED";
     case ROW_GAMEPAD: return "GAMEPAD";
+    case ROW_SMOOTH_MOTION: return "SMOOTH MOTION";
     }
     return "";
 }
@@ -347,7 +347,8 @@ void lay_out()
         add_row(ROW_KEY, left_x, top_y + a * ROW_H, static_cast<PLAY_ACTION>(a));
     add_row(ROW_DEFAULT_KEYS, left_x, top_y + PLAY_ACTION_COUNT * ROW_H + 6);
     const ROW_KIND right[] = {ROW_EFFECTS_VOLUME, ROW_MUSIC_VOLUME, ROW_FRAME_CAP, ROW_WINDOW_MODE,
-                              ROW_WINDOW_SIZE, ROW_FOCUS_PAUSE, ROW_GAMEPAD};
+                              ROW_WINDOW_SIZE, ROW_FOCUS_PAUSE, ROW_GAMEPAD,
+                              ROW_SMOOTH_MOTION};
     int n = static_cast<int>(sizeof right / sizeof right[0]);
     for (int i = 0; i < n; ++i)
         add_row(right[i], right_x, top_y + i * ROW_H);
@@ -364,7 +365,6 @@ int options_screen()
         game_options.width = SCREEN_W;
         game_options.height = SCREEN_H;
     }
-    swap_offered = lum_swap_interval_offered();
     clear_menu_items();
     lay_out();
     hovered_row = waiting_row = -1;

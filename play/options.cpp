@@ -18,6 +18,7 @@
 #include "lumenta/config_file.h"
 #include "lumenta/lum_paths.h"
 #include "lumenta/safe_write.h"
+#include "lumenta/lum_swap.h"
 #include "play/controls.h"
 
 GAME_OPTIONS game_options = default_options();
@@ -27,7 +28,8 @@ GAME_OPTIONS default_options()
     GAME_OPTIONS o{};
     o.effects_volume = VOLUME_STEPS;
     o.music_volume = VOLUME_STEPS;
-    o.frame_cap = 0;
+    o.frame_cap = FRAME_CAP_DISPLAY;
+    o.smooth_motion = true;
     o.pause_unfocused = true;
     o.window_set = false;
     o.fullscreen = false;
@@ -78,7 +80,7 @@ const char *frame_cap_text(int cap)
     case 30: return "30";
     case 60: return "60";
     case 120: return "120";
-    case FRAME_CAP_SWAP: return "swap";
+    case FRAME_CAP_DISPLAY: return "display";
     default: return "off";
     }
 }
@@ -87,14 +89,17 @@ int read_frame_cap()
 {
     const char *text = get_config_string("video", "frame_cap", nullptr);
     if (!text)
-        return 0;
-    for (int cap : {0, 30, 60, 120, FRAME_CAP_SWAP})
+        return FRAME_CAP_DISPLAY;
+    for (int cap : {0, 30, 60, 120, FRAME_CAP_DISPLAY})
         if (strcasecmp(text, frame_cap_text(cap)) == 0)
             return cap;
     if (std::strcmp(text, "0") == 0)
         return 0;
-    complain("video", "frame_cap", text, "off");
-    return 0;
+    // What the display cap was called when it was only the swap interval.
+    if (strcasecmp(text, "swap") == 0)
+        return FRAME_CAP_DISPLAY;
+    complain("video", "frame_cap", text, "display");
+    return FRAME_CAP_DISPLAY;
 }
 
 // Keys in the table's order; one already taken, reserved or unknown gets its default when that
@@ -304,6 +309,7 @@ void load_options(const char *path)
     o.music_volume = read_int("sound", "music_volume", d.music_volume, 0, VOLUME_STEPS);
     o.frame_cap = read_frame_cap();
     o.pause_unfocused = read_switch("video", "pause_unfocused", d.pause_unfocused);
+    o.smooth_motion = read_switch("video", "smooth_motion", d.smooth_motion);
     o.window_set = get_config_string("video", "fullscreen", nullptr) ||
                    get_config_string("video", "width", nullptr) ||
                    get_config_string("video", "height", nullptr);
@@ -340,6 +346,7 @@ bool save_options(const char *path)
     ini.set("sound", "music_volume", number(o.music_volume));
     ini.set("video", "frame_cap", frame_cap_text(o.frame_cap));
     ini.set("video", "pause_unfocused", o.pause_unfocused ? "1" : "0");
+    ini.set("video", "smooth_motion", o.smooth_motion ? "1" : "0");
     if (o.window_set) {
         ini.set("video", "fullscreen", o.fullscreen ? "1" : "0");
         ini.set("video", "width", number(o.width));
@@ -373,9 +380,29 @@ void apply_volumes()
     set_volume(volume_level(game_options.effects_volume), volume_level(game_options.music_volume));
 }
 
+namespace {
+
+bool swap_waits = false; // the driver's swap interval waits for the display
+
+} // namespace
+
 int play_frame_cap()
 {
+    if (game_options.frame_cap == FRAME_CAP_DISPLAY)
+        return swap_waits ? 0 : DISPLAY_FALLBACK_FPS;
     return game_options.frame_cap > 0 ? game_options.frame_cap : 0;
+}
+
+void apply_frame_cap()
+{
+    bool want = game_options.frame_cap == FRAME_CAP_DISPLAY;
+    bool was = swap_waits;
+    swap_waits = want && lum_swap_interval_offered() && lum_set_swap_interval(1);
+    if (!want && was)
+        lum_set_swap_interval(0);
+    if (want && !swap_waits)
+        lum_print("The display offers no swap interval: frames are kept to %d a second",
+                  DISPLAY_FALLBACK_FPS);
 }
 
 int menu_frame_cap()
@@ -383,14 +410,14 @@ int menu_frame_cap()
     return game_options.frame_cap > 0 ? game_options.frame_cap : MENU_FRAME_CAP;
 }
 
-int next_frame_cap(int cap, bool swap_offered)
+int next_frame_cap(int cap)
 {
     switch (cap) {
-    case 0: return 30;
+    case FRAME_CAP_DISPLAY: return 30;
     case 30: return 60;
     case 60: return 120;
-    case 120: return swap_offered ? FRAME_CAP_SWAP : 0;
-    default: return 0;
+    case 120: return 0;
+    default: return FRAME_CAP_DISPLAY;
     }
 }
 

@@ -4,13 +4,17 @@
 #include "lumenta/game_state.h"
 
 #define OPTIONS_FILE "vorlan.ini"
-#define FRAME_CAP_SWAP (-1)   // wait for the display through the driver's swap interval
+// Fit the display: wait for it through the driver's swap interval where the driver offers one,
+// else keep to DISPLAY_FALLBACK_FPS by sleeping.
+#define FRAME_CAP_DISPLAY (-1)
+#define DISPLAY_FALLBACK_FPS 60
 #define VOLUME_STEPS 10
 
 struct GAME_OPTIONS {
     int effects_volume;       // 0..10
     int music_volume;         // 0..10
-    int frame_cap;            // frames per second, 0 off, or FRAME_CAP_SWAP
+    int frame_cap;            // frames per second, 0 off, or FRAME_CAP_DISPLAY
+    bool smooth_motion;       // frames between logic steps draw the world part way between them
     bool pause_unfocused;     // a level run pauses when the window loses focus
     // The window as the next start opens it; `window_set` tells whether vorlan.ini says so
     // (otherwise lumenta.ini decides).
@@ -20,8 +24,8 @@ struct GAME_OPTIONS {
 };
 extern GAME_OPTIONS game_options;
 
-// The options of a fresh game: everything as it always was (full volume, no cap, pause on focus
-// loss, the window from lumenta.ini).
+// The options of a fresh game: full volume, frames fitted to the display, smooth motion, pause
+// on focus loss, the window from lumenta.ini.
 GAME_OPTIONS default_options();
 
 // Reads the options, the key table and the pad map from the file. A missing file or entry
@@ -38,13 +42,18 @@ int volume_level(int steps);
 // game always had it.
 void apply_volumes();
 // The frames per second the loops keep to, the one place that decides it. The level run and
-// the editor draw as fast as they can without a cap; the menus, which show nothing new at a
-// higher rate than their 35 logic steps a second, keep to that then.
+// the editor draw as fast as they can without a cap (and where the swap interval waits for the
+// display); the menus, which show nothing new at a higher rate than their 35 logic steps a
+// second, keep to that then.
 #define MENU_FRAME_CAP LUM_LOGIC_RATE
 int play_frame_cap();
 int menu_frame_cap();
-// The frame caps the options offer, in order; the swap interval only where the driver has one.
-int next_frame_cap(int cap, bool swap_offered);
+// Sets the driver's swap interval as the frame cap wants it: waiting for the display under
+// FRAME_CAP_DISPLAY where the driver offers that, not waiting otherwise. Called once the
+// window is open and whenever the cap changes.
+void apply_frame_cap();
+// The frame caps the options offer, in order.
+int next_frame_cap(int cap);
 
 // Writes `text` to `path` through a temporary file in the same directory that replaces it
 // only once it is completely written; the old file is untouched on failure.

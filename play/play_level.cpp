@@ -28,6 +28,7 @@
 #include "world/goodies.h"
 #include "world/jukebox.h"
 #include "world/level.h"
+#include "world/motion.h"
 #include "world/player.h"
 #include "world/sound.h"
 #include "world/game_random.h"
@@ -237,6 +238,7 @@ bool restart_key()
 
 bool play_step()
 {
+    keep_step_poses();
     capture_step_input(get_ready || level_finished);
     if (replay_keys() || restart_key())
         return run_exit;
@@ -335,8 +337,15 @@ void play_level(const RUN_START &start)
         if (screenshot_key_fires(action_down_now(ACTION_SCREENSHOT, false)))
             request_screenshot();
         bool leaving = play_logic_pass();
-        if (!leaving)
+        if (!leaving) {
+            // Part way from the step before the last to the last, as far as the time since
+            // the last tick has come towards the next; paused, the world stands still.
+            step_blend = game_options.smooth_motion && !timer_paused
+                             ? lum_step_fraction(LUM_LOGIC_RATE)
+                             : 1.0f;
             draw_frame();
+            step_blend = 1.0f;
+        }
         if (leaving) {
             allow_focus_pause(false);
             cancel_screenshot();

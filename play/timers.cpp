@@ -1,12 +1,15 @@
 // The two timers: logic ticks, and the one-second count of drawn frames.
 #include <allegro.h>
 #include "play/timers.h"
+#include "lumenta/lum_pace.h"
 #include "lumenta/game_state.h"
 
 void tick_handler()
 {
-    if (!timer_paused)
+    if (!timer_paused) {
         game_ticks++;
+        lum_note_tick();
+    }
 }
 END_OF_FUNCTION(tick_handler)
 

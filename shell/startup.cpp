@@ -23,7 +23,6 @@
 #include "lumenta/lum_paths.h"
 #include "lumenta/lum_platform.h"
 #include "lumenta/lum_quit.h"
-#include "lumenta/lum_swap.h"
 #include "lumenta/lum_texture.h"
 #include "lumenta/lum_notice.h"
 #include "lumenta/lum_window.h"
@@ -371,10 +370,7 @@ void init_game(int argc, char **argv)
     lum_set_window_title("Vorlan -> Loading...");
     leave_on_signal();
     start_focus_pause();
-    if (game_options.frame_cap == FRAME_CAP_SWAP && !lum_set_swap_interval(1)) {
-        lum_print("The display offers no swap interval: frames are not capped");
-        game_options.frame_cap = 0;
-    }
+    apply_frame_cap();
 
     allegro_gl_use_mipmapping(TRUE);
 

@@ -1,4 +1,5 @@
 // The world's half of a run's start.
+#include "world/motion.h"
 #include "world/world_start.h"
 
 #include "lumenta/lum_platform.h"
@@ -36,4 +37,5 @@ void start_world(const WORLD_START &s)
     player_start[1] = player.y;
     player_start[2] = player.z;
     player_start[3] = player.heading;
+    forget_step_poses(); // nothing of the last run is blended into this one's first frames
 }

@@ -82,7 +82,8 @@ TEST_F(Controls, DefaultsAreTheOriginalKeys)
         EXPECT_EQ(key_from_name(e.name), e.key);
     }
     GAME_OPTIONS o = default_options();
-    EXPECT_EQ(o.frame_cap, 0);
+    EXPECT_EQ(o.frame_cap, FRAME_CAP_DISPLAY);
+    EXPECT_TRUE(o.smooth_motion);
     EXPECT_EQ(o.effects_volume, 10);
     EXPECT_EQ(o.music_volume, 10);
     EXPECT_TRUE(o.pause_unfocused);
@@ -257,6 +258,7 @@ TEST_F(Controls, OptionsSurviveASaveAndALoadAndOtherLinesStay)
     game_options.music_volume = 0;
     game_options.frame_cap = 30;
     game_options.pause_unfocused = false;
+    game_options.smooth_motion = false;
     game_options.window_set = true;
     game_options.fullscreen = true;
     game_options.width = 1024;
@@ -277,6 +279,7 @@ TEST_F(Controls, OptionsSurviveASaveAndALoadAndOtherLinesStay)
     EXPECT_EQ(game_options.music_volume, saved.music_volume);
     EXPECT_EQ(game_options.frame_cap, saved.frame_cap);
     EXPECT_EQ(game_options.pause_unfocused, saved.pause_unfocused);
+    EXPECT_FALSE(game_options.smooth_motion);
     EXPECT_TRUE(game_options.window_set);
     EXPECT_TRUE(game_options.fullscreen);
     EXPECT_EQ(game_options.width, 1024);
@@ -286,7 +289,8 @@ TEST_F(Controls, OptionsSurviveASaveAndALoadAndOtherLinesStay)
 
     std::string text = read_text("vorlan.ini");
     for (const char *kept : {"# my comment\n", "sounds = 0\n", "[other]\nx = 1\n", "jump = J\n",
-                             "quit = END\n", "screenshot = none\n", "frame_cap = 30\n"})
+                             "quit = END\n", "screenshot = none\n", "frame_cap = 30\n",
+                             "smooth_motion = 0\n"})
         EXPECT_NE(text.find(kept), std::string::npos) << kept << " in\n" << text;
     // Saving again rewrites the entries in place: no line twice.
     ASSERT_TRUE(save_options("vorlan.ini"));
@@ -313,6 +317,7 @@ TEST_F(Controls, BadEntriesReadAsTheirDefaultsWithALogLine)
         {"[sound]\nmusic_volume = loud\n", "music_volume = \"loud\""},
         {"[video]\nframe_cap = 45\n", "frame_cap = \"45\""},
         {"[video]\npause_unfocused = yes\n", "pause_unfocused = \"yes\""},
+        {"[video]\nsmooth_motion = on\n", "smooth_motion = \"on\""},
         {"[video]\nwidth = 99999999999\n", "width = \"99999999999\""},
         {"[joystick]\njump = 40\n", "jump = \"40\""},
         {"[keys]\nquit = none\n", "quit = none would leave no way out of a level, using ESC"},
@@ -330,13 +335,14 @@ TEST_F(Controls, BadEntriesReadAsTheirDefaultsWithALogLine)
     // What each of them read as.
     write_text("vorlan.ini", "[keys]\njump = SPACEBAR\nforward = SPACE\n[sound]\n"
                              "effects_volume = 11\n[video]\nframe_cap = 45\n"
-                             "pause_unfocused = yes\n[joystick]\njump = 40\n");
+                             "pause_unfocused = yes\nsmooth_motion = on\n[joystick]\njump = 40\n");
     load_options("vorlan.ini");
     EXPECT_EQ(key_bindings[ACTION_FORWARD], KEY_SPACE);
     EXPECT_EQ(key_bindings[ACTION_JUMP], 0) << "its default is taken: no key rather than two";
     EXPECT_EQ(game_options.effects_volume, 10);
-    EXPECT_EQ(game_options.frame_cap, 0);
+    EXPECT_EQ(game_options.frame_cap, FRAME_CAP_DISPLAY);
     EXPECT_TRUE(game_options.pause_unfocused);
+    EXPECT_TRUE(game_options.smooth_motion);
     EXPECT_EQ(pad_map.jump_button, 1);
     // Without a quit key a lost run could not be left: it takes Esc back from driving.
     write_text("vorlan.ini", "[keys]\nforward = ESC\nstart = none\nquit = none\n");
@@ -394,20 +400,21 @@ TEST_F(Controls, ARefusedSettingsFileIsLeftAsItIs)
 
 TEST_F(Controls, FrameCapsCycleAndVolumesScale)
 {
-    EXPECT_EQ(next_frame_cap(0, false), 30);
-    EXPECT_EQ(next_frame_cap(30, false), 60);
-    EXPECT_EQ(next_frame_cap(60, false), 120);
-    EXPECT_EQ(next_frame_cap(120, false), 0);
-    EXPECT_EQ(next_frame_cap(120, true), FRAME_CAP_SWAP);
-    EXPECT_EQ(next_frame_cap(FRAME_CAP_SWAP, true), 0);
+    EXPECT_EQ(next_frame_cap(FRAME_CAP_DISPLAY), 30);
+    EXPECT_EQ(next_frame_cap(30), 60);
+    EXPECT_EQ(next_frame_cap(60), 120);
+    EXPECT_EQ(next_frame_cap(120), 0);
+    EXPECT_EQ(next_frame_cap(0), FRAME_CAP_DISPLAY);
     EXPECT_EQ(volume_level(0), 0);
     EXPECT_EQ(volume_level(5), 127);
     EXPECT_EQ(volume_level(10), 255);
     game_options.frame_cap = 0;
     EXPECT_EQ(play_frame_cap(), 0) << "the level run draws unthrottled";
     EXPECT_EQ(menu_frame_cap(), MENU_FRAME_CAP);
-    game_options.frame_cap = FRAME_CAP_SWAP;
-    EXPECT_EQ(play_frame_cap(), 0) << "the swap interval waits in the driver";
+    game_options.frame_cap = FRAME_CAP_DISPLAY;
+    apply_frame_cap(); // no window, so no swap interval: the loop keeps to the fallback itself
+    EXPECT_EQ(play_frame_cap(), DISPLAY_FALLBACK_FPS);
+    EXPECT_EQ(menu_frame_cap(), MENU_FRAME_CAP);
     game_options.frame_cap = 30;
     EXPECT_EQ(play_frame_cap(), 30);
     EXPECT_EQ(menu_frame_cap(), 30);

@@ -11,6 +11,7 @@
 #include "lumenta/game_state.h"
 #include "world/camera.h"
 #include "world/level.h"
+#include "world/motion.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ void draw_waiting_sky()
 
 void set_camera_projection(float x, float y, float z, bool follow, bool sky_later)
 {
+    const DRAWN_CAMERA camera = drawn_camera();
     waiting_sky.skybox = nullptr;
     if (camera_mode != CAMERA_CHASE && camera_mode != CAMERA_FREE)
         return;
@@ -63,14 +65,14 @@ void set_camera_projection(float x, float y, float z, bool follow, bool sky_late
             draw_skybox(current_skybox);
         }
         untranslate_world();
-        glTranslatef(camera_offset.x, camera_offset.y, camera_offset.z);
+        glTranslatef(camera.x, camera.y, camera.z);
     } else {
-        glRotatef(camera_pitch, 1.0f, 0.0f, 0.0f);
-        glRotatef(camera_turn, 0.0f, 0.0f, 1.0f);
+        glRotatef(camera.pitch, 1.0f, 0.0f, 0.0f);
+        glRotatef(camera.turn, 0.0f, 0.0f, 1.0f);
         draw_skybox(current_skybox);
-        glTranslatef(camera_offset.x, camera_offset.y, camera_offset.z);
+        glTranslatef(camera.x, camera.y, camera.z);
         if (follow)
-            glRotatef(-player.heading, 0.0f, 0.0f, 1.0f);
+            glRotatef(-drawn_player().heading, 0.0f, 0.0f, 1.0f);
         untranslate_world();
         glTranslatef(-x, -y, -z);
     }
@@ -86,10 +88,11 @@ void place_billboard(float x, float y, float z)
     glTranslatef(x, y, z);
     if (camera_mode != CAMERA_CHASE) {
         // Undo the view rotations the frame put into the projection, so quads face the viewer.
+        const DRAWN_CAMERA camera = drawn_camera();
         if (camera_follow && !editor_mode)
-            glRotatef(player.heading, 0.0f, 0.0f, 1.0f);
-        glRotatef(-camera_turn, 0.0f, 0.0f, 1.0f);
-        glRotatef(-camera_pitch, 1.0f, 0.0f, 0.0f);
+            glRotatef(drawn_player().heading, 0.0f, 0.0f, 1.0f);
+        glRotatef(-camera.turn, 0.0f, 0.0f, 1.0f);
+        glRotatef(-camera.pitch, 1.0f, 0.0f, 0.0f);
     }
 }
 
@@ -111,6 +114,7 @@ void turn(float v[3], float degrees, bool about_z)
 void billboard_axes(float right[3], float up[3])
 {
     float *axes[2] = {right, up};
+    const DRAWN_CAMERA camera = drawn_camera();
     for (int k = 0; k < 2; k++) {
         float *v = axes[k];
         v[0] = k == 0 ? 1.0f : 0.0f;
@@ -119,9 +123,9 @@ void billboard_axes(float right[3], float up[3])
         if (camera_mode == CAMERA_CHASE)
             continue;
         // place_billboard's rotations, the last one applied to the quad first.
-        turn(v, -camera_pitch, false);
-        turn(v, -camera_turn, true);
+        turn(v, -camera.pitch, false);
+        turn(v, -camera.turn, true);
         if (camera_follow && !editor_mode)
-            turn(v, player.heading, true);
+            turn(v, drawn_player().heading, true);
     }
 }

@@ -9,6 +9,7 @@
 #include "world/draw/player_draw.h"
 #include "world/assets.h"
 #include "world/effects.h"
+#include "world/motion.h"
 
 void draw_explosions()
 {
@@ -16,9 +17,10 @@ void draw_explosions()
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    for (const EXPLOSION &e : explosions) {
-        if (!e.alive)
+    for (int i = 0; i < MAX_EXPLOSIONS; i++) {
+        if (!explosions[i].alive)
             continue;
+        const EXPLOSION e = drawn_explosion(i);
         glColor4f(e.r, e.g, e.b, e.life);
         float h = e.size / 2.0f;
 
@@ -90,9 +92,10 @@ void draw_particles()
     int blend = -1;
     int texture = 0;
     bool bound = false;
-    for (const PARTICLE &p : particles) {
-        if (!p.alive)
+    for (int i = 0; i < MAX_PARTICLES; i++) {
+        if (!particles[i].alive)
             continue;
+        const PARTICLE p = drawn_particle(i);
         if (p.alpha_blend != blend) {
             hand_over();
             blend = p.alpha_blend;
@@ -139,9 +142,10 @@ void draw_poison()
 {
     // Every puddle under the same blending, set once for all of them.
     bool started = false;
-    for (const POISON &p : poison) {
-        if (!p.alive)
+    for (int i = 0; i < MAX_POISON; i++) {
+        if (!poison[i].alive)
             continue;
+        const POISON p = drawn_poison(i);
         if (!started) {
             glBindTexture(GL_TEXTURE_2D, poison_tex);
             glEnable(GL_BLEND);

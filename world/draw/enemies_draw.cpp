@@ -9,12 +9,14 @@
 #include "world/draw/view_cull.h"
 #include "world/kinds.h"
 #include "world/level.h"
+#include "world/motion.h"
 
 void draw_enemies()
 {
-    for (const ENEMY &e : enemies) {
-        if (!e.alive)
+    for (int i = 0; i < MAX_ENEMIES; i++) {
+        if (!enemies[i].alive)
             continue;
+        const ENEMY e = drawn_enemy(i);
         const ENEMY_KIND_INFO &kind = enemy_kinds[enemy_kind_of(e.kind)];
         // The shadow lies on the floor below and is drawn even when the enemy is out of view.
         if (!sphere_in_view(e.x, e.y, e.z, model_reach(*kind.model, 0.4f))) {

@@ -11,6 +11,7 @@
 #include "world/assets.h"
 #include "world/kinds.h"
 #include "world/level.h"
+#include "world/motion.h"
 
 static void draw_goodie(const GOODIE &g)
 {
@@ -83,7 +84,11 @@ static float goodie_reach(const GOODIE &g)
 
 void draw_goodies()
 {
-    for (const GOODIE &g : goodies)
-        if (g.alive && sphere_in_view(g.x, g.y, g.z, goodie_reach(g)))
+    for (int i = 0; i < MAX_GOODIES; i++) {
+        if (!goodies[i].alive)
+            continue;
+        const GOODIE g = drawn_goodie(i);
+        if (sphere_in_view(g.x, g.y, g.z, goodie_reach(g)))
             draw_goodie(g);
+    }
 }

@@ -11,6 +11,7 @@
 #include "world/draw/view_cull.h"
 #include "world/assets.h"
 #include "world/level.h"
+#include "world/motion.h"
 #include "world/tile_map.h"
 
 namespace {
@@ -71,7 +72,8 @@ void draw_world()
     glFlush();
     draw_poison();
     draw_enemies();
-    draw_player(&player);
+    const PLAYER drawn = drawn_player();
+    draw_player(&drawn);
     draw_goodies();
     draw_particles();
     draw_explosions();

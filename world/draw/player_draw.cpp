@@ -44,7 +44,7 @@ void draw_player(const PLAYER *p)
     if (!sphere_in_view(p->x, p->y, p->z, model_reach(player_model, scale > 0 ? scale : -scale))) {
         if (p->alive) {
             draw_shadow_quad(p->x, p->y, p->z, shadow_tex);
-            draw_longjump_glow(p->longjump);
+            draw_longjump_glow(p);
         }
         return;
     }
@@ -67,7 +67,7 @@ void draw_player(const PLAYER *p)
     if (!p->alive)
         return;
     draw_shadow_quad(p->x, p->y, p->z, shadow_tex);
-    draw_longjump_glow(p->longjump);
+    draw_longjump_glow(p);
 }
 
 void draw_ghost(float x, float y, float z, float heading)
@@ -91,8 +91,15 @@ void draw_ghost(float x, float y, float z, float heading)
     glEnable(GL_LIGHTING);
 }
 
-void draw_longjump_glow(float alpha)
+void draw_longjump_glow(const PLAYER *p)
 {
+    // Without long-jump power the glow is drawn at alpha 0: nothing to see, and its three
+    // additive quads cost as much as visible ones. The blending is left as the glow leaves it.
+    const float alpha = p->longjump;
+    if (alpha <= 0.0f) {
+        glDisable(GL_BLEND);
+        return;
+    }
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glBindTexture(GL_TEXTURE_2D, longjump_flare_tex);
@@ -100,15 +107,15 @@ void draw_longjump_glow(float alpha)
     glDisable(GL_LIGHTING);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    float z = player.z + 0.3f;
-    place_billboard(player.x, player.y, z);
-    glRotatef(player.glow_angle, 0, 0, 1);
+    float z = p->z + 0.3f;
+    place_billboard(p->x, p->y, z);
+    glRotatef(p->glow_angle, 0, 0, 1);
     draw_quad(1.0f);
-    place_billboard(player.x, player.y, z);
-    glRotatef(player.glow_angle, 1, 0.5f, 0);
+    place_billboard(p->x, p->y, z);
+    glRotatef(p->glow_angle, 1, 0.5f, 0);
     draw_quad(1.0f);
-    place_billboard(player.x, player.y, z);
-    glRotatef(-player.glow_angle, 0, 0, 1);
+    place_billboard(p->x, p->y, z);
+    glRotatef(-p->glow_angle, 0, 0, 1);
     draw_quad(1.0f);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
