@@ -326,6 +326,11 @@ bool play_logic_pass()
     return run_exit;
 }
 
+float frame_step_blend(float since_tick)
+{
+    return game_options.smooth_motion && !timer_paused ? since_tick : 1.0f;
+}
+
 void play_level(const RUN_START &start)
 {
     start_run(start);
@@ -338,11 +343,7 @@ void play_level(const RUN_START &start)
             request_screenshot();
         bool leaving = play_logic_pass();
         if (!leaving) {
-            // Part way from the step before the last to the last, as far as the time since
-            // the last tick has come towards the next; paused, the world stands still.
-            step_blend = game_options.smooth_motion && !timer_paused
-                             ? lum_step_fraction(LUM_LOGIC_RATE)
-                             : 1.0f;
+            step_blend = frame_step_blend(lum_step_fraction(LUM_LOGIC_RATE));
             draw_frame();
             step_blend = 1.0f;
         }

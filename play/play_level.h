@@ -37,5 +37,9 @@ bool input_has(const PLAY_INPUT &in, PLAY_ACTION action);
 // The world's part of one logic step, driven by the given actions (the jump fires as it is
 // pressed): the step's own when playing, a recording's when a replay is watched.
 void play_world(const PLAY_INPUT &in);
+// How far a frame of the run is drawn between the last two steps (step_blend), given the
+// fraction of a step since the last tick: that fraction with smooth motion on, 1 (the last step
+// as it is) with it off or while paused.
+float frame_step_blend(float since_tick);
 // Sets the run's exit flag: the loop leaves after this step.
 void leave_level_run();

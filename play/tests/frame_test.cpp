@@ -1,5 +1,6 @@
 // The level run's own frame: where its camera puts the blocks, the player and a fruit, the sky
-// under the chase camera, the free camera's view, and the finished clock on the HUD.
+// under the chase camera, the free camera's view, the finished clock on the HUD, and frames
+// drawn between two logic steps.
 #include <cmath>
 #include <vector>
 #include "play/tests/play_fixture.h" // gtest before AllegroGL
@@ -10,8 +11,10 @@
 #include "lumenta/lum_texture.h"
 #include "play/float_panel.h"
 #include "play/frame.h"
+#include "play/options.h"
 #include "world/assets.h"
 #include "world/kinds.h"
+#include "world/motion.h"
 #include "world/skybox.h"
 
 namespace {
@@ -76,6 +79,11 @@ GLuint box_list(float half, float bottom, float top, RGB c)
 const RGB MAGENTA{255, 0, 255}, RED{255, 0, 0}, BLUE{0, 0, 255}, BLACK{0, 0, 0};
 const RGB SKY_LEFT{255, 255, 0}, SKY_RIGHT{0, 255, 255};
 
+bool is(RGB c, RGB want)
+{
+    return std::abs(c.r - want.r) < 40 && std::abs(c.g - want.g) < 40 && std::abs(c.b - want.b) < 40;
+}
+
 class GlFrame : public LevelRun {
 protected:
     SKYBOX sky{};
@@ -127,12 +135,17 @@ protected:
         timer_paused = false;
         camera_fov = 60.0f;
         chase_view();
+        forget_step_poses();
+        step_blend = 1.0f;
     }
 
     void TearDown() override
     {
         camera_mode = CAMERA_CHASE;
         camera_follow = false;
+        step_blend = 1.0f;
+        forget_step_poses();
+        game_options.smooth_motion = true;
         LevelRun::TearDown();
     }
 
@@ -190,6 +203,20 @@ protected:
         return RGB{p[0], p[1], p[2]};
     }
 
+    // The mean column of the player's magenta box above the HUD; -1 when none is seen.
+    double magenta_column() const
+    {
+        double sum = 0;
+        int n = 0;
+        for (int y = 0; y < H - 75; ++y)
+            for (int x = 0; x < W; ++x)
+                if (is(at(x, y), MAGENTA)) {
+                    sum += x;
+                    ++n;
+                }
+        return n > 0 ? sum / n : -1.0;
+    }
+
     // Where a point straight through a 60-degree pinhole lands, for a point (ex, ey, ez) in
     // front of the eye (ez < 0), the eye looking down -z with +y up.
     static void project(float ex, float ey, float ez, int *x, int *y)
@@ -199,11 +226,6 @@ protected:
         *y = static_cast<int>(std::lround(H / 2.0f - f * ey / -ez));
     }
 };
-
-bool is(RGB c, RGB want)
-{
-    return std::abs(c.r - want.r) < 40 && std::abs(c.g - want.g) < 40 && std::abs(c.b - want.b) < 40;
-}
 
 bool bluish(RGB c)
 {
@@ -328,6 +350,64 @@ TEST_F(GlFrame, HudClockShowsTheWholeSecondsOfTheLevelClock)
     EXPECT_EQ(hud_clock(12 * 35 + 34), twelve) << "00:12.97 is still 00:12 on the HUD";
     EXPECT_EQ(level_clock, 12 * 35 + 34) << "drawing leaves the clock alone";
     EXPECT_NE(hud_clock(13 * 35), twelve) << "a step later the HUD shows 00:13";
+}
+
+TEST_F(GlFrame, BetweenTwoStepsThePlayerIsDrawnPartWayFromOnePoseToTheNext)
+{
+    floor_of(solid_texture(BLUE, BLUE));
+    // The step before: drawn as every frame was drawn before there was smooth motion.
+    compose();
+    const std::vector<unsigned char> old_pose = rgb;
+    const double from = magenta_column();
+    // One step drives him 0.6 towards +x; the chase camera was placed before he moved, as the
+    // step places it, so it stands still here.
+    keep_step_poses();
+    player.x += 0.6f;
+    compose();
+    const std::vector<unsigned char> new_pose = rgb;
+    const double to = magenta_column();
+    ASSERT_GT(from, 0);
+    ASSERT_GT(to, from + 40) << "the move shows on screen";
+
+    double last = from;
+    for (float t : {0.0f, 0.25f, 0.5f, 0.75f}) {
+        step_blend = t;
+        compose();
+        double at_t = magenta_column();
+        if (t == 0.0f) {
+            EXPECT_EQ(rgb, old_pose) << "the first frame after the step is the pose before it";
+            continue;
+        }
+        EXPECT_GT(at_t, last + 5) << "each frame of the step shows him further on, at " << t;
+        EXPECT_LT(at_t, to - 5) << "and short of where the step left him, at " << t;
+        if (t == 0.5f) {
+            save_artifact("frame_half_step.png");
+            EXPECT_NEAR(at_t, (from + to) / 2, 3.0) << "half a step is half the way";
+        }
+        last = at_t;
+    }
+
+    // With smooth motion off every frame is the last step's, pixel for pixel as before.
+    game_options.smooth_motion = false;
+    step_blend = frame_step_blend(0.5f);
+    EXPECT_EQ(step_blend, 1.0f);
+    compose();
+    EXPECT_EQ(rgb, new_pose);
+    game_options.smooth_motion = true;
+    timer_paused = true;
+    EXPECT_EQ(frame_step_blend(0.5f), 1.0f) << "paused, the world stands still";
+    timer_paused = false;
+    EXPECT_EQ(frame_step_blend(0.5f), 0.5f);
+
+    // A jump in one step (a respawn at the start) is drawn at once, not slid across.
+    keep_step_poses();
+    player.x -= 3.0f;
+    step_blend = 1.0f;
+    compose();
+    const std::vector<unsigned char> respawned = rgb;
+    step_blend = 0.5f;
+    compose();
+    EXPECT_EQ(rgb, respawned);
 }
 
 } // namespace
