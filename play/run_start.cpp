@@ -10,6 +10,7 @@
 #include "play/play_level.h"
 #include "play/records.h"
 #include "play/replay_run.h"
+#include "world/draw/draw_ready.h"
 #include "world/camera.h"
 #include "world/goodies.h"
 #include "world/jukebox.h"
@@ -118,6 +119,7 @@ void start_run(const RUN_START &asked)
     if (s.window) {
         start_level_lights();
         compile_level_list();
+        ready_level_drawing();
     }
     if (s.window && s.purpose != RUN_BENCHMARK)
         play_random_music();
