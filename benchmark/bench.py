@@ -237,8 +237,12 @@ def print_table(result):
     print()
     for size in sizes:
         f = result["frames"][size]
-        print("%-10s main menu as run: %.0f %% of a core; peak memory of the frame run %.0f MB" % (
-            size, f["menu_loop_cpu_share"] * 100, f["peak_memory_kb"] / 1024))
+        print("%-10s main menu as run: %.0f %% of a core as opened, %.0f %% idle; `citadel` as run "
+              "at the default frame cap: %.0f %% of a core, %.1f fps; peak memory of the frame run "
+              "%.0f MB" % (size, f["menu_loop_cpu_share"] * 100,
+                           f.get("menu_idle_cpu_share", 0) * 100,
+                           f.get("level_loop_cpu_share", 0) * 100, f.get("level_loop_fps", 0),
+                           f["peak_memory_kb"] / 1024))
     print("\n=== Logic, one step ===")
     for row in result["logic"]:
         ins = row.get("instructions_per_step")

@@ -32,7 +32,9 @@
 #include "menus/menu_loop.h"
 #include "menus/screens.h"
 #include "play/frame.h"
+#include "play/options.h"
 #include "play/play_level.h"
+#include "play/run_start.h"
 #include "shell/command_line.h"
 #include "shell/startup.h"
 #include "world/camera.h"
@@ -103,7 +105,9 @@ OPTIONS options;
 std::vector<SCENE> scenes;
 double startup_s = 0, first_visible_s = 0;
 long startup_memory_kb = 0;
-double menu_loop_cpu = 0;
+double menu_loop_cpu = 0, menu_idle_share = 0;
+// A level as the game runs it at the default frame cap, with nobody at the keys.
+double level_loop_cpu = 0, level_loop_fps = 0;
 
 bool parse(int argc, char **argv)
 {
@@ -481,29 +485,96 @@ MEASURED menu_scene()
     });
 }
 
+// The main menu's run, counted down in hundredths of a second, and the clocks at two marks:
+// when its first seconds are over and when it has counted as idle for a while.
 volatile int menu_loop_ticks_left = 0;
+volatile int menu_opened_mark = 0, menu_idle_mark = 0;
+volatile double menu_opened_wall = 0, menu_opened_cpu = 0, menu_idle_wall = 0, menu_idle_cpu = 0;
 
 void stop_menu_loop()
 {
+    if (menu_loop_ticks_left == menu_opened_mark) {
+        menu_opened_wall = bench_now();
+        menu_opened_cpu = process_cpu_seconds();
+    }
+    if (menu_loop_ticks_left == menu_idle_mark) {
+        menu_idle_wall = bench_now();
+        menu_idle_cpu = process_cpu_seconds();
+    }
     if (menu_loop_ticks_left > 0 && --menu_loop_ticks_left == 0)
         menu_done = true;
 }
 END_OF_FUNCTION(stop_menu_loop)
 
-// The processor share of the main menu as the game runs it, with nobody at the keyboard.
+// The processor share of the main menu as the game runs it, with nobody at the keyboard: over
+// its first two seconds, and over four seconds once it counts as idle (after three).
 void menu_loop_share()
 {
     add_main_menu_items();
-    double seconds = options.quick ? 0.5 : 2.0;
+    const int opened = options.quick ? 50 : 200, idle_from = options.quick ? 50 : 350,
+              idle = options.quick ? 50 : 400;
     LOCK_FUNCTION(stop_menu_loop);
     LOCK_VARIABLE(menu_loop_ticks_left);
-    menu_loop_ticks_left = static_cast<int>(seconds * 100);
-    install_int(stop_menu_loop, 10);
+    LOCK_VARIABLE(menu_opened_mark);
+    LOCK_VARIABLE(menu_idle_mark);
+    LOCK_VARIABLE(menu_opened_wall);
+    LOCK_VARIABLE(menu_opened_cpu);
+    LOCK_VARIABLE(menu_idle_wall);
+    LOCK_VARIABLE(menu_idle_cpu);
+    menu_loop_ticks_left = idle_from + idle;
+    menu_opened_mark = idle_from + idle - opened;
+    menu_idle_mark = idle;
     double wall = bench_now(), cpu = process_cpu_seconds();
+    install_int(stop_menu_loop, 10);
     run_menu_screen(&main_menu_screen);
-    menu_loop_cpu = (process_cpu_seconds() - cpu) / (bench_now() - wall);
     remove_int(stop_menu_loop);
-    std::printf("  %-24s %8.0f %% of a core\n", "main menu, as run", menu_loop_cpu * 100.0);
+    menu_loop_cpu = (menu_opened_cpu - cpu) / (menu_opened_wall - wall);
+    menu_idle_share = (process_cpu_seconds() - menu_idle_cpu) / (bench_now() - menu_idle_wall);
+    std::printf("  %-24s %8.0f %% of a core as opened, %.0f %% idle\n", "main menu, as run",
+                menu_loop_cpu * 100.0, menu_idle_share * 100.0);
+}
+
+volatile int level_loop_ticks_left = 0;
+
+void stop_level_loop()
+{
+    if (level_loop_ticks_left > 0 && --level_loop_ticks_left == 0)
+        leave_level_run();
+}
+END_OF_FUNCTION(stop_level_loop)
+
+// The processor share and frame rate of `citadel` as the game plays it at the default frame cap
+// (fitted to the display), with smooth motion on and nobody at the keys: the enemies patrol and
+// the goodies spin.
+void level_loop_share()
+{
+    const GAME_OPTIONS saved = game_options;
+    game_options.frame_cap = FRAME_CAP_DISPLAY;
+    game_options.smooth_motion = true;
+    game_options.pause_unfocused = false;
+    apply_frame_cap();
+    RUN_START start;
+    std::string path = options.levels + "/citadel.lvl";
+    start.level = path.c_str();
+    start.purpose = RUN_BENCHMARK;
+    start.window = true;
+    start.seed = 1;
+    double seconds = options.quick ? 0.5 : 4.0;
+    LOCK_FUNCTION(stop_level_loop);
+    LOCK_VARIABLE(level_loop_ticks_left);
+    level_loop_ticks_left = static_cast<int>(seconds * 100);
+    install_int(stop_level_loop, 10);
+    long frames = frames_shown;
+    double wall = bench_now(), cpu = process_cpu_seconds();
+    play_level(start);
+    double elapsed = bench_now() - wall;
+    level_loop_cpu = (process_cpu_seconds() - cpu) / elapsed;
+    level_loop_fps = (frames_shown - frames) / elapsed;
+    remove_int(stop_level_loop);
+    game_options = saved;
+    apply_frame_cap();
+    std::printf("  %-24s %8.0f %% of a core, %.1f fps\n", "citadel, as run", level_loop_cpu * 100.0,
+                level_loop_fps);
 }
 
 std::vector<std::string> shipped_levels()
@@ -592,6 +663,8 @@ void run_scenes()
     }
     if (wanted("main menu, as run"))
         menu_loop_share();
+    if (wanted("citadel, as run") && level_exists("citadel"))
+        level_loop_share();
     for (const std::string &name : shipped_levels()) {
         if (!wanted(name) || is_key_scene(name))
             continue;
@@ -626,6 +699,9 @@ void write_results()
                  first_visible_s, startup_memory_kb);
     std::fprintf(f, "  \"peak_memory_kb\": %ld,\n  \"menu_loop_cpu_share\": %.3f,\n",
                  peak_memory_kb(), menu_loop_cpu);
+    std::fprintf(f, "  \"menu_idle_cpu_share\": %.3f,\n", menu_idle_share);
+    std::fprintf(f, "  \"level_loop_cpu_share\": %.3f,\n  \"level_loop_fps\": %.2f,\n",
+                 level_loop_cpu, level_loop_fps);
     std::fprintf(f, "  \"scenes\": [");
     for (std::size_t i = 0; i < scenes.size(); i++) {
         const SCENE &s = scenes[i];
@@ -677,6 +753,9 @@ int run_benchmark(int argc, char **argv)
     }
     override_settings();
     init_game(argc, argv);
+    // Frames are measured as fast as they come: no swap interval waits for the display.
+    game_options.frame_cap = 0;
+    apply_frame_cap();
     // The first menu frame, as the game's main menu opens it.
     add_main_menu_items();
     draw_menu_frame(&main_menu_screen);

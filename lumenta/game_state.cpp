@@ -14,10 +14,12 @@ std::atomic<int> game_ticks{0};
 std::atomic<bool> timer_paused{true};
 std::atomic<int> frame_counter{0};
 std::atomic<int> fps_value{0};
+std::atomic<long> frames_shown{0};
 
 void count_frame()
 {
     frame_counter++;
+    frames_shown++;
 }
 
 double first_frame_shown = 0.0;

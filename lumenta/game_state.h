@@ -24,6 +24,7 @@ extern std::atomic<int> game_ticks;     // logic steps owed
 extern std::atomic<bool> timer_paused;  // stops the ticks, and with them the level clock
 extern std::atomic<int> frame_counter;  // frames since the last full second
 extern std::atomic<int> fps_value;      // frames in the last full second
+extern std::atomic<long> frames_shown;  // frames since the program started
 
 void count_frame();
 // The moment the first picture reached the screen (seconds after boot, CLOCK_BOOTTIME), 0 until

@@ -120,7 +120,7 @@ void run_menu_screen(const MENU_SCREEN *screen)
         lum_clear_keyboard();
     poll_gamepad();
     reset_menu_moves();
-    menu_step_ran(); // the first pass shows the screen at once
+    menu_screen_opened(); // the first pass shows the screen at once
 
     while (!*screen->done) {
         // The close button in a menu leaves the game (through the exit screen).
@@ -147,7 +147,7 @@ void run_panel_screen(void (*draw_frame)())
     timer_paused = false;
     game_ticks = 0;
     lum_clear_keyboard();
-    menu_step_ran();
+    menu_screen_opened();
     while (!menu_done && !lum_leaving()) {
         // The close button ends the screen; on the way out the game ends with it.
         if (lum_take_close_button()) {

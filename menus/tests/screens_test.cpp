@@ -20,6 +20,7 @@
 #include "menus/file_picker.h"
 #include "menus/menu_assets.h"
 #include "menus/menu_loop.h"
+#include "menus/menu_pacing.h"
 #include "menus/screens.h"
 #include "menus/title_area.h"
 #include "menus/widgets.h"
@@ -246,3 +247,16 @@ TEST_F(GlMenuScreens, LowerCaseLIsNotABarInTheListFont)
 }
 
 } // namespace
+
+// A menu left alone for three seconds draws one step in four; the first idle steps and every
+// fourth one after them are drawn.
+TEST(MenuPacing, AnIdleMenuDrawsEveryFourthStep)
+{
+    const struct {
+        int idle;
+        bool skipped;
+    } cases[] = {{0, false}, {1, false}, {104, false}, {105, true}, {107, true}, {108, false},
+                 {109, true}, {1000, false}, {1001, true}};
+    for (const auto &c : cases)
+        EXPECT_EQ(menu_is_idle_step(c.idle), c.skipped) << c.idle;
+}
