@@ -44,6 +44,7 @@
 #include "world/effects.h"
 #include "world/goodies.h"
 #include "world/level.h"
+#include "world/motion.h"
 #include "world/player.h"
 #include "world/tile_map.h"
 
@@ -349,10 +350,23 @@ void level_logic(bool one_step)
 {
     if (one_step) {
         game_ticks = 0;
+        keep_step_poses();
         play_step();
     } else {
-        run_logic_steps([] { play_step(); });
+        run_logic_steps([] {
+            keep_step_poses();
+            play_step();
+        });
     }
+}
+
+// A level frame as the run draws it with smooth motion, a fixed way between two steps so that
+// the counted frames are the same at every run.
+void draw_level_frame()
+{
+    step_blend = 0.5f;
+    draw_frame();
+    step_blend = 1.0f;
 }
 
 MEASURED level_scene(const std::string &name, const char *path, bool full_pools)
@@ -366,7 +380,7 @@ MEASURED level_scene(const std::string &name, const char *path, bool full_pools)
         if (full_pools)
             bench_fill_pools();
         place_on_path(n, z);
-        draw_frame();
+        draw_level_frame();
     });
 }
 
@@ -397,7 +411,7 @@ MEASURED effect_scene(const char *path)
         }
         if (n >= EFFECT_AT)
             player.longjump = LONGJUMP_CHARGE;
-        draw_frame();
+        draw_level_frame();
     });
     options.frames = saved_frames;
     return m;

@@ -238,7 +238,6 @@ bool restart_key()
 
 bool play_step()
 {
-    keep_step_poses();
     capture_step_input(get_ready || level_finished);
     if (replay_keys() || restart_key())
         return run_exit;
@@ -304,7 +303,11 @@ bool play_step()
 
 bool play_logic_pass()
 {
-    run_logic_steps([] { play_step(); });
+    // Each step keeps the poses it starts from, for the frames drawn before the next one.
+    run_logic_steps([] {
+        keep_step_poses();
+        play_step();
+    });
     // A signal ends the run as a quit, so an episode ends with it.
     if (lum_leaving()) {
         run_exit = true;
