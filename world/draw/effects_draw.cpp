@@ -93,7 +93,8 @@ void draw_particles()
     int texture = 0;
     bool bound = false;
     for (int i = 0; i < MAX_PARTICLES; i++) {
-        if (!particles[i].alive)
+        // One faded out (alpha 0, at the end of its life) adds nothing to the picture.
+        if (!particles[i].alive || particle_alpha(&particles[i]) == 0)
             continue;
         const PARTICLE p = drawn_particle(i);
         if (p.alpha_blend != blend) {
@@ -112,7 +113,7 @@ void draw_particles()
         }
         float a = p.angle * 3.14159265358979f / 180.0f;
         float c = std::cos(a), s = std::sin(a), h = p.size / 2.0f;
-        unsigned char alpha = particle_alpha(&p);
+        const unsigned char alpha = particle_alpha(&p);
         for (int k = 0; k < 4; k++) {
             float u = corner[k][0] * h, v = corner[k][1] * h;
             float lx = c * u - s * v, ly = s * u + c * v;
