@@ -6,10 +6,11 @@
 #include "menus/menu_pacing.h"
 
 #include <allegro.h>
+#include "lumenta/game_state.h"
 
 namespace {
 
-const int IDLE_STEPS = 35 * 3; // steps without input before the menu counts as idle
+const int IDLE_STEPS = LUM_LOGIC_RATE * 3; // steps without input before the menu counts as idle
 const int IDLE_EVERY = 4;      // an idle menu draws on every fourth step
 
 bool step_since_frame = true;
