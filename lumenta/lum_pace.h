@@ -13,6 +13,9 @@ int64_t lum_frame_wait(int fps, int64_t now, int64_t *due);
 // owed keep piling up on the tick timer meanwhile.
 void lum_pace_frame(int fps);
 
+// A steady clock in nanoseconds.
+int64_t lum_clock_ns();
+
 // Called by the logic tick timer at each tick (from the timer's thread).
 void lum_note_tick();
 // How much of a step of `1 / steps_per_second` seconds has passed since the last tick, from 0

@@ -43,6 +43,11 @@ void lum_pace_frame(int fps)
     }
 }
 
+int64_t lum_clock_ns()
+{
+    return now_ns();
+}
+
 void lum_note_tick()
 {
     last_tick = now_ns();

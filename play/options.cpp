@@ -18,6 +18,7 @@
 #include "lumenta/config_file.h"
 #include "lumenta/lum_paths.h"
 #include "lumenta/safe_write.h"
+#include "lumenta/lum_pace.h"
 #include "lumenta/lum_swap.h"
 #include "play/controls.h"
 
@@ -383,11 +384,38 @@ void apply_volumes()
 namespace {
 
 bool swap_waits = false; // the driver's swap interval waits for the display
+// Frames presented since the swap interval was set, and when the count began.
+int trusted_frames = 0;
+int64_t trusted_since = 0;
 
 } // namespace
 
+bool presents_faster_than_a_display(int frames, int64_t ns)
+{
+    return ns > 0 && frames > static_cast<int64_t>(SWAP_NOT_WAITING_FPS) * ns / 1000000000;
+}
+
 int play_frame_cap()
 {
+    if (game_options.frame_cap == FRAME_CAP_DISPLAY && swap_waits) {
+        // A driver may offer the swap interval and still not wait (a software renderer on some
+        // displays): over the first half second of frames that shows, and the loop then keeps
+        // to the fallback itself.
+        int64_t now = lum_clock_ns();
+        if (trusted_since == 0)
+            trusted_since = now;
+        if (trusted_frames >= 0 && now - trusted_since >= 500000000) {
+            if (presents_faster_than_a_display(trusted_frames, now - trusted_since)) {
+                swap_waits = false;
+                lum_print("The swap interval does not wait for the display: frames are kept to "
+                          "%d a second",
+                          DISPLAY_FALLBACK_FPS);
+            }
+            trusted_frames = -1; // decided
+        } else if (trusted_frames >= 0) {
+            trusted_frames++;
+        }
+    }
     if (game_options.frame_cap == FRAME_CAP_DISPLAY)
         return swap_waits ? 0 : DISPLAY_FALLBACK_FPS;
     return game_options.frame_cap > 0 ? game_options.frame_cap : 0;
@@ -398,6 +426,8 @@ void apply_frame_cap()
     bool want = game_options.frame_cap == FRAME_CAP_DISPLAY;
     bool was = swap_waits;
     swap_waits = want && lum_swap_interval_offered() && lum_set_swap_interval(1);
+    trusted_frames = 0;
+    trusted_since = 0;
     if (!want && was)
         lum_set_swap_interval(0);
     if (want && !swap_waits)

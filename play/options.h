@@ -1,6 +1,7 @@
 // The player's options: volumes, frame cap, window, focus pause, and with them the key table
 // and the pad map, read from and written to vorlan.ini.
 #pragma once
+#include <cstdint>
 #include "lumenta/game_state.h"
 
 #define OPTIONS_FILE "vorlan.ini"
@@ -52,6 +53,10 @@ int menu_frame_cap();
 // FRAME_CAP_DISPLAY where the driver offers that, not waiting otherwise. Called once the
 // window is open and whenever the cap changes.
 void apply_frame_cap();
+// Whether `frames` presented in `ns` nanoseconds came faster than any display shows them
+// (SWAP_NOT_WAITING_FPS): a swap interval that does not wait.
+#define SWAP_NOT_WAITING_FPS 300
+bool presents_faster_than_a_display(int frames, int64_t ns);
 // The frame caps the options offer, in order.
 int next_frame_cap(int cap);
 

@@ -415,6 +415,13 @@ TEST_F(Controls, FrameCapsCycleAndVolumesScale)
     apply_frame_cap(); // no window, so no swap interval: the loop keeps to the fallback itself
     EXPECT_EQ(play_frame_cap(), DISPLAY_FALLBACK_FPS);
     EXPECT_EQ(menu_frame_cap(), MENU_FRAME_CAP);
+    // A swap interval that waits shows at the display's rate, even a fast display's; one that
+    // does not, at whatever the machine draws.
+    const int64_t half_second = 500000000;
+    EXPECT_FALSE(presents_faster_than_a_display(30, half_second));
+    EXPECT_FALSE(presents_faster_than_a_display(120, half_second)) << "240 Hz";
+    EXPECT_TRUE(presents_faster_than_a_display(400, half_second));
+    EXPECT_FALSE(presents_faster_than_a_display(400, 0));
     game_options.frame_cap = 30;
     EXPECT_EQ(play_frame_cap(), 30);
     EXPECT_EQ(menu_frame_cap(), 30);
