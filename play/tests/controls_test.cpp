@@ -1,4 +1,5 @@
 // The key table, the gamepad mapping through its seam, the options file and frame pacing.
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -448,6 +449,15 @@ TEST(FramePacing, WaitsOneFrameAtATimeAndStartsAfreshWhenLate)
         ++frames;
     }
     EXPECT_NEAR(frames, 30, 1);
+
+    // How far a frame lies between two steps of 1/35 s: from the tick on, the whole step
+    // long after it, never past it nor before it.
+    const int64_t step = 1000 * ms / 35;
+    EXPECT_EQ(lum_step_fraction_after(0, 35), 0.0f);
+    EXPECT_NEAR(lum_step_fraction_after(step / 2, 35), 0.5f, 1e-3f);
+    EXPECT_EQ(lum_step_fraction_after(step, 35), 1.0f);
+    EXPECT_EQ(lum_step_fraction_after(5 * step, 35), 1.0f);
+    EXPECT_EQ(lum_step_fraction_after(-ms, 35), 0.0f);
 }
 
 // The real thing: the tick timer at the logic rate and a loop capped at 30 frames.
@@ -462,11 +472,15 @@ TEST_F(Controls, ACappedLoopDrawsNearItsCapWhileLogicKeepsThirtyFivePerSecond)
     for (int cap : {30, 60}) {
         game_ticks = 0;
         int steps = 0, frames = 0;
+        float least = 1.0f, most = 0.0f;
         auto begin = std::chrono::steady_clock::now();
         auto end = begin + std::chrono::seconds(2);
         auto cpu_begin = std::clock();
         while (std::chrono::steady_clock::now() < end) {
             run_logic_steps([&steps] { ++steps; });
+            float f = lum_step_fraction(LUM_LOGIC_RATE);
+            least = std::min(least, f);
+            most = std::max(most, f);
             ++frames;
             lum_pace_frame(cap);
         }
@@ -481,6 +495,9 @@ TEST_F(Controls, ACappedLoopDrawsNearItsCapWhileLogicKeepsThirtyFivePerSecond)
         EXPECT_NEAR(steps + game_ticks, 2 * LUM_LOGIC_RATE, 4) << cap;
         EXPECT_LE(game_ticks, 3) << cap;
         EXPECT_LT(cpu, 0.5) << "it sleeps, it does not spin";
+        // Frames come at other moments than the ticks: smooth motion draws them part way.
+        EXPECT_LT(least, 0.4f) << cap;
+        EXPECT_GT(most, 0.6f) << cap;
     }
     remove_int(tick_handler);
     game_ticks = 0;
