@@ -64,6 +64,7 @@ struct OPTIONS {
     int frames = 0;            // a fixed count of measured frames per scene; 0: by seconds
     int rounds = 3;            // rounds of the key scenes, each beside the references
     bool effect_only = false;  // only the scene where effects first appear mid-run
+    int as_run_cap = FRAME_CAP_DISPLAY; // the frame cap `citadel, as run` is played at
 };
 
 // Frames in one pass of the path every level scene drives round.
@@ -139,6 +140,9 @@ bool parse(int argc, char **argv)
             options.frames = std::atoi(argv[++i]);
         } else if (a == "--rounds" && has_value) {
             options.rounds = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--as-run-cap" && has_value) {
+            std::string cap = argv[++i];
+            options.as_run_cap = cap == "display" ? FRAME_CAP_DISPLAY : cap == "off" ? 0 : std::atoi(cap.c_str());
         } else if (a == "--effects-mid-run") {
             options.effect_only = true;
         } else if (a == "--only" && has_value) {
@@ -558,12 +562,12 @@ void stop_level_loop()
 END_OF_FUNCTION(stop_level_loop)
 
 // The processor share and frame rate of `citadel` as the game plays it at the default frame cap
-// (fitted to the display), with smooth motion on and nobody at the keys: the enemies patrol and
-// the goodies spin.
+// (fitted to the display; `--as-run-cap` plays it at another), with smooth motion on and nobody
+// at the keys: the enemies patrol and the goodies spin.
 void level_loop_share()
 {
     const GAME_OPTIONS saved = game_options;
-    game_options.frame_cap = FRAME_CAP_DISPLAY;
+    game_options.frame_cap = options.as_run_cap;
     game_options.smooth_motion = true;
     game_options.pause_unfocused = false;
     apply_frame_cap();
@@ -762,7 +766,8 @@ int run_benchmark(int argc, char **argv)
         std::fprintf(stderr, "usage: vorlan --benchmark [--quick] [--size WxH] [--seconds S] "
                              "[--out FILE] [--levels DIR] [--worst FILE] [--startup-only] "
                              "[--only LEVEL,...] [--scenes SCENE,...] [--frames N] "
-                             "[--rounds N] [--effects-mid-run] [--shots DIR]\n");
+                             "[--rounds N] [--effects-mid-run] [--as-run-cap display|off|FPS] "
+                             "[--shots DIR]\n");
         return 2;
     }
     override_settings();
