@@ -7,6 +7,7 @@
 
 #include <allegro.h>
 #include "lumenta/game_state.h"
+#include "play/controls.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ bool input_now()
     for (int k = 1; k < KEY_MAX; ++k)
         if (key[k])
             return true;
-    return false;
+    return pad_map.enabled && pad_actions(pad_state, pad_map, false) != 0;
 }
 
 } // namespace
