@@ -27,6 +27,7 @@
 #include "world/draw/player_draw.h"
 #include "world/draw/skybox_draw.h"
 #include "world/level.h"
+#include "world/motion.h"
 
 namespace {
 
@@ -274,7 +275,9 @@ void draw_hourglass_time()
 void compose_frame()
 {
     glClear(GL_DEPTH_BUFFER_BIT);
-    set_camera_projection(player.x, player.y, player.z, camera_follow, true);
+    // The free camera centres on the player where the frame draws him.
+    const PLAYER drawn = drawn_player();
+    set_camera_projection(drawn.x, drawn.y, drawn.z, camera_follow, true);
     draw_world();
     float gx, gy, gz, gh;
     if (ghost_pose(&gx, &gy, &gz, &gh))

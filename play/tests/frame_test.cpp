@@ -399,6 +399,23 @@ TEST_F(GlFrame, BetweenTwoStepsThePlayerIsDrawnPartWayFromOnePoseToTheNext)
     timer_paused = false;
     EXPECT_EQ(frame_step_blend(0.5f), 0.5f);
 
+    // The free camera centres on the player where the frame draws him: between two steps he
+    // stays where it keeps him, as at the steps themselves.
+    camera_mode = CAMERA_FREE;
+    camera_follow = false;
+    camera_offset = CAMERA_OFFSET{0.0f, 0.0f, -5.0f};
+    camera_pitch = 0.0f;
+    camera_turn = 0.0f;
+    keep_step_poses();
+    player.x += 0.6f;
+    step_blend = 1.0f;
+    compose();
+    const double centred = magenta_column();
+    step_blend = 0.5f;
+    compose();
+    EXPECT_NEAR(magenta_column(), centred, 1.0) << "the camera follows the drawn player";
+    chase_view();
+
     // A jump in one step (a respawn at the start) is drawn at once, not slid across.
     keep_step_poses();
     player.x -= 3.0f;
