@@ -2,7 +2,7 @@
 // check, which plays the level with the game's own movement code.
 #include "tools/levelc/check.h"
 
-#include "tools/levelcheck/level_reach.h"
+#include "world/level_reach.h"
 #include "world/effects.h"
 #include "world/level.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <allegro.h>
 
-#include "tools/levelcheck/level_reach.h"
+#include "world/level_reach.h"
 #include "lumenta/lum_console.h"
 #include "lumenta/lum_math.h"
 #include "world/level.h"

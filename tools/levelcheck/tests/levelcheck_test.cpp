@@ -9,7 +9,7 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
-#include "tools/levelcheck/level_reach.h"
+#include "world/level_reach.h"
 #include "play/run_start.h"
 #include "lumenta/game_state.h"
 #include "lumenta/lum_console.h"
@@ -199,6 +199,16 @@ TEST(LevelCheck, VerdictOnTinyLevels)
         SCOPED_TRACE(t.name);
         build(t);
         std::vector<LEVEL_PROBLEM> problems = check_level(level_of_world());
+        // The editor's marks come from the same search: a fruit the check finds out of reach,
+        // or any fruit behind a start that does not stand, is marked; nothing else is.
+        const std::string expected = t.expected;
+        std::vector<int> marked = unreachable_fruit(level_of_world());
+        if (expected.find("cannot be reached") != std::string::npos ||
+            expected.find("start is") != std::string::npos) {
+            EXPECT_FALSE(marked.empty());
+        } else if (expected != "a trap") {
+            EXPECT_TRUE(marked.empty()) << "fruit " << marked[0] << " marked";
+        }
         if (!*t.expected) {
             for (const LEVEL_PROBLEM &p : problems)
                 ADD_FAILURE() << problem_text(p);
@@ -224,6 +234,18 @@ TEST(LevelCheck, NamesTheCellOfTheFruitOutOfReach)
     // The check borrows the world but leaves it as it found it.
     EXPECT_EQ(player.x, 1.5f);
     EXPECT_EQ(fruit_left, 2);
+
+    // The editor's search names the banana by its place in the level's goodies; the extra life
+    // and the hourglass are no fruit and never marked.
+    add_goodie(3, 1.5f, 1.5f, 1.5f);
+    add_goodie(5, 1.5f, 2.5f, 1.5f);
+    LEVEL_DATA level = level_of_world();
+    ASSERT_EQ(level.goodie_count, 4);
+    EXPECT_EQ(unreachable_fruit(level), std::vector<int>{1});
+    level.goodies[1].z = 1.5f; // down on the floor beside the start's row
+    level.goodies[1].x = 3.5f;
+    EXPECT_EQ(unreachable_fruit(level), std::vector<int>{});
+    EXPECT_EQ(player.x, 1.5f);
 }
 
 // The level files of an episode, in order, from its configuration file.

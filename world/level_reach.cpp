@@ -1,6 +1,6 @@
 // Where the player can get in a level: jump figures from the player code, standing cells and the
 // moves between them, and the checks of a loaded level.
-#include "tools/levelcheck/level_reach.h"
+#include "world/level_reach.h"
 
 #include <algorithm>
 #include <cmath>
@@ -385,6 +385,40 @@ bool inside_world_or_above(float x, float y, float z)
 }
 
 
+// The player start in the world tables: nullptr when it is inside the world, not inside a block,
+// and the player stands still on a block top there for five ticks; else what is wrong with it.
+// Leaves the player record as the start's test played it.
+const char *start_problem()
+{
+    const float sx = player.x, sy = player.y, sz = player.z, sh = player.heading;
+    if (!inside_world_or_above(sx, sy, sz) || sz < 1.0f)
+        return "the player start is outside the world";
+    if (solid(cell_of(sx), cell_of(sy), cell_of(sz)))
+        return "the player start is inside a block";
+    play_player(&player);
+    player.x = sx;
+    player.y = sy;
+    player.z = sz;
+    player.heading = sh;
+    for (int tick = 0; tick < 5; tick++)
+        update_player(&player);
+    if (!player.alive || player.z != sz || player.x != sx || player.y != sy)
+        return "the player start is not on solid ground";
+    return nullptr;
+}
+
+// Some state of from (the states reached) comes within touching distance of (gx, gy, gz).
+bool fruit_reached(const std::vector<bool> &from, float gx, float gy, float gz)
+{
+    for (int s = 0; s < STATES; s++) {
+        int x, y, t, lj;
+        state_cell(s, &x, &y, &t, &lj);
+        if (from[s] && touches(x, y, t, lj, gx, gy, gz))
+            return true;
+    }
+    return false;
+}
+
 void add_problem(std::vector<LEVEL_PROBLEM> *out, const std::string &what, float x, float y,
                  float z)
 {
@@ -459,26 +493,12 @@ std::vector<LEVEL_PROBLEM> check_level(const LEVEL_DATA &level)
     free_play = true;
 
     // The start: inside the world, not inside a block, and standing still on a block top.
-    const float sx = player.x, sy = player.y, sz = player.z, sh = player.heading;
-    bool start_ok = false;
-    if (!inside_world_or_above(sx, sy, sz) || sz < 1.0f)
-        add_problem(&out, "the player start is outside the world", std::max(sx, 0.0f),
-                    std::max(sy, 0.0f), std::max(sz, 0.0f));
-    else if (solid(cell_of(sx), cell_of(sy), cell_of(sz)))
-        add_problem(&out, "the player start is inside a block", sx, sy, sz);
-    else {
-        play_player(&player);
-        player.x = sx;
-        player.y = sy;
-        player.z = sz;
-        player.heading = sh;
-        for (int tick = 0; tick < 5; tick++)
-            update_player(&player);
-        if (!player.alive || player.z != sz || player.x != sx || player.y != sy)
-            add_problem(&out, "the player start is not on solid ground", sx, sy, sz);
-        else
-            start_ok = true;
-    }
+    const float sx = player.x, sy = player.y, sz = player.z;
+    const char *start_wrong = start_problem();
+    bool start_ok = start_wrong == nullptr;
+    if (start_wrong)
+        add_problem(&out, start_wrong, std::max(sx, 0.0f), std::max(sy, 0.0f),
+                    std::max(sz, 0.0f));
 
     // Enemies move with the player alive at the start, so the map answers as in play.
     play_player(&player);
@@ -509,18 +529,9 @@ std::vector<LEVEL_PROBLEM> check_level(const LEVEL_DATA &level)
         int start = state_index(cell_of(sx), cell_of(sy), cell_of(sz), 0);
         std::vector<bool> seen = reach_from(graph, start);
 
-        auto fruit_reached = [&](const std::vector<bool> &from, const GOODIE &g) {
-            for (int s = 0; s < STATES; s++) {
-                int x, y, t, lj;
-                state_cell(s, &x, &y, &t, &lj);
-                if (from[s] && touches(x, y, t, lj, g.x, g.y, g.z))
-                    return true;
-            }
-            return false;
-        };
         for (const GOODIE &g : goodies)
             if (g.alive && is_fruit(g.kind) && inside_world_or_above(g.x, g.y, g.z) &&
-                !fruit_reached(seen, g))
+                !fruit_reached(seen, g.x, g.y, g.z))
                 add_problem(&out,
                             std::string(goodie_kinds[g.kind].words) +
                                 " cannot be reached from the start by driving, falling and "
@@ -552,7 +563,7 @@ std::vector<LEVEL_PROBLEM> check_level(const LEVEL_DATA &level)
             std::vector<bool> inside = reach_from(graph, s);
             for (const GOODIE &g : goodies)
                 if (g.alive && is_fruit(g.kind) && inside_world_or_above(g.x, g.y, g.z) &&
-                    !fruit_reached(inside, g)) {
+                    !fruit_reached(inside, g.x, g.y, g.z)) {
                     reported[x][y][t] = true;
                     out.push_back({"a trap: the player can get here but never back to the start "
                                    "or off the world, and some fruit is out of reach from it",
@@ -562,6 +573,31 @@ std::vector<LEVEL_PROBLEM> check_level(const LEVEL_DATA &level)
         }
     }
 
+    load_into_world(level);
+    put_back(flags);
+    return out;
+}
+
+std::vector<int> unreachable_fruit(const LEVEL_DATA &level)
+{
+    jump_figures(0); // measured on a scratch map before the level is loaded
+    PLAY_FLAGS flags = keep_flags();
+    load_into_world(level);
+    free_play = true;
+    const float sx = player.x, sy = player.y, sz = player.z;
+    std::vector<bool> seen;
+    if (!start_problem()) {
+        static GRAPH graph;
+        build_graph(&graph);
+        seen = reach_from(graph, state_index(cell_of(sx), cell_of(sy), cell_of(sz), 0));
+    }
+    std::vector<int> out;
+    for (int i = 0; i < level.goodie_count && i < LEVEL_MAX_GOODIES; i++) {
+        const LEVEL_ITEM &g = level.goodies[i];
+        if (is_fruit(g.kind) && (seen.empty() || !inside_world_or_above(g.x, g.y, g.z) ||
+                                 !fruit_reached(seen, g.x, g.y, g.z)))
+            out.push_back(i);
+    }
     load_into_world(level);
     put_back(flags);
     return out;

@@ -44,3 +44,8 @@ struct LEVEL_DATA;
 // code. The tables hold the level, as loaded for the editor, when it returns.
 std::vector<LEVEL_PROBLEM> check_level(const LEVEL_DATA &level);
 std::string problem_text(const LEVEL_PROBLEM &p);
+// The fruit the player cannot reach from the start by driving, falling and jumping, as indices
+// into level.goodies: the same search as check_level's, without its slower enemy and trap
+// checks. Every fruit when the start does not stand on a block. Leaves the world tables holding
+// the level, as check_level does.
+std::vector<int> unreachable_fruit(const LEVEL_DATA &level);
