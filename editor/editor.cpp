@@ -1,17 +1,23 @@
 // The level editor's loop: set-up, the fixed-step loop and one editing step with its key table.
 #include <allegro.h>
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "editor/editor.h"
+#include "editor/edit_history.h"
 #include "editor/panels.h"
+#include "editor/recovery.h"
 #include "lumenta/lum_math.h"
 #include "lumenta/lum_pace.h"
 #include "lumenta/lum_platform.h"
 #include "lumenta/lum_quit.h"
 #include "lumenta/game_state.h"
+#include "menus/file_picker.h"
 #include "menus/screens.h"
 #include "play/options.h"
 #include "play/play_level.h"
+#include "play/run_start.h"
 #include "play/screenshot.h"
 #include "world/assets.h"
 #include "world/camera.h"
@@ -20,6 +26,8 @@
 #include "world/jukebox.h"
 #include "world/kinds.h"
 #include "world/level.h"
+#include "world/level_file.h"
+#include "world/level_reach.h"
 #include "world/player.h"
 #include "world/skybox.h"
 #include "world/sound.h"
@@ -29,16 +37,60 @@ EDITOR_CURSOR editor_cursor;
 int selected_tile = 0;
 bool help_visible = false;
 bool light_panel_open = false;
+int editor_prompt = PROMPT_NONE;
+char editor_note[80] = "";
+int editor_note_steps = 0;
+int fruit_total = 0;
+int unreachable_count = 0;
+float unreachable_at[LEVEL_MAX_GOODIES][3];
+
+// What a SAVE CHANGES? question stands in front of.
+enum EDITOR_ACTION {
+    ACTION_NONE,
+    ACTION_LEAVE_EDITOR,
+    ACTION_NEW_LEVEL,
+    ACTION_LOAD_LEVEL,
+    ACTION_QUIT_GAME,   // the window's close button
+};
 
 // State of one editor visit, reset by the set-up.
 static bool exit_requested = false;
-static lum_latch console_latch, help_latch, camera_latch;
+static lum_latch console_latch, help_latch, camera_latch, test_latch;
+static int pending_action = ACTION_NONE;
+static bool test_play_due = false, test_from_cursor = false;
+static bool reach_due = true;
+static const char *step_change = nullptr; // what the keys of this step changed, if anything
+static int autosave_due = 0;              // steps until unsaved work is written aside; 0: none due
+static LEVEL_DATA recovered;              // the level a PROMPT_RESTORE offers
+
+// Unsaved work is written to the recovery file this long after a change (three seconds).
+static const int AUTOSAVE_STEPS = 105;
 
 static const int SKYBOX_LAST = 4;
 
 static bool shift_held()
 {
     return (key_shifts & KB_SHIFT_FLAG) != 0;
+}
+
+static bool ctrl_held()
+{
+    return (key_shifts & KB_CTRL_FLAG) != 0;
+}
+
+static void note(const char *text)
+{
+    lum_copy(editor_note, text, sizeof editor_note);
+    editor_note_steps = EDITOR_NOTE_STEPS;
+}
+
+// The level was replaced (new, loaded, restored, undone): the check runs again and the camera
+// keys of the free camera find nothing pending.
+static void level_changed()
+{
+    reach_due = true;
+    if (autosave_due == 0)
+        autosave_due = AUTOSAVE_STEPS;
 }
 
 // Editing sounds play at a slightly random pitch so repeated placing does not drone.
@@ -52,6 +104,12 @@ static void editor_setup(bool with_music)
     light_panel_open = false;
     editor_mode = true;
     help_visible = false;
+    // The editor opens in the cursor camera looking down on the level, whatever camera the last
+    // level run or preset left.
+    camera_mode = CAMERA_CHASE;
+    camera_follow = false;
+    camera_pitch = 0.0f;
+    camera_turn = 0.0f;
 
     start_editor_lights(); // the colours left by the last level loaded or edited
 
@@ -78,8 +136,18 @@ static void editor_setup(bool with_music)
 
     level_clock = 0;
     exit_requested = false;
-    console_latch = help_latch = camera_latch = lum_latch{};
+    console_latch = help_latch = camera_latch = test_latch = lum_latch{};
     current_level_path[0] = '\0';
+    pending_action = ACTION_NONE;
+    test_play_due = false;
+    step_change = nullptr;
+    autosave_due = 0;
+    editor_note[0] = '\0';
+    editor_note_steps = 0;
+    history_start();
+    reach_due = true;
+    // Work left by an end the player did not choose is offered back.
+    editor_prompt = read_recovery(&recovered) ? PROMPT_RESTORE : PROMPT_NONE;
 }
 
 void start_editor()
@@ -87,18 +155,159 @@ void start_editor()
     editor_setup(false);
 }
 
+static void ask_then(int action);
+
 void run_editor()
 {
     editor_setup(true);
     for (;;) {
         run_logic_steps([] { editor_step(); });
-        if (!exit_requested)
+        bool from_cursor = false;
+        if (!exit_requested && !lum_leaving() && test_play_requested(&from_cursor))
+            test_play(from_cursor);
+        // The close button in one of the editor's menus asks to leave the game: with unsaved
+        // work the editor asks first.
+        if (lum_leaving() && !lum_quit_signal() && !exit_requested && history_unsaved()) {
+            lum_stop_leaving();
+            ask_then(ACTION_QUIT_GAME);
+        }
+        if (!exit_requested && !lum_leaving())
             draw_editor_frame();
         if (exit_requested || lum_leaving()) {
+            // A signal ends the game with the work written aside, to be offered back next time;
+            // every other way out was chosen, with or without saving.
+            char why[128] = "";
+            if (lum_quit_signal() && history_unsaved()) {
+                if (!write_recovery(history_current(), why, sizeof why))
+                    std::fprintf(stderr, "The editor could not keep the unsaved level in \"%s\": %s\n",
+                                 RECOVERY_FILE, why);
+            } else {
+                remove_recovery();
+            }
             cancel_screenshot();
             return;
         }
         lum_pace_frame(play_frame_cap());
+    }
+}
+
+// Writes unsaved work aside, or removes what was written once nothing is unsaved.
+static void autosave()
+{
+    if (!history_unsaved()) {
+        remove_recovery();
+        return;
+    }
+    char why[128] = "";
+    if (!write_recovery(history_current(), why, sizeof why)) {
+        char text[sizeof editor_note];
+        std::snprintf(text, sizeof text, "AUTOSAVE FAILED: %s", why);
+        note(text);
+    }
+}
+
+// The name the note says after a save: the level check's answer goes with it.
+static void note_saved()
+{
+    update_reach();
+    char text[sizeof editor_note];
+    if (unreachable_count > 0)
+        std::snprintf(text, sizeof text, "SAVED - %d FRUIT UNREACHABLE", unreachable_count);
+    else
+        std::snprintf(text, sizeof text, "SAVED");
+    note(text);
+}
+
+// The save screen on the level as the history holds it; true when it was saved.
+static bool save_screen()
+{
+    const LEVEL_SNAPSHOT &level = history_current();
+    if (save_level_menu(level.bytes, level.size) != MENU_BACK_TO_EDITING)
+        return false;
+    history_mark_saved();
+    remove_recovery();
+    note_saved();
+    return true;
+}
+
+// The load screen; true when another level was loaded (it starts a history of its own).
+static bool load_screen(int *outcome)
+{
+    *outcome = load_level_menu();
+    if (*outcome != MENU_BACK_TO_EDITING || file_picker_choice()[0] == '\0')
+        return false;
+    history_start();
+    remove_recovery();
+    reach_due = true;
+    return true;
+}
+
+static void carry_out(int action)
+{
+    int outcome;
+    switch (action) {
+    case ACTION_LEAVE_EDITOR:
+        exit_requested = true;
+        break;
+    case ACTION_NEW_LEVEL:
+        reset_world();
+        current_level_path[0] = '\0';
+        history_start();
+        remove_recovery();
+        reach_due = true;
+        note("NEW LEVEL");
+        break;
+    case ACTION_LOAD_LEVEL:
+        load_screen(&outcome);
+        break;
+    case ACTION_QUIT_GAME:
+        lum_leave_game();
+        exit_requested = true;
+        break;
+    default:
+        break;
+    }
+}
+
+// An action that would drop unsaved work asks SAVE CHANGES? first.
+static void ask_then(int action)
+{
+    if (!history_unsaved()) {
+        carry_out(action);
+        return;
+    }
+    pending_action = action;
+    editor_prompt = PROMPT_SAVE_CHANGES;
+}
+
+static void prompt_keys()
+{
+    if (editor_prompt == PROMPT_SAVE_CHANGES) {
+        if (key[KEY_Y]) {
+            editor_prompt = PROMPT_NONE;
+            // Cancel on the save screen cancels the action too: nothing is lost.
+            if (save_screen())
+                carry_out(pending_action);
+            pending_action = ACTION_NONE;
+        } else if (key[KEY_N]) {
+            editor_prompt = PROMPT_NONE;
+            carry_out(pending_action);
+            pending_action = ACTION_NONE;
+        } else if (key[KEY_ESC] || key[KEY_C]) {
+            editor_prompt = PROMPT_NONE;
+            pending_action = ACTION_NONE;
+        }
+    } else if (editor_prompt == PROMPT_RESTORE) {
+        if (key[KEY_Y]) {
+            editor_prompt = PROMPT_NONE;
+            apply_level_data(&recovered);
+            history_note("LEVEL RESTORED");
+            level_changed();
+            note("UNSAVED LEVEL RESTORED");
+        } else if (key[KEY_N] || key[KEY_ESC]) {
+            editor_prompt = PROMPT_NONE;
+            remove_recovery();
+        }
     }
 }
 
@@ -108,18 +317,121 @@ static void menu_cycle()
     for (;;) {
         int choice = editor_menu();
         if (choice == MENU_EXIT_EDITOR) {
-            exit_requested = true;
+            ask_then(ACTION_LEAVE_EDITOR);
+            return;
+        }
+        if (choice == MENU_NEW_LEVEL) {
+            ask_then(ACTION_NEW_LEVEL);
             return;
         }
         int outcome;
-        if (choice == MENU_SAVE_SCREEN)
-            outcome = save_level_menu();
-        else if (choice == MENU_LOAD_SCREEN)
-            outcome = load_level_menu();
-        else
+        if (choice == MENU_SAVE_SCREEN) {
+            if (save_screen())
+                return;
+            outcome = menu_result;
+        } else if (choice == MENU_LOAD_SCREEN) {
+            if (history_unsaved()) {
+                ask_then(ACTION_LOAD_LEVEL);
+                return;
+            }
+            load_screen(&outcome);
+        } else {
             return;
+        }
         if (outcome != MENU_CANCEL)
             return;
+    }
+}
+
+bool test_play_requested(bool *from_cursor)
+{
+    if (!test_play_due)
+        return false;
+    test_play_due = false;
+    *from_cursor = test_from_cursor;
+    return true;
+}
+
+// What a test run changes and the editor must find again as it left it.
+struct EDITOR_KEPT {
+    EDITOR_CURSOR cursor;
+    unsigned char camera_mode;
+    bool camera_follow;
+    CAMERA_OFFSET camera_offset;
+    float camera_pitch, camera_turn, camera_fov;
+    PLAYER player;
+    bool free_play;
+    char level_path[sizeof current_level_path];
+};
+
+void test_play(bool from_cursor)
+{
+    EDITOR_KEPT kept{editor_cursor, camera_mode, camera_follow, camera_offset, camera_pitch,
+                     camera_turn, camera_fov, player, free_play, ""};
+    lum_copy(kept.level_path, current_level_path, sizeof kept.level_path);
+
+    static LEVEL_DATA level;
+    const LEVEL_SNAPSHOT &now = history_current();
+    if (parse_level_stream(now.bytes, now.size, &level) != nullptr)
+        return;
+    // Shift+F5: standing on the block in the cursor's cell, facing the way the start faces.
+    const float pose[4] = {editor_cursor.x + 0.5f, editor_cursor.y + 0.5f, editor_cursor.z + 1.0f,
+                           level.start[3]};
+    RUN_START run;
+    run.data = &level;
+    run.purpose = RUN_EDITOR_TEST;
+    run.start_pose = from_cursor ? pose : nullptr;
+    play_level(run);
+
+    // Back as it was: the level from the history, the cursor, the cameras, the player record.
+    editor_mode = true;
+    game_over = false;
+    level_finished = false;
+    timer_paused = false;
+    level_clock = 0;
+    free_play = kept.free_play;
+    put_snapshot_in_world(now);
+    player = kept.player;
+    editor_cursor = kept.cursor;
+    camera_mode = kept.camera_mode;
+    camera_follow = kept.camera_follow;
+    camera_offset = kept.camera_offset;
+    camera_pitch = kept.camera_pitch;
+    camera_turn = kept.camera_turn;
+    camera_fov = kept.camera_fov;
+    lum_copy(current_level_path, kept.level_path, sizeof current_level_path);
+    start_editor_lights();
+    reach_due = true;
+    console_latch = help_latch = camera_latch = test_latch = lum_latch{};
+    lum_clear_keyboard();
+    int mx, my;
+    get_mouse_mickeys(&mx, &my); // what the mouse did in the run
+    note("BACK FROM TEST-PLAY");
+}
+
+void update_reach()
+{
+    if (!reach_due)
+        return;
+    reach_due = false;
+    static LEVEL_DATA level;
+    const LEVEL_SNAPSHOT &now = history_current();
+    if (parse_level_stream(now.bytes, now.size, &level) != nullptr)
+        return;
+    // The search plays in the world tables and puts them back as it found them.
+    std::vector<int> lost = unreachable_fruit(level);
+
+    fruit_total = 0;
+    for (int i = 0; i < level.goodie_count; i++)
+        fruit_total += is_fruit(level.goodies[i].kind) ? 1 : 0;
+    unreachable_count = 0;
+    for (int i : lost) {
+        if (unreachable_count >= LEVEL_MAX_GOODIES)
+            break;
+        float *at = unreachable_at[unreachable_count++];
+        at[0] = level.goodies[i].x;
+        at[1] = level.goodies[i].y;
+        at[2] = level.goodies[i].z;
     }
 }
 
@@ -144,8 +456,18 @@ static void editing_keys()
     const float stand_z = c.z + (shift ? 1.0f : 0.0f);   // player and enemies
     const float float_z = c.z + (shift ? 1.5f : 0.5f);   // goodies
 
-    if (lum_latch_fires(&camera_latch, key[KEY_C]))
-        camera_mode = camera_mode == CAMERA_CHASE ? CAMERA_FREE : CAMERA_CHASE;
+    if (lum_latch_fires(&camera_latch, key[KEY_C])) {
+        if (camera_mode == CAMERA_CHASE) {
+            // The free camera starts where the cursor camera is, looking down at the cursor:
+            // its view travels with the cursor, so the offset is the cursor camera's own.
+            camera_mode = CAMERA_FREE;
+            camera_offset = CAMERA_OFFSET{-0.5f, -0.5f, -5.5f};
+            camera_pitch = 0.0f;
+            camera_turn = 0.0f;
+        } else {
+            camera_mode = CAMERA_CHASE;
+        }
+    }
 
     if (key[KEY_UP])
         c.y += 1.0f;
@@ -172,10 +494,14 @@ static void editing_keys()
     if (selected_tile < 0)
         selected_tile = tile_count > 0 ? tile_count - 1 : 0;
 
-    if (key[KEY_3] && skybox_index > 0)
+    if (key[KEY_3] && skybox_index > 0) {
         skybox_index--;
-    if (key[KEY_4] && skybox_index < SKYBOX_LAST)
+        step_change = "SKY CHANGE";
+    }
+    if (key[KEY_4] && skybox_index < SKYBOX_LAST) {
         skybox_index++;
+        step_change = "SKY CHANGE";
+    }
     current_skybox = &skyboxes[skybox_index];
 
     const int cx = (int)c.x, cy = (int)c.y, cz = (int)c.z;
@@ -186,20 +512,25 @@ static void editing_keys()
         player.y = oy;
         player.z = stand_z;
         editor_sound(SAMPLE_GOODIE);
+        step_change = "PLAYER START";
     }
     if (key[KEY_E]) {
         add_enemy(enemy_models[ENEMY_WALKER], ENEMY_WALKER, ox, oy, stand_z, 0.0f, 0.0f, 0.0f);
         editor_sound(SAMPLE_LONGJUMP);
+        step_change = "ENEMY PLACED";
     }
     if (key[KEY_G]) {
         add_goodie(GOODIE_APPLE, ox, oy, float_z);
         editor_sound(SAMPLE_GOODIE);
+        step_change = "GOODIE PLACED";
     }
     if (key[KEY_SPACE]) {
         set_map_cell(cx, cy, cz, tile_count > 0 ? tiles[selected_tile] : 0, 1);
         editor_sound(SAMPLE_KNOCK);
+        step_change = "BLOCK PLACED";
     }
     if (key[KEY_R]) {
+        step_change = "TURN";
         if (at_cursor(player.x, player.y, player.z, stand_z))
             player.heading = lum_angle_add(player.heading, 90.0f);
         for (ENEMY &e : enemies)
@@ -207,6 +538,7 @@ static void editing_keys()
                 e.heading = lum_angle_add(e.heading, 90.0f);
     }
     if (key[KEY_T]) {
+        step_change = "KIND CHANGE";
         for (ENEMY &e : enemies) {
             if (!e.alive || !at_cursor(e.x, e.y, e.z, stand_z))
                 continue;
@@ -223,6 +555,7 @@ static void editing_keys()
         }
     }
     if (key[KEY_DEL]) {
+        step_change = "DELETE";
         set_map_cell(cx, cy, (int)stand_z, 0, 0);
         for (ENEMY &e : enemies)
             if (e.alive && at_cursor(e.x, e.y, e.z, stand_z))
@@ -234,17 +567,70 @@ static void editing_keys()
     }
 }
 
+// Ctrl+Z undoes the last change, Ctrl+Y and Ctrl+Shift+Z redo it; the note says which.
+static void undo_keys()
+{
+    const bool undo = key[KEY_Z] && !shift_held();
+    const bool redo = key[KEY_Y] || (key[KEY_Z] && shift_held());
+    if (!undo && !redo)
+        return;
+    const char *change = undo ? history_undo() : history_redo();
+    char text[sizeof editor_note];
+    if (!change)
+        std::snprintf(text, sizeof text, "%s", undo ? "NOTHING TO UNDO" : "NOTHING TO REDO");
+    else
+        std::snprintf(text, sizeof text, "%s: %s", undo ? "UNDONE" : "REDONE", change);
+    note(text);
+    if (change)
+        level_changed();
+}
+
+// What the keys changed in the level becomes a step of the history.
+static void note_change()
+{
+    if (history_note(step_change ? step_change : "CHANGE"))
+        level_changed();
+    step_change = nullptr;
+}
+
 bool editor_step()
 {
     // F12 is read here, before this step empties the key array; the next frame is shot.
     if (key[KEY_F12])
         request_screenshot();
+    if (editor_note_steps > 0)
+        editor_note_steps--;
+    if (autosave_due > 0 && --autosave_due == 0)
+        autosave();
+
+    // A question open takes only its answers.
+    if (editor_prompt != PROMPT_NONE) {
+        lum_take_close_button();
+        prompt_keys();
+        lum_clear_keyboard();
+        int mx, my;
+        get_mouse_mickeys(&mx, &my);
+        spin_goodies();
+        if (console)
+            console->update();
+        return exit_requested;
+    }
+
+    // The window's close button leaves the game, asking first about unsaved work.
+    if (lum_take_close_button()) {
+        ask_then(ACTION_QUIT_GAME);
+        lum_clear_keyboard();
+        return exit_requested;
+    }
     // Esc is tested before the console, so the menu opens even over an open console.
-    // The window's close button opens the menu too.
-    if (key[KEY_ESC] || lum_take_close_button()) {
+    if (key[KEY_ESC]) {
         menu_cycle();
         int mx, my;
         get_mouse_mickeys(&mx, &my); // drop what the mouse did in the menus
+        if (exit_requested || editor_prompt != PROMPT_NONE) {
+            lum_clear_keyboard();
+            return exit_requested;
+        }
     }
 
     if (lum_latch_fires(&console_latch, key[KEY_TILDE]) && console)
@@ -259,20 +645,35 @@ bool editor_step()
         if (camera_mode == CAMERA_CHASE)
             camera_offset = CAMERA_OFFSET{-editor_cursor.x - 0.5f, -editor_cursor.y - 0.5f,
                                           -editor_cursor.z - 5.5f};
-        else if (camera_mode == CAMERA_FREE)
+        else if (camera_mode == CAMERA_FREE && !ctrl_held())
             free_camera();
 
-        if (key[KEY_L])
-            light_panel_open = !light_panel_open;
-        if (light_panel_open)
-            light_panel_step();
-        else
-            editing_keys();
+        // F5 plays the level from the player's start, Shift+F5 from the cursor's cell; the run
+        // is played between the editor's steps.
+        if (lum_latch_fires(&test_latch, key[KEY_F5])) {
+            test_play_due = true;
+            test_from_cursor = shift_held();
+        }
+
+        if (ctrl_held()) {
+            undo_keys();
+        } else {
+            if (key[KEY_L])
+                light_panel_open = !light_panel_open;
+            if (light_panel_open) {
+                light_panel_step();
+                step_change = "LIGHT CHANGE";
+            } else {
+                editing_keys();
+            }
+        }
+        note_change();
 
         // Each press acts once: a held key counts as released until Allegro sees it pressed anew.
         lum_clear_keyboard();
     }
 
+    update_reach();
     spin_goodies();
     if (console)
         console->update();

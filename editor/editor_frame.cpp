@@ -1,6 +1,7 @@
 // The editor's frame: camera, the level as it stands, the block cursor with its guides, tile preview.
 #include <allegro.h>
 #include <alleggl.h>
+#include <initializer_list>
 
 #include "editor/editor.h"
 #include "editor/panels.h"
@@ -103,6 +104,79 @@ void draw_editor_cursor(const EDITOR_CURSOR *cursor)
     glPopAttrib();
 }
 
+// A red frame around each fruit the player cannot reach, seen through the blocks in front.
+static void draw_unreachable_marks()
+{
+    if (unreachable_count == 0)
+        return;
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    translate_world();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glPushAttrib(GL_LINE_BIT);
+    glLineWidth(3.0f);
+    glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
+    const float r = 0.4f;
+    for (int i = 0; i < unreachable_count; i++) {
+        const float *at = unreachable_at[i];
+        glBegin(GL_LINES);
+        for (const auto &edge : bound_edges) {
+            // The map's box, 10 a side, scaled down to one around the fruit.
+            for (const float *v : {edge[0], edge[1]})
+                glVertex3f(at[0] + (v[0] / 5.0f - 1.0f) * r, at[1] + (v[1] / 5.0f - 1.0f) * r,
+                           at[2] + (v[2] / 5.0f - 1.0f) * r);
+        }
+        glEnd();
+    }
+    glPopAttrib();
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+}
+
+// The bottom line: the level check's answer and the last note.
+static void draw_status()
+{
+    const int h = SCREEN_H;
+    lum_font_blend();
+    if (editor_note_steps > 0 && editor_note[0]) {
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        lum_font_print(normal_font, 120, h - 52, 0, "%s", editor_note);
+    }
+    if (fruit_total == 0) {
+        glColor4f(0.7f, 0.7f, 0.7f, 1.0f);
+        lum_font_print(normal_font, 120, h - 30, 0, "%s", "NO FRUIT YET");
+    } else if (unreachable_count == 0) {
+        glColor4f(0.0f, 1.0f, 0.0f, 1.0f);
+        lum_font_print(normal_font, 120, h - 30, 0, "%s", "ALL FRUIT REACHABLE");
+    } else {
+        glColor4f(1.0f, 0.0f, 0.0f, 1.0f);
+        lum_font_print(normal_font, 120, h - 30, 0, "%d FRUIT UNREACHABLE", unreachable_count);
+    }
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+// The question the editor waits on, over the level.
+static void draw_prompt()
+{
+    const int w2 = SCREEN_W / 2, h2 = SCREEN_H / 2;
+    const char *question = editor_prompt == PROMPT_SAVE_CHANGES ? "SAVE CHANGES?"
+                                                                : "RESTORE UNSAVED LEVEL?";
+    const char *answers = editor_prompt == PROMPT_SAVE_CHANGES ? "Y YES  N NO  ESC CANCEL"
+                                                               : "Y YES  N NO";
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.0f, 0.0f, 0.0f, 0.75f);
+    lum_draw_rect(w2 - 170, h2 - 50, w2 + 170, h2 + 50);
+    lum_font_blend();
+    glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
+    lum_font_print_scaled(normal_font, w2 - 150, h2 - 40, 0, 1.0f, 2.0f, "%s", question);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    lum_font_print(normal_font, w2 - 150, h2 + 15, 0, "%s", answers);
+}
+
 void start_editor_lights()
 {
     setup_level_lights();
@@ -131,6 +205,7 @@ void draw_editor_frame()
     draw_player(&player);
     draw_goodies();
     draw_editor_cursor(&editor_cursor);
+    draw_unreachable_marks();
 
     if (tile_count > 0) {
         glBindTexture(GL_TEXTURE_2D, tiles[selected_tile]);
@@ -145,6 +220,7 @@ void draw_editor_frame()
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     lum_font_print(normal_font, 10, h - 32, 0, "%d/%d", selected_tile + 1, tile_count);
 
+    draw_status();
     if (show_fps)
         lum_font_print(console_font, 2, 2, 0, "FPS: %03d", fps_value.load());
 
@@ -152,6 +228,8 @@ void draw_editor_frame()
         draw_light_panel();
     if (help_visible)
         draw_help_overlay();
+    if (editor_prompt != PROMPT_NONE)
+        draw_prompt();
     glLoadIdentity();
     lum_draw_notice(normal_font, SCREEN_W, 0, false);
 

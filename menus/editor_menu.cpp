@@ -5,24 +5,18 @@
 #include "lumenta/lum_platform.h"
 #include "menus/menu_assets.h"
 #include "lumenta/game_state.h"
-#include "world/level.h"
 
 namespace {
 
 bool editor_menu_done = false;
 
-void choose_new_level() { new_level(); menu_result = MENU_BACK_TO_EDITING; editor_menu_done = true; }
+void choose_new_level() { menu_result = MENU_NEW_LEVEL; editor_menu_done = true; }
 void choose_save() { menu_result = MENU_SAVE_SCREEN; editor_menu_done = true; }
 void choose_load() { menu_result = MENU_LOAD_SCREEN; editor_menu_done = true; }
 void choose_back() { menu_result = MENU_BACK_TO_EDITING; editor_menu_done = true; }
 void choose_exit() { menu_result = MENU_EXIT_EDITOR; editor_menu_done = true; }
 
 } // namespace
-
-void new_level()
-{
-    reset_world();
-}
 
 int editor_menu()
 {

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include <GL/gl.h>
 
@@ -96,40 +97,46 @@ void build_save_path(const char *typed, char *out, int size)
 
 void resolve_save_path(char *path, int size)
 {
-    // The saved name's extension is in capitals; when the level already exists under the
-    // same name in another case ("forest.lvl"), that file is written again instead of a twin.
-    struct stat st;
-    char real[LUM_PATH_SIZE];
-    if (stat(lum_write_path(path, real, sizeof real), &st) == 0)
-        return;
+    // A level of the same name in another case ("forest.lvl", or a shipped "meadow.lvl" in an
+    // installed game) is written again under its own spelling: the player's directory is looked
+    // in first, then the shipped levels. So no list shows two rows that differ only in case, and
+    // the player's file of a shipped name is what loading that name reads.
     const char *name = lum_file_name_part(path);
     size_t dir_len = static_cast<size_t>(name - path);
     char dir[512]; // never longer than a save path
-    if (dir_len == 0 || dir_len >= sizeof dir)
+    if (dir_len < 2 || dir_len >= sizeof dir)
         return;
-    std::memcpy(dir, path, dir_len);
-    dir[dir_len] = '\0';
-    char real_dir[LUM_PATH_SIZE];
-    DIR *d = opendir(lum_write_path(dir, real_dir, sizeof real_dir));
-    if (!d)
-        return;
-    while (dirent *e = readdir(d)) {
-        if (strcasecmp(e->d_name, name) != 0)
+    std::memcpy(dir, path, dir_len - 1); // without its slash
+    dir[dir_len - 1] = '\0';
+    char roots[2][LUM_PATH_SIZE];
+    int root_count = lum_list_dirs(dir, roots, 2);
+    struct stat st;
+    char real[LUM_PATH_SIZE];
+    if (stat(lum_write_path(path, real, sizeof real), &st) == 0)
+        return; // the player's own file of exactly this name
+    for (int r = 0; r < root_count; r++) {
+        DIR *d = opendir(roots[r]);
+        if (!d)
             continue;
-        char found[1024];
-        std::snprintf(found, sizeof found, "%s%s", dir, e->d_name);
-        char found_real[LUM_PATH_SIZE + 256];
-        std::snprintf(found_real, sizeof found_real, "%s%s", real_dir, e->d_name);
-        if (stat(found_real, &st) == 0 && S_ISREG(st.st_mode) &&
-            std::strlen(found) < static_cast<size_t>(size)) {
-            lum_copy(path, found, static_cast<size_t>(size));
-            break;
+        bool found = false;
+        while (dirent *e = readdir(d)) {
+            if (strcasecmp(e->d_name, name) != 0)
+                continue;
+            std::string found_real = std::string(roots[r]) + "/" + e->d_name;
+            if (stat(found_real.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                dir_len + std::strlen(e->d_name) < static_cast<size_t>(size)) {
+                std::snprintf(path + dir_len, static_cast<size_t>(size) - dir_len, "%s", e->d_name);
+                found = true;
+                break;
+            }
         }
+        closedir(d);
+        if (found)
+            return;
     }
-    closedir(d);
 }
 
-int save_level_menu()
+int save_level_menu(const unsigned char *stream, long length)
 {
     MENU_TICKS_KEPT ticks;
     // Update order: the field, the list, then the name copy from the list.
@@ -145,8 +152,11 @@ int save_level_menu()
         char path[512];
         build_save_path(name_field.text, path, sizeof path);
         resolve_save_path(path, sizeof path);
-        if (save_level_checked(path, save_problem, sizeof save_problem)) {
+        if (stream ? save_level_stream(path, stream, length, save_problem, sizeof save_problem)
+                   : save_level_checked(path, save_problem, sizeof save_problem)) {
             save_problem[0] = '\0';
+            // The next save offers the name just used.
+            lum_copy(current_level_path, path, sizeof current_level_path);
             menu_result = MENU_BACK_TO_EDITING;
             break;
         }

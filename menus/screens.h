@@ -21,6 +21,7 @@ enum MENU_RESULT {
     MENU_EXTERNAL_EPISODE_OK = 16,
     MENU_OPTIONS = 17,         // main menu: the options item or F2
     MENU_RECORDS = 18,         // main menu: the records item or F3
+    MENU_NEW_LEVEL = 19,       // editor menu: new level (the editor empties the grid)
 };
 
 // The options item of the main menu, smaller than the others.
@@ -39,7 +40,9 @@ int play_menu();
 int external_episode_menu();
 int single_level_menu();
 int editor_menu();
-int save_level_menu();
+// The save screen; with a stream (length bytes, as build_level_stream makes them) that is what
+// is saved, else the world as it stands.
+int save_level_menu(const unsigned char *stream = nullptr, long length = 0);
 int load_level_menu();
 // The options screen: keys, volumes, frame cap, window, focus pause, gamepad; saved on leaving.
 int options_screen();
@@ -49,7 +52,6 @@ void exit_screen();
 void episode_end_screen();
 // An episode that ended on a file it could not use: the message instead of the end picture.
 void episode_stopped_screen(const char *message);
-void new_level();
 // Builds the save path from typed text: file-name part only, extension ".LVL", in "levels".
 void build_save_path(const char *typed, char *out, int size);
 // When the built path does not exist but the same name does in another case, points it there.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cctype>
 #include <cstring>
+#include <strings.h>
 
 #include "menus/widgets.h"
 #include "play/float_panel.h"
@@ -275,17 +276,18 @@ void fill_file_list(const char *pattern, FILE_LIST *list)
     dir[dir_len] = '\0';
 
     // Installed, the player's directory is read before the shared one; a file of theirs hides
-    // the shipped one of the same name, which is what loading the name finds too.
+    // the shipped one of the same name, in any case, which is what loading the name finds too.
     char roots[2][LUM_PATH_SIZE];
     int root_count = lum_list_dirs(dir_len ? dir : ".", roots, 2);
     std::vector<std::string> names;
     for (int r = 0; r < root_count; r++) {
         std::vector<std::string> here;
         lum_for_each_file((std::string(roots[r]) + "/" + wildcard).c_str(), collect_name, &here);
+        const size_t earlier = names.size(); // the names of the roots read before this one
         for (const std::string &name : here) {
             bool hidden = false;
-            for (const std::string &kept : names)
-                hidden = hidden || kept == name;
+            for (size_t i = 0; i < earlier; i++)
+                hidden = hidden || strcasecmp(names[i].c_str(), name.c_str()) == 0;
             if (!hidden)
                 names.push_back(name);
         }

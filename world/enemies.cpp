@@ -14,6 +14,16 @@
 
 static int next_enemy = 0;
 
+int enemy_ring_next()
+{
+    return next_enemy;
+}
+
+void set_enemy_ring_next(int slot)
+{
+    next_enemy = slot >= 0 && slot <= MAX_ENEMIES - 2 ? slot : 0;
+}
+
 void clear_enemies()
 {
     for (ENEMY &e : enemies)

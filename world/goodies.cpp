@@ -27,6 +27,16 @@ Model *goodie_model(int kind)
     return info && info->model ? *info->model : nullptr;
 }
 
+int goodie_ring_next()
+{
+    return next_goodie;
+}
+
+void set_goodie_ring_next(int slot)
+{
+    next_goodie = slot >= 0 && slot <= MAX_GOODIES - 2 ? slot : 0;
+}
+
 void clear_goodies()
 {
     next_goodie = 0;

@@ -5,6 +5,9 @@
 #define LONGJUMP_CHARGE 5.0f // long-jump power a pad gives, used up by 0.005 a tick
 
 void clear_goodies();
+// The ring's next slot, for a caller that keeps the tables and puts them back whole.
+int goodie_ring_next();
+void set_goodie_ring_next(int slot);
 void add_goodie(int kind, float x, float y, float z);
 void spin_goodies();
 void collect_goodies();

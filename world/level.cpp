@@ -155,7 +155,7 @@ const char *parse_level_stream(const unsigned char *data, long size, LEVEL_DATA 
     return nullptr;
 }
 
-long build_level_stream(unsigned char *data, long size)
+long build_level_stream(unsigned char *data, long size, bool spins)
 {
     LUM_WRITER w{data, size, 0};
     for (int i = 0; i < 3; i++)
@@ -177,7 +177,7 @@ long build_level_stream(unsigned char *data, long size)
         if (!goodie.alive)
             continue;
         w.i32(goodie.kind);
-        w.f32(goodie.angle);
+        w.f32(spins ? goodie.angle : 0.0f);
         w.f32(goodie.x);
         w.f32(goodie.y);
         w.f32(goodie.z);
@@ -377,18 +377,23 @@ bool level_file_refused(const char *path, char *message, std::size_t size)
 
 bool save_level_checked(const char *path, char *message, std::size_t size)
 {
+    static unsigned char buffer[LEVEL_MAX_STREAM];
+    long length = build_level_stream(buffer, sizeof buffer);
+    return save_level_stream(path, buffer, length, message, size);
+}
+
+bool save_level_stream(const char *path, const unsigned char *stream, long length, char *message,
+                       std::size_t size)
+{
     const char *name = get_filename(path);
     if (debug_log)
         lum_print("Saving level to \"%s\"", name);
 
-    static unsigned char buffer[LEVEL_MAX_STREAM];
-    long length = build_level_stream(buffer, sizeof buffer);
-
     // The safe write keeps the old file whole until the new one is on the disk and checked.
     char real[LUM_PATH_SIZE];
     char why[128] = "the level does not fit its file";
-    if (length > static_cast<long>(sizeof buffer) ||
-        !lum_safe_write_packed(lum_write_path(path, real, sizeof real), buffer, static_cast<std::size_t>(length), why, sizeof why)) {
+    if (length < 0 || length > LEVEL_MAX_STREAM ||
+        !lum_safe_write_packed(lum_write_path(path, real, sizeof real), stream, static_cast<std::size_t>(length), why, sizeof why)) {
         char text[600];
         std::snprintf(text, sizeof text, "Unable to save level to file \"%s\": %s", name, why);
         lum_print("%s", text);

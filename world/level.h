@@ -104,5 +104,8 @@ void save_level(const char *path);
 // The same, but a failure is logged and returned: message (size bytes) gets
 // "Unable to save level to file "NAME": REASON" and the old file stays as it was.
 bool save_level_checked(const char *path, char *message, std::size_t size);
+// The same for a level already encoded (build_level_stream): its length bytes of stream.
+bool save_level_stream(const char *path, const unsigned char *stream, long length, char *message,
+                       std::size_t size);
 void clear_enemy_starts();
 void restore_enemy_starts();

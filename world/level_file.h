@@ -35,8 +35,9 @@ const char *read_level_file(const char *path, LEVEL_DATA *out);
 extern const char LEVEL_UNOPENED[];
 // Empties the world tables and fills them from a checked level (lights go to OpenGL).
 void apply_level_data(const LEVEL_DATA *level);
-// Encodes the world into data (size bytes); returns the stream's length.
-long build_level_stream(unsigned char *data, long size);
+// Encodes the world into data (size bytes); returns the stream's length. Without spins every
+// goodie's spin is written as 0 (loading ignores it): the same level always gives the same bytes.
+long build_level_stream(unsigned char *data, long size, bool spins = true);
 
 // Level files hold tile numbers 1..48 (tile1.bmp .. tile48.bmp), which are also the texture
 // names a fresh renderer hands out for the tiles. When the tile table holds other names the

@@ -578,8 +578,61 @@ std::vector<LEVEL_PROBLEM> check_level(const LEVEL_DATA &level)
     return out;
 }
 
+namespace {
+
+// The world tables a search plays in, kept whole and put back as they were.
+struct WORLD_KEPT {
+    MAP_CELL map[11][11][11];
+    GOODIE goodies[MAX_GOODIES];
+    ENEMY enemies[MAX_ENEMIES];
+    ENEMY_START enemy_starts[MAX_ENEMIES];
+    PLAYER player;
+    float light0[4], light1[4];
+    int skybox_index;
+    SKYBOX *skybox;
+    int fruit_left, hourglass_timer, next_goodie, next_enemy;
+};
+
+void keep_world(WORLD_KEPT *k)
+{
+    std::memcpy(k->map, level_map, sizeof k->map);
+    std::memcpy(k->goodies, goodies, sizeof k->goodies);
+    std::memcpy(k->enemies, enemies, sizeof k->enemies);
+    std::memcpy(k->enemy_starts, enemy_starts, sizeof k->enemy_starts);
+    k->player = player;
+    std::memcpy(k->light0, light0_diffuse, sizeof k->light0);
+    std::memcpy(k->light1, light1_diffuse, sizeof k->light1);
+    k->skybox_index = skybox_index;
+    k->skybox = current_skybox;
+    k->fruit_left = fruit_left;
+    k->hourglass_timer = hourglass_timer;
+    k->next_goodie = goodie_ring_next();
+    k->next_enemy = enemy_ring_next();
+}
+
+void put_back_world(const WORLD_KEPT &k)
+{
+    std::memcpy(level_map, k.map, sizeof k.map);
+    std::memcpy(goodies, k.goodies, sizeof k.goodies);
+    std::memcpy(enemies, k.enemies, sizeof k.enemies);
+    std::memcpy(enemy_starts, k.enemy_starts, sizeof k.enemy_starts);
+    player = k.player;
+    std::memcpy(light0_diffuse, k.light0, sizeof k.light0);
+    std::memcpy(light1_diffuse, k.light1, sizeof k.light1);
+    skybox_index = k.skybox_index;
+    current_skybox = k.skybox;
+    fruit_left = k.fruit_left;
+    hourglass_timer = k.hourglass_timer;
+    set_goodie_ring_next(k.next_goodie);
+    set_enemy_ring_next(k.next_enemy);
+}
+
+} // namespace
+
 std::vector<int> unreachable_fruit(const LEVEL_DATA &level)
 {
+    static WORLD_KEPT kept;
+    keep_world(&kept);
     jump_figures(0); // measured on a scratch map before the level is loaded
     PLAY_FLAGS flags = keep_flags();
     load_into_world(level);
@@ -598,7 +651,7 @@ std::vector<int> unreachable_fruit(const LEVEL_DATA &level)
                                  !fruit_reached(seen, g.x, g.y, g.z)))
             out.push_back(i);
     }
-    load_into_world(level);
+    put_back_world(kept);
     put_back(flags);
     return out;
 }

@@ -46,6 +46,6 @@ std::vector<LEVEL_PROBLEM> check_level(const LEVEL_DATA &level);
 std::string problem_text(const LEVEL_PROBLEM &p);
 // The fruit the player cannot reach from the start by driving, falling and jumping, as indices
 // into level.goodies: the same search as check_level's, without its slower enemy and trap
-// checks. Every fruit when the start does not stand on a block. Leaves the world tables holding
-// the level, as check_level does.
+// checks. Every fruit when the start does not stand on a block. The world tables are put back as
+// they were (the particles, explosions and poison are cleared), so the editor may ask any time.
 std::vector<int> unreachable_fruit(const LEVEL_DATA &level);

@@ -5,19 +5,27 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <unistd.h>
+#include <vector>
 #include <iterator>
 #include <string>
 
 #include "editor/editor.h"
+#include "editor/edit_history.h"
+#include "editor/recovery.h"
 #include "editor/panels.h"
 #include "lumenta/lum_math.h"
 #include "lumenta/lum_platform.h"
+#include "lumenta/safe_write.h"
 #include "play/play_level.h"
 #include "world/assets.h"
 #include "lumenta/game_state.h"
 #include "world/enemies.h"
 #include "world/goodies.h"
 #include "world/level.h"
+#include "world/level_file.h"
+#include "world/player.h"
 #include "world/skybox.h"
 #include "world/tile_map.h"
 
@@ -32,11 +40,16 @@ protected:
             install_allegro(SYSTEM_NONE, &errno, atexit);
             lum_init_math();
             installed = true;
+            // The editor writes its recovery file into the working directory: a fresh one.
+            static char dir[] = "/tmp/vorlan-editor-XXXXXX";
+            ASSERT_NE(mkdtemp(dir), nullptr);
+            ASSERT_EQ(chdir(dir), 0);
         }
     }
 
     void SetUp() override
     {
+        remove_recovery();
         tile_count = 3;
         tiles[0] = 101;
         tiles[1] = 102;
@@ -71,6 +84,20 @@ protected:
     }
 
     static void put_cursor(float x, float y, float z) { editor_cursor = EDITOR_CURSOR{x, y, z}; }
+
+    static void ctrl_press(int k, bool shift = false)
+    {
+        key_shifts = KB_CTRL_FLAG | (shift ? KB_SHIFT_FLAG : 0);
+        press(k);
+        key_shifts = 0;
+    }
+
+    static LEVEL_SNAPSHOT world_now()
+    {
+        static LEVEL_SNAPSHOT s;
+        snapshot_world(&s);
+        return s;
+    }
 
     static int live_goodies()
     {
@@ -317,7 +344,7 @@ TEST_F(Editor, SelectedLightSurvivesClosingAndALaterVisit)
     EXPECT_EQ(selected_component, 1);
 }
 
-TEST_F(Editor, SetUpStartsAFreshLevelButKeepsCameraMode)
+TEST_F(Editor, SetUpStartsAFreshLevelInTheCursorCamera)
 {
     put_cursor(4, 4, 4);
     press(KEY_SPACE);
@@ -326,6 +353,9 @@ TEST_F(Editor, SetUpStartsAFreshLevelButKeepsCameraMode)
     press(KEY_2);
     press(KEY_4);
     camera_mode = 1;
+    camera_pitch = 321.0f; // a level's camera preset, left behind
+    camera_turn = 180.0f;
+    camera_follow = true;
     help_visible = true;
     editor_mode = false;
     lum_copy(current_level_path, "levels/old.lvl", sizeof current_level_path);
@@ -333,8 +363,13 @@ TEST_F(Editor, SetUpStartsAFreshLevelButKeepsCameraMode)
     start_editor();
     EXPECT_TRUE(editor_mode);
     EXPECT_FALSE(help_visible);
-    EXPECT_EQ(camera_mode, 1);
+    EXPECT_EQ(camera_mode, 0);
+    EXPECT_EQ(camera_pitch, 0.0f);
+    EXPECT_EQ(camera_turn, 0.0f);
+    EXPECT_FALSE(camera_follow);
     EXPECT_EQ(camera_fov, 60.0f);
+    EXPECT_FALSE(history_unsaved());
+    EXPECT_EQ(history_undo_count(), 0);
     EXPECT_EQ(level_map[4][4][4].solid, 0);
     EXPECT_EQ(live_goodies(), 0);
     EXPECT_FALSE(enemies[0].alive);
@@ -378,6 +413,169 @@ TEST_F(Editor, OpenConsoleHoldsBackEditingKeysWhileGoodiesSpin)
     press(KEY_F1);
     EXPECT_TRUE(help_visible);
     console = nullptr;
+}
+
+TEST_F(Editor, CameraSwitchPutsTheFreeCameraWhereTheCursorCameraWas)
+{
+    put_cursor(7, 2, 3);
+    editor_step(); // the cursor camera follows the cursor
+    camera_pitch = 40.0f;
+    camera_turn = 90.0f;
+    press(KEY_C);
+    ASSERT_EQ(camera_mode, 1);
+    // The free view travels with the cursor: this offset is the cursor camera's eye, 5 layers
+    // over the cursor cell's centre, and no turn or pitch leaves it looking straight down at it.
+    EXPECT_EQ(camera_offset.x, -0.5f);
+    EXPECT_EQ(camera_offset.y, -0.5f);
+    EXPECT_EQ(camera_offset.z, -5.5f);
+    EXPECT_EQ(camera_pitch, 0.0f);
+    EXPECT_EQ(camera_turn, 0.0f);
+}
+
+// Every kind of change a key makes is one step back and forth, and the note names it.
+TEST_F(Editor, UndoAndRedoEveryChangeAKeyMakes)
+{
+    struct CHANGE {
+        const char *name;
+        std::function<void()> make;
+    };
+    const std::vector<CHANGE> changes = {
+        {"BLOCK PLACED", [] { press(KEY_SPACE); }},
+        {"GOODIE PLACED", [] { press(KEY_G); }},
+        {"ENEMY PLACED", [] { shift_press(KEY_E); }},
+        {"PLAYER START", [] { press(KEY_P); }},
+        {"TURN", [] { press(KEY_R); }},
+        {"KIND CHANGE", [] { press(KEY_T); }},
+        {"SKY CHANGE", [] { press(KEY_4); }},
+        {"LIGHT CHANGE", [] { press(KEY_L); press(KEY_DOWN); press(KEY_L); }},
+        {"DELETE", [] { press(KEY_DEL); }},
+    };
+    put_cursor(2, 3, 4);
+    std::vector<LEVEL_SNAPSHOT> states{world_now()};
+    for (const CHANGE &c : changes) {
+        c.make();
+        states.push_back(world_now());
+        EXPECT_FALSE(same_level(states[states.size() - 2], states.back())) << c.name;
+    }
+    ASSERT_EQ(history_undo_count(), static_cast<int>(changes.size()));
+    for (size_t i = changes.size(); i-- > 0;) {
+        ctrl_press(KEY_Z);
+        EXPECT_STREQ(editor_note, (std::string("UNDONE: ") + changes[i].name).c_str());
+        EXPECT_TRUE(same_level(world_now(), states[i])) << changes[i].name;
+    }
+    EXPECT_FALSE(history_unsaved());
+    ctrl_press(KEY_Z);
+    EXPECT_STREQ(editor_note, "NOTHING TO UNDO");
+    for (size_t i = 0; i < changes.size(); i++) {
+        ctrl_press(i % 2 ? KEY_Y : KEY_Z, i % 2 == 0); // Ctrl+Y and Ctrl+Shift+Z
+        EXPECT_STREQ(editor_note, (std::string("REDONE: ") + changes[i].name).c_str());
+        EXPECT_TRUE(same_level(world_now(), states[i + 1])) << changes[i].name;
+    }
+    ctrl_press(KEY_Y);
+    EXPECT_STREQ(editor_note, "NOTHING TO REDO");
+    EXPECT_TRUE(history_unsaved());
+
+    // Ctrl+Z is no camera key and no Z for the free camera; a new change drops the redo.
+    ctrl_press(KEY_Z);
+    ctrl_press(KEY_Z);
+    EXPECT_EQ(history_redo_count(), 2);
+    press(KEY_PGUP);
+    EXPECT_EQ(history_redo_count(), 2) << "moving the cursor changes no level";
+    press(KEY_SPACE);
+    EXPECT_EQ(history_redo_count(), 0);
+}
+
+TEST_F(Editor, HistoryKeepsItsDepthAndTheSavedMark)
+{
+    // More changes than the history holds: the oldest go, the newest HISTORY_DEPTH stay.
+    for (int i = 0; i < HISTORY_DEPTH + 20; i++) {
+        put_cursor(static_cast<float>(i % 10), static_cast<float>(i / 10 % 10),
+                   static_cast<float>(i / 100 % 10));
+        press(i < 1000 ? KEY_SPACE : KEY_DEL);
+    }
+    EXPECT_EQ(history_undo_count(), HISTORY_DEPTH);
+    history_mark_saved();
+    EXPECT_FALSE(history_unsaved());
+    for (int i = 0; i < HISTORY_DEPTH; i++)
+        ctrl_press(KEY_Z);
+    EXPECT_STREQ(editor_note, "UNDONE: BLOCK PLACED");
+    EXPECT_EQ(history_undo_count(), 0);
+    // Twenty blocks stay: the changes that made them fell out of the history.
+    int blocks = 0;
+    for (int x = 0; x < 10; x++)
+        for (int y = 0; y < 10; y++)
+            for (int z = 0; z < 10; z++)
+                blocks += level_map[x][y][z].solid;
+    EXPECT_EQ(blocks, 20);
+    EXPECT_TRUE(history_unsaved()) << "undone past the save";
+    for (int i = 0; i < HISTORY_DEPTH; i++)
+        ctrl_press(KEY_Y);
+    EXPECT_FALSE(history_unsaved()) << "redone back to the save";
+}
+
+TEST_F(Editor, ReachCheckMarksTheWalledInFruitAndLeavesTheWorldAlone)
+{
+    // A floor across layer 0, the start on it, an apple walled in on layer 1 at (7, 7).
+    for (int x = 0; x < 10; x++)
+        for (int y = 0; y < 10; y++)
+            set_map_cell(x, y, 0, 101, 1);
+    put_cursor(1, 1, 1);
+    press(KEY_P);
+    put_cursor(7, 7, 1);
+    press(KEY_G);
+    update_reach();
+    EXPECT_EQ(fruit_total, 1);
+    EXPECT_EQ(unreachable_count, 0);
+
+    // A wall three blocks high around it, three layers over the floor: one more than a jump.
+    // The block placed last is the top of the wall's east side.
+    const int around[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}};
+    for (const auto &d : around)
+        for (int layer = 1; layer <= 3; layer++) {
+            put_cursor(7.0f + d[0], 7.0f + d[1], static_cast<float>(layer));
+            press(KEY_SPACE);
+        }
+    const LEVEL_SNAPSHOT before = world_now();
+    const float angle = goodies[0].angle;
+    update_reach();
+    EXPECT_EQ(unreachable_count, 1);
+    EXPECT_EQ(unreachable_at[0][0], 7.5f);
+    EXPECT_EQ(unreachable_at[0][1], 7.5f);
+    EXPECT_EQ(unreachable_at[0][2], 1.5f);
+    EXPECT_TRUE(same_level(world_now(), before));
+    EXPECT_EQ(goodies[0].angle, angle);
+    EXPECT_EQ(player.model, player_model);
+
+    ctrl_press(KEY_Z); // the east side is two blocks high again: up it, and down to the apple
+    update_reach();
+    EXPECT_EQ(unreachable_count, 0);
+}
+
+TEST_F(Editor, RecoveryFileHoldsTheLevelAndIsOfferedBack)
+{
+    put_cursor(3, 3, 0);
+    press(KEY_SPACE);
+    press(KEY_G);
+    LEVEL_SNAPSHOT made = world_now();
+    char why[128] = "";
+    ASSERT_TRUE(write_recovery(history_current(), why, sizeof why)) << why;
+
+    start_editor();
+    EXPECT_EQ(editor_prompt, PROMPT_RESTORE);
+    EXPECT_EQ(level_map[3][3][0].solid, 0) << "nothing restored before the answer";
+    press(KEY_Y);
+    EXPECT_EQ(editor_prompt, PROMPT_NONE);
+    EXPECT_TRUE(same_level(world_now(), made));
+    EXPECT_TRUE(history_unsaved()) << "restored work is still unsaved";
+    ctrl_press(KEY_Z);
+    EXPECT_EQ(level_map[3][3][0].solid, 0) << "the restore is one undo step";
+
+    start_editor();
+    EXPECT_EQ(editor_prompt, PROMPT_RESTORE);
+    press(KEY_N);
+    EXPECT_FALSE(lum_file_exists(RECOVERY_FILE));
+    start_editor();
+    EXPECT_EQ(editor_prompt, PROMPT_NONE);
 }
 
 } // namespace
