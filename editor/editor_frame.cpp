@@ -140,8 +140,14 @@ static void draw_unreachable_marks()
 static void draw_status()
 {
     const int h = SCREEN_H;
+    // On a dark band, so the colours read over any sky or block.
+    const bool noted = editor_note_steps > 0 && editor_note[0];
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.0f, 0.0f, 0.0f, 0.8f);
+    lum_draw_rect(115, h - (noted ? 56 : 34), 480, h - 10);
     lum_font_blend();
-    if (editor_note_steps > 0 && editor_note[0]) {
+    if (noted) {
         glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
         lum_font_print(normal_font, 120, h - 52, 0, "%s", editor_note);
     }

@@ -524,6 +524,7 @@ TEST_F(Editor, ReachCheckMarksTheWalledInFruitAndLeavesTheWorldAlone)
     put_cursor(7, 7, 1);
     press(KEY_G);
     update_reach();
+    EXPECT_EQ(player.x, 1.5f) << "the start stays where P put it";
     EXPECT_EQ(fruit_total, 1);
     EXPECT_EQ(unreachable_count, 0);
 

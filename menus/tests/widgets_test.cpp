@@ -293,6 +293,55 @@ TEST_F(FileLists, InstalledListsHoldTheShippedFilesAndThePlayers)
     unsetenv("XDG_DATA_HOME");
 }
 
+// Installed, the player's level of a shipped name in another case: one row, the player's, and a
+// save of that name in any case writes the player's file under the shipped spelling.
+TEST_F(FileLists, ShippedNamesAreOneRowAndSavedUnderTheirOwnSpelling)
+{
+    TempDir shared, home;
+    for (const char *d : {"graphics", "levels", "data", "data/vorlan", "data/vorlan/levels"})
+        mkdir(((std::string(d).rfind("data", 0) == 0 ? home.path : shared.path) + "/" + d).c_str(), 0755);
+    for (const char *f : {"levels/meadow.lvl", "levels/maze.lvl", "levels/forest.lvl"})
+        shared.touch(f);
+    home.touch("data/vorlan/levels/MAZE.LVL"); // saved before names were matched
+    setenv("XDG_DATA_HOME", (home.path + "/data").c_str(), 1);
+    const char *candidates[] = {shared.path.c_str(), nullptr};
+    LUM_PATH_SETUP setup{"vorlan", "graphics", nullptr, candidates};
+    ASSERT_TRUE(lum_paths_init(&setup));
+
+    clear_file_list(&list);
+    fill_file_list("levels/*.lvl", &list);
+    std::set<std::string> got(list.entries, list.entries + list.count);
+    EXPECT_EQ(got, (std::set<std::string>{"levels/meadow.lvl", "levels/MAZE.LVL",
+                                           "levels/forest.lvl"}));
+
+    const struct {
+        const char *typed, *saved;
+    } cases[] = {
+        {"Meadow", "levels/meadow.lvl"},     // the shipped spelling
+        {"maze", "levels/MAZE.LVL"},         // the player's own file first
+        {"meadow.txt", "levels/meadow.lvl"}, // only the name counts
+        {"new", "levels/new.LVL"},           // no such level: the editor's spelling
+    };
+    for (const auto &c : cases) {
+        char path[512];
+        build_save_path(c.typed, path, sizeof path);
+        resolve_save_path(path, sizeof path);
+        EXPECT_STREQ(path, c.saved) << c.typed;
+    }
+    // Written, the player's meadow.lvl is the one the list shows and loading reads.
+    char real[LUM_PATH_SIZE];
+    FILE *f = std::fopen(lum_write_path("levels/meadow.lvl", real, sizeof real), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    clear_file_list(&list);
+    fill_file_list("levels/*.lvl", &list);
+    EXPECT_EQ(list.count, 3);
+    EXPECT_EQ(std::string(lum_read_path("levels/meadow.lvl", real, sizeof real)),
+              home.path + "/data/vorlan/levels/meadow.lvl");
+    lum_paths_reset();
+    unsetenv("XDG_DATA_HOME");
+}
+
 TEST_F(FileLists, HundredsOfFilesFillTheListAndTheRestIsLeftOut)
 {
     TempDir dir;
