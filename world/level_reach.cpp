@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "lumenta/lum_console.h"
 #include "world/effects.h"
 #include "world/enemies.h"
 #include "world/goodies.h"
@@ -633,6 +634,9 @@ std::vector<int> unreachable_fruit(const LEVEL_DATA &level)
 {
     static WORLD_KEPT kept;
     keep_world(&kept);
+    // Asked after every change in the editor: its loads of the level are not news for the log.
+    const bool logging = debug_log;
+    debug_log = false;
     jump_figures(0); // measured on a scratch map before the level is loaded
     PLAY_FLAGS flags = keep_flags();
     load_into_world(level);
@@ -653,6 +657,7 @@ std::vector<int> unreachable_fruit(const LEVEL_DATA &level)
     }
     put_back_world(kept);
     put_back(flags);
+    debug_log = logging;
     return out;
 }
 

@@ -4,9 +4,11 @@ with F5 and back to the same level and cursor without a file written, and the re
 on a walled-in fruit.
 """
 import os
+import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -15,7 +17,9 @@ from harness import (LEVELC, Game, banner_text, chosen_row, compile_level,  # no
 
 W, H = 640, 480
 CX, CY = W // 2, H // 2
+MAIN_SINGLE = (CX, CY - 74 + 32)
 MAIN_CREATE = (CX, CY + 32)
+EDITOR_EXIT = (CX, CY + 74 + 32)
 EDITOR_SAVE = (CX + 10 + 128, CY - 138 + 32)
 EDITOR_LOAD = (CX, CY - 74 + 32)
 OK = (CX + 10 + 128, CY - 74 + 32)
@@ -258,6 +262,64 @@ class EditorKeepsWork(unittest.TestCase):
             game.capture("editor_mark_cleared")
             self.assertGreater(marked_red, 100, "no red mark around the apple")
             self.assertLess(clear.count(*middle, red), marked_red / 4)
+
+
+class ShippedNames(unittest.TestCase):
+    """In an installed game a save over a shipped name writes the player's file under the
+    shipped spelling, and playing that name plays the player's level."""
+
+    def test_saving_over_a_shipped_name(self):
+        from test_install import InstalledGame, make_read_only
+        top = tempfile.mkdtemp(prefix="vorlan-names-")
+        os.chmod(top, 0o755)  # the game runs as another user when the test is root
+        stage = os.path.join(top, "stage")
+        try:
+            r = subprocess.run(["cmake", "--install", os.environ.get("VORLAN_BINARY_DIR", ""),
+                                "--prefix", stage], capture_output=True, text=True)
+            self.assertEqual(r.returncode, 0, r.stdout + r.stderr)
+            make_read_only(stage, writable=False)
+            shipped = sorted(os.listdir(os.path.join(stage, "share", "vorlan", "levels")))
+            self.assertIn("meadow.lvl", shipped)
+            with InstalledGame(stage, args=["-debugmode"], name="editor-names", width=640,
+                               height=480) as game:
+                # The game's own files are the player's folders here, not the build's.
+                game.path = lambda *parts: os.path.join(game.data_dir(), *parts)
+                open_editor(game)
+                press(game, "g")  # the player's meadow: one apple and nothing else
+                press(game, "Escape")
+                save_screen = lambda: file_list(game.grab())  # noqa: E731
+                game.click_item(*EDITOR_SAVE, until=save_screen, what="the save screen")
+                game.frames_pass(5)
+                game.type("MEADOW")
+                game.frames_pass(3)
+                game.click_item(*OK, until=lambda: not save_screen(), what="the save")
+                mine = os.path.join(game.data_dir(), "levels")
+                game.wait_for(lambda: os.path.exists(os.path.join(mine, "meadow.lvl")), 10,
+                              "the player's meadow.lvl")
+                self.assertEqual(os.listdir(mine), ["meadow.lvl"])
+
+                # Saved, nothing to ask: the editor is left and the level played by its row.
+                press(game, "Escape")
+                game.click_item(*EDITOR_EXIT)
+                row = shipped.index("meadow.lvl")
+                game.click_item(*MAIN_SINGLE, until=lambda: file_list(game.grab()),
+                                what="the level list")
+                row_box = (LIST_X + 150, LIST_Y + 18 * row, 80, 14)
+                game.click(LIST_X + 60, LIST_Y + 18 * row + 8,
+                           until=lambda: chosen_row(game.grab(), row_box), what="meadow's row")
+                game.capture("editor_shipped_name_listed")
+                game.click_item(*OK, until=lambda: banner_text(game.grab()) > 1000,
+                                what="the level to start")
+                game.signal(signal.SIGTERM)
+                self.assertEqual(game.wait_exit(30), 0)
+                with open(os.path.join(game.data_dir(), "lum_console.log")) as f:
+                    log = f.read().split("\n")
+                start = max(i for i, l in enumerate(log) if 'Loading level from "meadow.lvl"' in l)
+                self.assertIn("Loading 1 goodies...", log[start:start + 3],
+                              "the shipped meadow was played, not the player's")
+        finally:
+            make_read_only(stage, writable=True)
+            shutil.rmtree(top, ignore_errors=True)
 
 
 if __name__ == "__main__":
