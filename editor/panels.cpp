@@ -125,7 +125,7 @@ static const HELP_LINE help_lines[] = {
     {153, false, "Change the enemy/goody type.........T (+SHIFT)"},
     {170, false, "Rotate a player/enemy...............R (+SHIFT)"},
     {187, false, "Undo................................CTRL+Z"},
-    {204, false, "Redo................................CTRL+Y, CTRL+SHIFT+Z"},
+    {204, false, "Redo................................CTRL+Y"},
     {221, false, "Change the current background.......3, 4"},
     {238, false, "Light settings - panel..............L"},
     {255, true, "Cursor/Camera movement:"},

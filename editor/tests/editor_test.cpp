@@ -590,10 +590,12 @@ TEST(EditorHelpFile, ShipsWithEveryKeyOfTheEditor)
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const char *keys[] = {"Arrow keys", "PAGE UP/DOWN", "1, 2", "3, 4", "SPACE", "DELETE",
                           "G ", "E ", "P ", "T ", "R ", "SHIFT", "L ", "C ", "MOUSE",
-                          "W, S, A, D", "Q, Z", "F1", "F12", "key left of 1", "ESC"};
+                          "W, S, A, D", "Q, Z", "F1", "F12", "key left of 1", "ESC",
+                          "CTRL + Z", "CTRL + Y", "F5", "SHIFT + F5"};
     for (const char *k : keys)
         EXPECT_NE(text.find(std::string("\n    ") + k), std::string::npos) << "no line for " << k;
     for (const char *topic : {"The light panel", "Saving and loading", "finished", "LEVEL NAME",
-                              "levels/NAME.LVL"})
+                              "levels/NAME.LVL", "SAVE CHANGES?", "editor_recovery.lvl",
+                              "Test-play", "ALL FRUIT REACHABLE"})
         EXPECT_NE(text.find(topic), std::string::npos) << topic;
 }
