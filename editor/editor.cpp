@@ -60,11 +60,15 @@ static int pending_action = ACTION_NONE;
 static bool test_play_due = false, test_from_cursor = false;
 static bool reach_due = true;
 static const char *step_change = nullptr; // what the keys of this step changed, if anything
-static int autosave_due = 0;              // steps until unsaved work is written aside; 0: none due
+static int autosave_due = 0;              // quiet steps left before unsaved work is written aside
+static int autosave_waited = 0;           // steps the write due has waited
 static LEVEL_DATA recovered;              // the level a PROMPT_RESTORE offers
 
-// Unsaved work is written to the recovery file this long after a change (three seconds).
-static const int AUTOSAVE_STEPS = 105;
+// Unsaved work is written to the recovery file once editing has paused for three seconds, and
+// after half a minute of editing without a pause: the write goes to the disk and back, so it
+// waits for a moment the author is not pressing keys.
+static const int AUTOSAVE_QUIET = 105;
+static const int AUTOSAVE_LONGEST = 1050;
 
 static const int SKYBOX_LAST = 4;
 
@@ -84,13 +88,12 @@ static void note(const char *text)
     editor_note_steps = EDITOR_NOTE_STEPS;
 }
 
-// The level was replaced (new, loaded, restored, undone): the check runs again and the camera
-// keys of the free camera find nothing pending.
+// The level changed (by a key, an undo or a restore): the check runs again, and the write to the
+// recovery file waits for the next pause.
 static void level_changed()
 {
     reach_due = true;
-    if (autosave_due == 0)
-        autosave_due = AUTOSAVE_STEPS;
+    autosave_due = AUTOSAVE_QUIET;
 }
 
 // Editing sounds play at a slightly random pitch so repeated placing does not drone.
@@ -142,6 +145,7 @@ static void editor_setup(bool with_music)
     test_play_due = false;
     step_change = nullptr;
     autosave_due = 0;
+    autosave_waited = 0;
     editor_note[0] = '\0';
     editor_note_steps = 0;
     history_start();
@@ -600,8 +604,11 @@ bool editor_step()
         request_screenshot();
     if (editor_note_steps > 0)
         editor_note_steps--;
-    if (autosave_due > 0 && --autosave_due == 0)
+    if (autosave_due > 0 && (--autosave_due == 0 || ++autosave_waited >= AUTOSAVE_LONGEST)) {
+        autosave_due = 0;
+        autosave_waited = 0;
         autosave();
+    }
 
     // A question open takes only its answers.
     if (editor_prompt != PROMPT_NONE) {

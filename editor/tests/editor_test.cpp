@@ -571,6 +571,26 @@ TEST_F(Editor, RecoveryFileHoldsTheLevelAndIsOfferedBack)
     ctrl_press(KEY_Z);
     EXPECT_EQ(level_map[3][3][0].solid, 0) << "the restore is one undo step";
 
+    // Editing writes the file by itself once the keys pause for three seconds (105 steps),
+    // and removes it once nothing is left unsaved.
+    start_editor();
+    press(KEY_Y);
+    remove_recovery();
+    put_cursor(6, 6, 0);
+    press(KEY_SPACE);
+    for (int i = 0; i < 104; i++)
+        editor_step();
+    EXPECT_FALSE(lum_file_exists(RECOVERY_FILE)) << "written before the pause was over";
+    editor_step();
+    EXPECT_TRUE(lum_file_exists(RECOVERY_FILE));
+    ctrl_press(KEY_Z); // the block
+    ctrl_press(KEY_Z); // the restore
+    ASSERT_FALSE(history_unsaved());
+    for (int i = 0; i < 105; i++)
+        editor_step();
+    EXPECT_FALSE(lum_file_exists(RECOVERY_FILE));
+    ASSERT_TRUE(write_recovery(made, why, sizeof why)) << why;
+
     start_editor();
     EXPECT_EQ(editor_prompt, PROMPT_RESTORE);
     press(KEY_N);
