@@ -59,6 +59,7 @@ static lum_latch console_latch, help_latch, camera_latch, test_latch;
 static int pending_action = ACTION_NONE;
 static bool test_play_due = false, test_from_cursor = false;
 static bool reach_due = true;
+static int reach_quiet = 0;               // steps since the last change, for the level check
 static const char *step_change = nullptr; // what the keys of this step changed, if anything
 static int autosave_due = 0;              // quiet steps left before unsaved work is written aside
 static int autosave_waited = 0;           // steps the write due has waited
@@ -68,6 +69,8 @@ static LEVEL_DATA recovered;              // the level a PROMPT_RESTORE offers
 // after half a minute of editing without a pause: the write goes to the disk and back, so it
 // waits for a moment the author is not pressing keys.
 static const int AUTOSAVE_QUIET = 105;
+// Steps without a change before the level check runs (a fifth of a second).
+static const int REACH_QUIET = 7;
 static const int AUTOSAVE_LONGEST = 1050;
 
 static const int SKYBOX_LAST = 4;
@@ -93,6 +96,7 @@ static void note(const char *text)
 static void level_changed()
 {
     reach_due = true;
+    reach_quiet = 0;
     autosave_due = AUTOSAVE_QUIET;
 }
 
@@ -680,7 +684,10 @@ bool editor_step()
         lum_clear_keyboard();
     }
 
-    update_reach();
+    // The check waits for a short pause in the changes, so a quick run of key presses is not
+    // slowed by a search after each of them.
+    if (reach_due && ++reach_quiet >= REACH_QUIET)
+        update_reach();
     spin_goodies();
     if (console)
         console->update();
