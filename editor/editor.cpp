@@ -238,21 +238,37 @@ static bool save_screen()
     return true;
 }
 
-// The load screen; true when another level was loaded (it starts a history of its own).
-static bool load_screen(int *outcome)
+// The level the load screen chose, loaded once unsaved work has been seen to.
+static char chosen_level[sizeof current_level_path];
+
+static void load_chosen()
 {
-    *outcome = load_level_menu();
-    if (*outcome != MENU_BACK_TO_EDITING || file_picker_choice()[0] == '\0')
-        return false;
-    history_start();
+    char problem[600];
+    if (!load_level_checked(chosen_level, problem, sizeof problem)) {
+        note("THE LEVEL COULD NOT BE LOADED");
+        return;
+    }
+    history_start(); // another level: a history of its own
     remove_recovery();
     reach_due = true;
-    return true;
+}
+
+// The load screen: a level chosen there replaces the one in the editor, after SAVE CHANGES?
+// when that has unsaved changes. Returns the screen's result.
+static int load_screen()
+{
+    int outcome = load_level_menu(false);
+    if (outcome != MENU_LOAD_OK)
+        return outcome;
+    if (file_picker_choice()[0] == '\0')
+        return MENU_BACK_TO_EDITING;
+    lum_copy(chosen_level, file_picker_choice(), sizeof chosen_level);
+    ask_then(ACTION_LOAD_LEVEL);
+    return MENU_BACK_TO_EDITING;
 }
 
 static void carry_out(int action)
 {
-    int outcome;
     switch (action) {
     case ACTION_LEAVE_EDITOR:
         exit_requested = true;
@@ -266,7 +282,7 @@ static void carry_out(int action)
         note("NEW LEVEL");
         break;
     case ACTION_LOAD_LEVEL:
-        load_screen(&outcome);
+        load_chosen();
         break;
     case ACTION_QUIT_GAME:
         lum_leave_game();
@@ -338,11 +354,7 @@ static void menu_cycle()
                 return;
             outcome = menu_result;
         } else if (choice == MENU_LOAD_SCREEN) {
-            if (history_unsaved()) {
-                ask_then(ACTION_LOAD_LEVEL);
-                return;
-            }
-            load_screen(&outcome);
+            outcome = load_screen();
         } else {
             return;
         }

@@ -5,7 +5,7 @@
 #include "menus/screens.h"
 #include "world/level.h"
 
-int load_level_menu()
+int load_level_menu(bool load)
 {
     MENU_TICKS_KEPT ticks;
     FILE_PICKER picker{"levels/*.lvl", MENU_LOAD_OK, MENU_CANCEL,
@@ -19,11 +19,13 @@ int load_level_menu()
             break;
         const char *chosen = file_picker_choice();
         char problem[600];
-        if (chosen[0] != '\0' && !load_level_checked(chosen, problem, sizeof problem)) {
+        if (chosen[0] != '\0' && !(load ? load_level_checked(chosen, problem, sizeof problem)
+                                         : !level_file_refused(chosen, problem, sizeof problem))) {
             file_picker_refuse(problem);
             continue;
         }
-        menu_result = MENU_BACK_TO_EDITING;
+        if (load)
+            menu_result = MENU_BACK_TO_EDITING;
         break;
     }
     lum_clear_keyboard();

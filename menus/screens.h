@@ -43,7 +43,9 @@ int editor_menu();
 // The save screen; with a stream (length bytes, as build_level_stream makes them) that is what
 // is saved, else the world as it stands.
 int save_level_menu(const unsigned char *stream = nullptr, long length = 0);
-int load_level_menu();
+// The load screen; without load a level that can be loaded is only chosen (MENU_LOAD_OK, the
+// choice in file_picker_choice()) and the caller loads it.
+int load_level_menu(bool load = true);
 // The options screen: keys, volumes, frame cap, window, focus pause, gamepad; saved on leaving.
 int options_screen();
 // The records screen: every level's best time, initials, medal and author time by episode.
