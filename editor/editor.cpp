@@ -214,7 +214,7 @@ static void autosave()
     }
 }
 
-// The name the note says after a save: the level check's answer goes with it.
+// The note after a save, with the check's answer: a level with fruit out of reach saves too.
 static void note_saved()
 {
     update_reach();
