@@ -65,9 +65,8 @@ static int autosave_due = 0;              // quiet steps left before unsaved wor
 static int autosave_waited = 0;           // steps the write due has waited
 static LEVEL_DATA recovered;              // the level a PROMPT_RESTORE offers
 
-// Unsaved work is written to the recovery file once editing has paused for three seconds, and
-// after half a minute of editing without a pause: the write goes to the disk and back, so it
-// waits for a moment the author is not pressing keys.
+// Unsaved work is written to the recovery file (by the writer's thread) once editing has paused
+// for three seconds, and after half a minute of editing without a pause.
 static const int AUTOSAVE_QUIET = 105;
 // Steps without a change before the level check runs (a fifth of a second).
 static const int REACH_QUIET = 7;
@@ -168,6 +167,7 @@ static void ask_then(int action);
 void run_editor()
 {
     editor_setup(true);
+    start_recovery_writer();
     for (;;) {
         run_logic_steps([] { editor_step(); });
         bool from_cursor = false;
@@ -183,7 +183,9 @@ void run_editor()
             draw_editor_frame();
         if (exit_requested || lum_leaving()) {
             // A signal ends the game with the work written aside, to be offered back next time;
-            // every other way out was chosen, with or without saving.
+            // every other way out was chosen, with or without saving. What the writer was
+            // asked for is done first, so this is the last word.
+            stop_recovery_writer();
             char why[128] = "";
             if (lum_quit_signal() && history_unsaved()) {
                 if (!write_recovery(history_current(), why, sizeof why))
@@ -199,19 +201,14 @@ void run_editor()
     }
 }
 
-// Writes unsaved work aside, or removes what was written once nothing is unsaved.
+// Writes unsaved work aside, or removes what was written once nothing is unsaved; the writer
+// does it while editing goes on.
 static void autosave()
 {
-    if (!history_unsaved()) {
-        remove_recovery();
-        return;
-    }
-    char why[128] = "";
-    if (!write_recovery(history_current(), why, sizeof why)) {
-        char text[sizeof editor_note];
-        std::snprintf(text, sizeof text, "AUTOSAVE FAILED: %s", why);
-        note(text);
-    }
+    if (history_unsaved())
+        queue_recovery_write(history_current());
+    else
+        queue_recovery_removal();
 }
 
 // The note after a save, with the check's answer: a level with fruit out of reach saves too.
@@ -233,7 +230,7 @@ static bool save_screen()
     if (save_level_menu(level.bytes, level.size) != MENU_BACK_TO_EDITING)
         return false;
     history_mark_saved();
-    remove_recovery();
+    queue_recovery_removal();
     note_saved();
     return true;
 }
@@ -249,7 +246,7 @@ static void load_chosen()
         return;
     }
     history_start(); // another level: a history of its own
-    remove_recovery();
+    queue_recovery_removal();
     reach_due = true;
 }
 
@@ -277,7 +274,7 @@ static void carry_out(int action)
         reset_world();
         current_level_path[0] = '\0';
         history_start();
-        remove_recovery();
+        queue_recovery_removal();
         reach_due = true;
         note("NEW LEVEL");
         break;
@@ -330,7 +327,7 @@ static void prompt_keys()
             note("UNSAVED LEVEL RESTORED");
         } else if (key[KEY_N] || key[KEY_ESC]) {
             editor_prompt = PROMPT_NONE;
-            remove_recovery();
+            queue_recovery_removal();
         }
     }
 }
@@ -624,6 +621,12 @@ bool editor_step()
         autosave_due = 0;
         autosave_waited = 0;
         autosave();
+    }
+    char why[sizeof editor_note - 20]; // the note keeps its beginning
+    if (recovery_write_failed(why, sizeof why)) {
+        char text[sizeof editor_note];
+        std::snprintf(text, sizeof text, "AUTOSAVE FAILED: %s", why);
+        note(text);
     }
 
     // A question open takes only its answers.

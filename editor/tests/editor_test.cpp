@@ -589,7 +589,18 @@ TEST_F(Editor, RecoveryFileHoldsTheLevelAndIsOfferedBack)
     for (int i = 0; i < 105; i++)
         editor_step();
     EXPECT_FALSE(lum_file_exists(RECOVERY_FILE));
-    ASSERT_TRUE(write_recovery(made, why, sizeof why)) << why;
+
+    // On the writer's thread the requests are done in order, the last one waiting counting.
+    start_recovery_writer();
+    queue_recovery_removal();
+    queue_recovery_write(made);
+    finish_recovery_jobs();
+    EXPECT_TRUE(lum_file_exists(RECOVERY_FILE));
+    queue_recovery_removal();
+    stop_recovery_writer();
+    EXPECT_FALSE(lum_file_exists(RECOVERY_FILE)) << "the removal was done before it stopped";
+    queue_recovery_write(made); // with no writer: at once
+    EXPECT_TRUE(lum_file_exists(RECOVERY_FILE));
 
     start_editor();
     EXPECT_EQ(editor_prompt, PROMPT_RESTORE);

@@ -140,7 +140,7 @@ class CloseButton(unittest.TestCase):
             self.assertLess(credits.brightness(0, 0, W, H), menu.brightness(0, 0, W, H) - 0.15 * 255)
             self.assertEqual(leave_with(g, "space"), 0)
 
-    def test_close_in_the_editor_opens_its_menu(self):
+    def test_close_in_the_editor_leaves_when_nothing_is_unsaved(self):
         with Game(name="desk-close-editor", asoundrc=NULL_SOUND, width=W, height=H) as g:
             g.start()
             g.wait_title("Vorlan v1.5")
@@ -149,15 +149,12 @@ class CloseButton(unittest.TestCase):
             g.click_item(320, 240 + 32, what="the editor",  # create levels
                          until=lambda: g.grab().changed(main, 0, 0, W, H) > 0.5)
             g.frames_pass(3, 3, required=False)  # the editor stands still when nothing moves
-            editing = g.capture("desktop_close_editor_before")
+            g.capture("desktop_close_editor_before")
+            # Nothing to save: the close button leaves through the exit screen, as in a menu.
+            # (With unsaved work it asks SAVE CHANGES? first: test_editor_work.)
             g.close_button()
-            # The menu on its picture in place of the bright sky over the editing grid.
-            dark = editing.brightness(0, 0, W, H) - 0.15 * 255
-            g.wait_frame(lambda f: f.brightness(0, 0, W, H) < dark, what="the editor menu")
-            g.capture("desktop_close_editor_menu")
-            g.click_item(320, 240 + 74 + 32)  # the editor menu's last item leaves the editor
-            g.click_item(320, 240 + 74 + 32,  # the main menu's exit item
-                         until=lambda: black_margin(g.grab()), what="the exit screen")
+            g.wait_frame(black_margin, what="the exit screen")
+            g.capture("desktop_close_editor_exit")
             self.assertEqual(leave_with(g, "space"), 0)
 
     def test_close_in_a_level_asks_the_quit_question(self):
