@@ -305,7 +305,7 @@ TEST_F(FileLists, ShippedNamesAreOneRowAndSavedUnderTheirOwnSpelling)
     home.touch("data/vorlan/levels/MAZE.LVL"); // saved before names were matched
     setenv("XDG_DATA_HOME", (home.path + "/data").c_str(), 1);
     const char *candidates[] = {shared.path.c_str(), nullptr};
-    LUM_PATH_SETUP setup{"vorlan", "graphics", nullptr, candidates};
+    LUM_PATH_SETUP setup{"vorlan", "graphics", false, nullptr, candidates};
     ASSERT_TRUE(lum_paths_init(&setup));
 
     clear_file_list(&list);
