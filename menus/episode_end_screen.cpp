@@ -14,15 +14,21 @@
 
 namespace {
 
-void draw_episode_end_frame()
+// The logo picture over the whole screen, behind both of the episode's end screens.
+void draw_logo_background(int w, int h)
 {
-    int w = menu_screen_w(), h = menu_screen_h();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
     glDisable(GL_BLEND);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     glBindTexture(GL_TEXTURE_2D, logo_tex);
     lum_draw_textured_rect(0, 0, w, h);
+}
+
+void draw_episode_end_frame()
+{
+    int w = menu_screen_w(), h = menu_screen_h();
+    draw_logo_background(w, h);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
@@ -36,12 +42,7 @@ const char *stopped_message = "";
 void draw_episode_stopped_frame()
 {
     int w = menu_screen_w(), h = menu_screen_h();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glLoadIdentity();
-    glDisable(GL_BLEND);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glBindTexture(GL_TEXTURE_2D, logo_tex);
-    lum_draw_textured_rect(0, 0, w, h);
+    draw_logo_background(w, h);
     if (normal_font) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
