@@ -381,23 +381,34 @@ struct EDITOR_KEPT {
     char level_path[sizeof current_level_path];
 };
 
+bool test_play_start(bool from_cursor, RUN_START *run)
+{
+    static LEVEL_DATA level;
+    static float pose[4];
+    if (parse_level_stream(history_current().bytes, history_current().size, &level) != nullptr)
+        return false;
+    // Shift+F5: standing on the block in the cursor's cell, facing the way the start faces.
+    pose[0] = editor_cursor.x + 0.5f;
+    pose[1] = editor_cursor.y + 0.5f;
+    pose[2] = editor_cursor.z + 1.0f;
+    pose[3] = level.start[3];
+    *run = RUN_START{};
+    run->data = &level;
+    run->purpose = RUN_EDITOR_TEST;
+    run->start_pose = from_cursor ? pose : nullptr;
+    return true;
+}
+
 void test_play(bool from_cursor)
 {
     EDITOR_KEPT kept{editor_cursor, camera_mode, camera_follow, camera_offset, camera_pitch,
                      camera_turn, camera_fov, player, free_play, ""};
     lum_copy(kept.level_path, current_level_path, sizeof kept.level_path);
 
-    static LEVEL_DATA level;
     const LEVEL_SNAPSHOT &now = history_current();
-    if (parse_level_stream(now.bytes, now.size, &level) != nullptr)
-        return;
-    // Shift+F5: standing on the block in the cursor's cell, facing the way the start faces.
-    const float pose[4] = {editor_cursor.x + 0.5f, editor_cursor.y + 0.5f, editor_cursor.z + 1.0f,
-                           level.start[3]};
     RUN_START run;
-    run.data = &level;
-    run.purpose = RUN_EDITOR_TEST;
-    run.start_pose = from_cursor ? pose : nullptr;
+    if (!test_play_start(from_cursor, &run))
+        return;
     play_level(run);
 
     // Back as it was: the level from the history, the cursor, the cameras, the player record.

@@ -35,6 +35,10 @@ bool editor_step();
 bool test_play_requested(bool *from_cursor);
 // Plays the level being edited as a test run and comes back to the editor as it was.
 void test_play(bool from_cursor);
+struct RUN_START;
+// The start of that test run: the level as edited now, from the player's start or (from_cursor)
+// standing on the block in the cursor's cell. False when the edited level cannot be read back.
+bool test_play_start(bool from_cursor, RUN_START *run);
 // Runs the level check now when the level changed since it last ran.
 void update_reach();
 void draw_editor_frame();

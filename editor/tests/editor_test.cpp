@@ -19,6 +19,7 @@
 #include "lumenta/lum_platform.h"
 #include "lumenta/safe_write.h"
 #include "play/play_level.h"
+#include "play/run_start.h"
 #include "world/assets.h"
 #include "lumenta/game_state.h"
 #include "world/enemies.h"
@@ -433,6 +434,47 @@ TEST_F(Editor, CameraSwitchPutsTheFreeCameraWhereTheCursorCameraWas)
 }
 
 // Every kind of change a key makes is one step back and forth, and the note names it.
+// F5 plays from the player's start, Shift+F5 standing on the block in the cursor's cell, and
+// the player stays standing there.
+TEST_F(Editor, TestPlayStartsAtThePlayersStartOrOnTheCursorsBlock)
+{
+    put_cursor(3, 4, 2);
+    press(KEY_SPACE);
+    put_cursor(6, 6, 0);
+    press(KEY_SPACE);
+    shift_press(KEY_P); // the player's start on top of the block at (6, 6, 0)
+    put_cursor(3, 4, 2);
+    struct CASE { bool shift; float x, y, z; };
+    for (const CASE &c : {CASE{false, 6.5f, 6.5f, 1.0f}, CASE{true, 3.5f, 4.5f, 3.0f}}) {
+        key[KEY_F5] = 1;
+        key_shifts = c.shift ? KB_SHIFT_FLAG : 0;
+        editor_step();
+        key_shifts = 0;
+        bool from_cursor = !c.shift;
+        ASSERT_TRUE(test_play_requested(&from_cursor));
+        EXPECT_EQ(from_cursor, c.shift);
+        RUN_START run;
+        ASSERT_TRUE(test_play_start(from_cursor, &run));
+        EXPECT_EQ(run.purpose, RUN_EDITOR_TEST);
+        run.window = false;
+        start_run(run);
+        for (int i = 0; i < 20; ++i)
+            play_world(PLAY_INPUT{});
+        EXPECT_FLOAT_EQ(player.x, c.x) << "shift " << c.shift;
+        EXPECT_FLOAT_EQ(player.y, c.y) << "shift " << c.shift;
+        EXPECT_NEAR(player.z, c.z, 0.01f) << "standing, shift " << c.shift;
+        EXPECT_TRUE(player.alive);
+        EXPECT_FLOAT_EQ(player_start[0], c.x);
+        start_editor();
+        put_cursor(3, 4, 2);
+        press(KEY_SPACE);
+        put_cursor(6, 6, 0);
+        press(KEY_SPACE);
+        shift_press(KEY_P);
+        put_cursor(3, 4, 2);
+    }
+}
+
 TEST_F(Editor, UndoAndRedoEveryChangeAKeyMakes)
 {
     struct CHANGE {
