@@ -44,6 +44,14 @@ float blend_value(float a, float b, float t)
     return a + (b - a) * t;
 }
 
+// Where a thing with x, y and z stands a fraction t of the way from before to now.
+template <class T> void blend_position(const T &before, float t, T *now)
+{
+    now->x = blend_value(before.x, now->x, t);
+    now->y = blend_value(before.y, now->y, t);
+    now->z = blend_value(before.z, now->z, t);
+}
+
 float blend_angle(float a, float b, float t)
 {
     float d = std::fmod(b - a, 360.0f);
@@ -86,9 +94,7 @@ PLAYER drawn_player()
     if (!blending() || !near(b.x, b.y, b.z, p.x, p.y, p.z))
         return p;
     const float t = step_blend;
-    p.x = blend_value(b.x, p.x, t);
-    p.y = blend_value(b.y, p.y, t);
-    p.z = blend_value(b.z, p.z, t);
+    blend_position(b, t, &p);
     p.heading = blend_angle(b.heading, p.heading, t);
     p.glow_angle = blend_angle(b.glow_angle, p.glow_angle, t);
     p.longjump = blend_value(b.longjump, p.longjump, t);
@@ -105,9 +111,7 @@ ENEMY drawn_enemy(int i)
         !near(b.x, b.y, b.z, e.x, e.y, e.z))
         return e;
     const float t = step_blend;
-    e.x = blend_value(b.x, e.x, t);
-    e.y = blend_value(b.y, e.y, t);
-    e.z = blend_value(b.z, e.z, t);
+    blend_position(b, t, &e);
     e.heading = blend_angle(b.heading, e.heading, t);
     return e;
 }
@@ -129,9 +133,7 @@ PARTICLE drawn_particle(int i)
         !near(b.x, b.y, b.z, p.x, p.y, p.z))
         return p;
     const float t = step_blend;
-    p.x = blend_value(b.x, p.x, t);
-    p.y = blend_value(b.y, p.y, t);
-    p.z = blend_value(b.z, p.z, t);
+    blend_position(b, t, &p);
     p.angle = blend_angle(b.angle, p.angle, t);
     return p;
 }
@@ -172,9 +174,7 @@ DRAWN_CAMERA drawn_camera()
     if (!blending() || !near(b.x, b.y, b.z, c.x, c.y, c.z))
         return c;
     const float t = step_blend;
-    c.x = blend_value(b.x, c.x, t);
-    c.y = blend_value(b.y, c.y, t);
-    c.z = blend_value(b.z, c.z, t);
+    blend_position(b, t, &c);
     c.pitch = blend_angle(b.pitch, c.pitch, t);
     c.turn = blend_angle(b.turn, c.turn, t);
     return c;
