@@ -47,9 +47,9 @@ def scratch_game_dir(game):
     return work
 
 
-def run_json(cmd, cwd, out=None):
+def run_json(cmd, cwd, out=None, env=None):
     """Runs a program; returns the JSON it wrote to `out` or, without one, printed last."""
-    proc = subprocess.run(cmd, cwd=cwd, capture_output=True, text=True, timeout=1800)
+    proc = subprocess.run(cmd, cwd=cwd, capture_output=True, text=True, timeout=1800, env=env)
     if proc.returncode != 0:
         raise RuntimeError("%s failed (%d):\n%s%s" % (" ".join(cmd), proc.returncode,
                                                      proc.stdout[-2000:], proc.stderr[-2000:]))
@@ -60,13 +60,27 @@ def run_json(cmd, cwd, out=None):
 
 
 def startup(args, work, size, bench_dir):
-    game, bare = [], []
+    """Start-up of the game beside the bare program, measured twice over: as the very first
+    run on a machine, when the renderer compiles every drawing program it uses, and as every
+    later run, when it finds them in its cache on disk (here one of the benchmark's own,
+    filled by a run of each program before the timed ones)."""
     tmp = os.path.join(work, "startup.json")
+    game_cmd = ["./vorlan", "--benchmark", "--startup-only", "--size", size, "--out", tmp]
+    bare_cmd = [os.path.join(bench_dir, "bench_bare"), "--size", size]
+    cache = os.path.join(work, "shader-cache-" + size)
+    warm_env = dict(os.environ, MESA_SHADER_CACHE_DISABLE="false", MESA_SHADER_CACHE_DIR=cache,
+                    MESA_GLSL_CACHE_DISABLE="false", MESA_GLSL_CACHE_DIR=cache)
+    run_json(game_cmd, work, tmp, warm_env)
+    run_json(bare_cmd, work, None, warm_env)
+    runs = {"first": ([], []), "later": ([], [])}
     for _ in range(args.runs):
-        game.append(run_json(["./vorlan", "--benchmark", "--startup-only", "--size", size,
-                              "--out", tmp], work, tmp))
-        bare.append(run_json([os.path.join(bench_dir, "bench_bare"), "--size", size], work))
+        for kind, env in (("first", None), ("later", warm_env)):
+            game, bare = runs[kind]
+            game.append(run_json(game_cmd, work, tmp, env))
+            bare.append(run_json(bare_cmd, work, None, env))
     med = lambda rows, key: statistics.median(r[key] for r in rows)
+    game, bare = runs["first"]
+    warm_game, warm_bare = runs["later"]
     return {
         "runs": args.runs,
         "bare_s": med(bare, "first_frame_s"),
@@ -74,6 +88,11 @@ def startup(args, work, size, bench_dir):
         "first_menu_frame_s": med(game, "startup_s"),
         "first_visible_s": med(game, "first_visible_s"),
         "peak_memory_kb": med(game, "startup_peak_memory_kb"),
+        "later_runs": {
+            "bare_s": med(warm_bare, "first_frame_s"),
+            "first_menu_frame_s": med(warm_game, "startup_s"),
+            "first_visible_s": med(warm_game, "first_visible_s"),
+        },
     }
 
 
@@ -185,7 +204,7 @@ def ratio(a, b):
 
 def print_table(result):
     sizes = result["sizes"]
-    print("\n=== Start-up (median of %d runs) ===" % result["startup"][sizes[0]]["runs"])
+    print("\n=== Start-up (median of %d runs; first run: nothing cached) ===" % result["startup"][sizes[0]]["runs"])
     for size in sizes:
         s = result["startup"][size]
         print("%-10s bare AllegroGL %.3f s; game: first menu frame %.3f s (%.2f x bare), "
@@ -194,6 +213,13 @@ def print_table(result):
                   ratio(s["first_menu_frame_s"], s["bare_s"]), s["first_visible_s"],
                   s["peak_memory_kb"] / 1024, ratio(s["peak_memory_kb"], s["bare_peak_memory_kb"]),
                   s["bare_peak_memory_kb"] / 1024))
+        w = s.get("later_runs")
+        if w:
+            print("%-10s later runs (drawing programs cached): bare %.3f s; first menu frame %.3f s "
+                  "(%.2f x bare), something on screen %.3f s (%.2f x bare)" % (
+                      "", w["bare_s"], w["first_menu_frame_s"],
+                      ratio(w["first_menu_frame_s"], w["bare_s"]), w["first_visible_s"],
+                      ratio(w["first_visible_s"], w["bare_s"])))
     print("\n=== Frames (median fps of the rounds; the ratio to the bare grid measured beside it, "
           "median [lowest-highest round]; 99th-percentile and longest frame over the median frame) ===")
     print("%d cores; the renderer fills on %d threads" % (result["cores"], result["renderer_threads"]))
