@@ -53,13 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     put("recs/fuzz.rec", static_cast<FILE_FORM>(mode & 3), rest, split);
     put("recs/fuzz.rec.bak", static_cast<FILE_FORM>((mode >> 2) & 3), rest + split,
         size - 2 - split);
-    RECORD rec{1, 2, "ABC"};
+    RECORD rec{1, 2, "ABC", 0};
     try {
         load_record(&rec);
         if (rec.initials[3] != '\0')
             std::abort();
         if (mode & 16) {
-            RECORD beaten{rec.seconds > 0 ? rec.seconds - 1 : 0, rec.minutes, "NEW"};
+            RECORD beaten{rec.seconds > 0 ? rec.seconds - 1 : 0, rec.minutes, "NEW", 0};
             save_record(&beaten);
         }
     } catch (const fuzz_refused &) {
