@@ -108,13 +108,27 @@ class FullScreen(unittest.TestCase):
     def test_a_window_manager_that_offers_it_shows_the_game_full_screen(self):
         with Game(["-debugmode", "--mute", "--fullscreen"], name="wm-full", asoundrc=NULL_SOUND,
                   width=800, height=600) as g:
+            wm_log = open(os.path.join(g.tmp, "openbox.log"), "w")
             wm = subprocess.Popen(["openbox", "--sm-disable"], env=g.env,
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                  stdout=wm_log, stderr=wm_log)
             try:
-                # The manager is up once it names its check window on the root.
-                g.wait_for(lambda: "window id" in subprocess.run(
-                    ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=g.env,
-                    capture_output=True, text=True).stdout, 30, "the window manager")
+                # The manager is up once it names its check window on the root. On a loaded
+                # machine its start can take a while; one that gave up is started once more.
+                def wm_up():
+                    nonlocal wm
+                    if wm.poll() is not None:
+                        wm = subprocess.Popen(["openbox", "--sm-disable"], env=g.env,
+                                              stdout=wm_log, stderr=wm_log)
+                    return "window id" in subprocess.run(
+                        ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=g.env,
+                        capture_output=True, text=True).stdout
+                try:
+                    g.wait_for(wm_up, 90, "the window manager")
+                except AssertionError:
+                    wm_log.flush()
+                    with open(wm_log.name) as f:
+                        raise AssertionError("the window manager did not come up; it said:\n"
+                                             + f.read()[-2000:])
                 g.start()
                 g.wait_title(TITLE)
                 g.wait_for(lambda: "_NET_WM_STATE_FULLSCREEN" in xprop(g, g.window, "_NET_WM_STATE"),
@@ -126,6 +140,7 @@ class FullScreen(unittest.TestCase):
             finally:
                 wm.terminate()
                 wm.wait(timeout=10)
+                wm_log.close()
 
 
 if __name__ == "__main__":
