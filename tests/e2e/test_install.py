@@ -52,8 +52,7 @@ def start_first_level(g, record):
     g.click_item(*MAIN_START, until=lambda: play_menu(g.grab()), what="the play menu")
     g.click_item(*PLAY_EPISODE_1, until=lambda: os.path.exists(record), what="the level's record file")
     g.wait_frame(lambda f: banner_text(f) > 1000, what="the get-ready banner")
-    g.key("Return")
-    g.wait_frame(lambda f: banner_text(f) < 300, what="play to begin")
+    g.key("Return", until=lambda f: banner_text(f) < 300, what="play to begin")
 
 
 def make_read_only(root, writable):
@@ -242,14 +241,12 @@ class Installed(unittest.TestCase):
                 g.capture("installed_locked_notice")
                 self.assertIn('vorlan: cannot write to "%s/vorlan" (Permission denied): settings, '
                               'records, replays and levels will not be saved' % locked, g.output())
-                g.key("Return")
-                g.wait_frame(lambda f: not notice(f), what="the main menu")
+                g.key("Return", until=lambda f: not notice(f), what="the main menu")
                 # The game goes on, and each save that fails says so.
                 g.click_item(*MAIN_START, until=lambda: play_menu(g.grab()), what="the play menu")
                 g.click_item(*PLAY_EPISODE_1, until=lambda: banner_text(g.grab()) > 1000,
                              what="the get-ready banner")
-                g.key("Return")
-                g.wait_frame(lambda f: banner_text(f) < 300, what="play to begin")
+                g.key("Return", until=lambda f: banner_text(f) < 300, what="play to begin")
                 g.keydown("Up")
                 try:
                     g.wait_for(lambda: "vorlan: Unable to save a record to recs/%s" % FIRST_RECORD

@@ -106,8 +106,7 @@ def damaged_record_is_restored():
         game.wait_for(lambda: game.read(*RECORD, mode="rb")[:4] in (b"slh.", b"slh!"),
                       what="the restored record")
         assert unpack_packfile(game.read(*RECORD, mode="rb")) == record_bytes(45, 1, "OLD")
-        game.key("Return")
-        game.wait_frame(lambda f: banner_text(f) < 300, what="play to begin")
+        game.key("Return", until=lambda f: banner_text(f) < 300, what="play to begin")
         game.key("Escape")
         game.key("y")
         assert game.wait_exit() == 0
@@ -169,8 +168,7 @@ def save_survives_a_second_start():
         game.wait_frame(lambda f: banner_text(f) > 1000, what="the get-ready banner")
         assert unpack_packfile(game.read(*RECORD, mode="rb")) == record_bytes(99, 99, "---")
         assert not temporaries()
-        game.key("Return")
-        game.wait_frame(lambda f: banner_text(f) < 300, what="play to begin")
+        game.key("Return", until=lambda f: banner_text(f) < 300, what="play to begin")
         game.key("Escape")
         game.key("y")
         assert game.wait_exit() == 0

@@ -66,8 +66,8 @@ def start_level(game, *keys):
     game.start(binary=HARNESS)
     game.wait_title("Vorlan v1.5")
     game.wait_frame(lambda f: banner_text(f) > 1000, what="the get-ready banner")
-    game.key(*keys, "Return")
-    return game.wait_frame(lambda f: banner_text(f) < 300, what="play to begin")
+    game.key(*keys)
+    return game.key("Return", until=lambda f: banner_text(f) < 300, what="play to begin")
 
 
 def clock_ticks(game, n):
