@@ -316,11 +316,12 @@ class Game:
         is harmless; letting go too early loses the press.
 
         With `until` (a test of a frame: the press's effect, `what`) one key is pressed and
-        the picture watched until the effect shows; that frame is returned. A press the
-        starved game lost (one made as a screen was still opening and clearing the keys, say)
-        is made again after ample time, `tries` presses in all, but never once the effect has
-        shown, so a key that toggles is safe. Without the effect the test fails with the last
-        picture kept."""
+        the picture watched until the effect shows; that frame is returned. A press a starved
+        game lost (one that came while it ran a burst of logic steps that each clear the keys,
+        as the editor's do) is made again once the wait, PATIENCE / tries seconds times
+        VORLAN_PATIENCE, has run out: `tries` presses in all, and never one once the effect
+        has shown, so a key that toggles is safe. Without the effect the test fails with the
+        last picture kept."""
         if until is None:
             for n in names:
                 self._press(n, frames, hold, longest)
