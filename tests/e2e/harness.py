@@ -25,6 +25,8 @@ NULL_SOUND = "pcm.!default { type null }\nctl.!default { type hw card 0 }\n"
 PATIENCE = 60
 # Every wait's time-out is multiplied by VORLAN_PATIENCE (say 3 on a machine slower still).
 SCALE = float(os.environ.get("VORLAN_PATIENCE", "1") or 1)
+# The initials of the record entry ("[A--]"), green under its question in a 640 x 480 window.
+INITIALS = (255, 262, 135, 52)
 # Where the pointer waits when it must be off every menu item: the corner left of the lists.
 PARK = (2, 2)
 # Mean difference (0..255 per channel) between a menu item's picture at rest and under the
@@ -791,6 +793,25 @@ def quit_question(f):
     """A level's quit question: its first line in yellow at (W/2 - 130, H/2 - 45) of a 640 x 480
     window, scaled 1 by 2."""
     return f.count(190, 195, 250, 32, lambda p: p[0] > 153 and p[1] > 153 and p[2] < 77) > 240
+
+
+def record_entry(f):
+    """A record's initials asked for: the entry's box has its yellow first line where the quit
+    question has its own."""
+    return quit_question(f)
+
+
+def type_initials(game, letters):
+    """Types a record's initials, each letter pressed until the entry shows it in place of a
+    dash (or has closed, after the last one); a space, shown as the dash it replaces, is
+    pressed once."""
+    for c in letters:
+        if c == " ":
+            game.key("space")
+            continue
+        before = game.grab()
+        game.key(c, until=lambda f: not record_entry(f) or
+                 f.changed(before, *INITIALS, by=100) > 0.004, what="the initial " + c.upper())
 
 
 def ask_to_quit(game):

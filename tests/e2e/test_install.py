@@ -13,7 +13,8 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import FAKE_XMESSAGE, Game, banner_text, black_margin, read_displayfd, unpack_packfile  # noqa: E402
+from harness import (FAKE_XMESSAGE, Game, banner_text, black_margin, read_displayfd,  # noqa: E402
+                     type_initials, unpack_packfile)
 from test_menus import play_menu  # noqa: E402
 from test_sound import asoundrc, loud_samples, read  # noqa: E402
 
@@ -191,7 +192,7 @@ class Installed(unittest.TestCase):
             finally:
                 g.keyup("Up")
             g.wait_frame(lambda f: banner_text(f) > 1000, what="the level-finished banner")
-            g.key("a", "b", "c")
+            type_initials(g, "abc")
             g.wait_for(lambda: unpack_packfile(read(record))[8:11].upper() == b"ABC", 60,
                        "the initials in the record")
             seconds, minutes = struct.unpack("<ii", unpack_packfile(read(record))[:8])

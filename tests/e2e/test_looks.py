@@ -8,7 +8,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import (CORRIDOR, HARNESS, NULL_SOUND, Game, banner_text, compile_level,  # noqa: E402
-                     editor_menu, file_list)
+                     editor_menu, file_list, type_initials)
 from test_menus import play_menu  # noqa: E402
 
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
@@ -123,7 +123,7 @@ class Looks(unittest.TestCase):
             self.assertGreater(entry.count(141, 408, 44, 70, lambda p: p[0] > 178 and p[1] > 127), 40,
                                "hourglass")
 
-            g.key("w", "m", "w")
+            type_initials(g, "wmw")
             done = g.wait_frame(lambda f: top_line(f)[1] > 600, what="PRESS ENTER TO CONTINUE...")
             done.save("looks_finished_five_lives_record")
             # Five hearts, all right of the record's initials (which end by x 541): three in the

@@ -12,7 +12,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from harness import (BINARY_DIR, Game, ask_to_quit, banner_text, black_margin,  # noqa: E402
-                     chosen_row, compile_level, file_list, hud)
+                     chosen_row, compile_level, file_list, hud, type_initials)
 from test_play import LEVEL_TEXT as CORRIDOR_LEVEL  # noqa: E402
 
 W, H = 640, 480
@@ -303,7 +303,7 @@ class Records(unittest.TestCase):
         done = g.wait_frame(lambda f: ink(f, (20, 80, 200, 30), near(MEDAL_COLOURS[medal])),
                             what="the medal on the finish banner")
         done.save("records_finish_banner_" + name)
-        g.type("abc")
+        type_initials(g, "abc")
         g.key("Return", until=main_menu, what="the main menu after " + name)
         return medal, side_file(g, name)["ticks"] > 0
 

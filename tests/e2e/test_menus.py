@@ -7,7 +7,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from harness import (LIT, Game, ask_to_quit, banner_text, black_margin, chosen_row,  # noqa: E402
-                     compile_level, editor_menu, file_list, hud, log_lines)
+                     compile_level, editor_menu, file_list, hud, log_lines, type_initials)
 from test_play import LEVEL_TEXT as CORRIDOR_LEVEL  # noqa: E402
 
 W, H = 640, 480
@@ -171,7 +171,7 @@ class MenuRounds(unittest.TestCase):
             g.key("Return", until=lambda f: banner_text(f) < 300, what="play to begin")
             self.finish_straight_level(g, first_level + ".lvl.skip")
             self.shot(g, "episode_level_finished")
-            g.key("a", "b", "c")  # initials of the new record
+            type_initials(g, "abc")  # initials of the new record
             # Esc, Y on the finished level goes on with the episode.
             ask_to_quit(g)
             g.key("y")
@@ -294,7 +294,7 @@ class MenuRounds(unittest.TestCase):
             wait_level(g, level[0])
             g.key("Return", until=lambda f: banner_text(f) < 300, what="play to begin")
             self.finish_straight_level(g, level[0] + ".lvl.skip")
-            g.key("x", "y", "z")
+            type_initials(g, "xyz")
             end = g.key("Return", until=lambda f: banner_text(f) < 300 and not play_menu(f),
                                what="the episode's end screen")
             end.save("menus_episode_end")

@@ -14,7 +14,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import (Game, CORRIDOR, HARNESS, NULL_SOUND, banner_text,  # noqa: E402
-                     compile_level, log_lines, unpack_packfile)
+                     compile_level, log_lines, type_initials, unpack_packfile)
 
 W, H = 640, 480
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
@@ -80,7 +80,7 @@ def unreadable_record_is_kept(error):
             game.wait_frame(lambda f: banner_text(f) > 1000, what="the level-finished banner")
         finally:
             game.keyup("Up")
-        game.key("a", "b", "c")
+        type_initials(game, "abc")
         game.frames_pass(10)
         game.key("Return")
         assert game.wait_exit() == 0, game.output()[-2000:]

@@ -11,7 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import (Game, ARTIFACTS, CORRIDOR, HARNESS, NULL_SOUND, ask_to_quit,  # noqa: E402
-                     banner_text, compile_level, read_picture, unpack_packfile)
+                     banner_text, compile_level, read_picture, type_initials, unpack_packfile)
 
 W, H = 640, 480
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
@@ -102,7 +102,7 @@ def finish_with_record(game):
     assert (minutes, initials) == (0, "---") and seconds <= 15, (minutes, seconds, initials)
     assert game.read("skip_data", "e2e_corridor.lvl.skip") == "!"
 
-    game.key("j", "space", "k")
+    type_initials(game, "j k")
     game.wait_for(lambda: record(game)[2] == "J-K", what="the initials in the record")
     assert record(game) == (minutes, seconds, "J-K")
     game.capture("play_finished_after_initials")

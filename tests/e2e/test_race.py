@@ -15,7 +15,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import (CORRIDOR, HARNESS, NULL_SOUND, Game, banner_text, compile_level,  # noqa: E402
-                     unpack_packfile)
+                     type_initials, unpack_packfile)
 
 W, H = 640, 480
 LEVEL = "levels/e2e_race.lvl"
@@ -127,8 +127,7 @@ def drive(game, delay):
 
 
 def finish_with_initials(game, letters):
-    for c in letters:
-        game.key(c)
+    type_initials(game, letters)
     game.key("Return")
     assert game.wait_exit(60) == 0
 
