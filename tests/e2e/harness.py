@@ -25,6 +25,8 @@ NULL_SOUND = "pcm.!default { type null }\nctl.!default { type hw card 0 }\n"
 PATIENCE = 60
 # Every wait's time-out is multiplied by VORLAN_PATIENCE (say 3 on a machine slower still).
 SCALE = float(os.environ.get("VORLAN_PATIENCE", "1") or 1)
+# The initials of the record entry ("[A--]"), green under its question in a 640 x 480 window.
+INITIALS = (255, 262, 135, 52)
 # Where the pointer waits when it must be off every menu item: the corner left of the lists.
 PARK = (2, 2)
 # Mean difference (0..255 per channel) between a menu item's picture at rest and under the
@@ -306,25 +308,71 @@ class Game:
         if current not in ("1", str(self.window)):
             self.xdo("windowfocus", "--sync", self.window, check=False)
 
-    def key(self, *names, frames=3, hold=0.12, longest=1.0):
+    def key(self, *names, frames=3, hold=0.12, longest=1.0, until=None, what=None, tries=3):
         """Presses and releases each key in turn.
 
         A key is held until the game has shown `frames` new pictures (so logic steps ran with
         it down, however slowly the game draws) and at least `hold` seconds. A screen that
         stands still shows no new pictures: there the key is let go after `longest` seconds
         at most. The game reads held keys once (the server repeats none), so holding long
-        is harmless; letting go too early loses the press."""
+        is harmless; letting go too early loses the press.
+
+        With `until` (a test of a frame: the press's effect, `what`) one key is pressed and
+        the picture watched until the effect shows; that frame is returned. A press a starved
+        game lost (one that came while it ran a burst of logic steps that each clear the keys,
+        as the editor's do) is made again once the wait, PATIENCE / tries seconds times
+        VORLAN_PATIENCE, has run out: `tries` presses in all, and never one once the effect
+        has shown, so a key that toggles is safe. Without the effect the test fails with the
+        last picture kept."""
+        if until is None:
+            for n in names:
+                self._press(n, frames, hold, longest)
+            return None
+        assert len(names) == 1, "one key at a time when its effect is awaited"
+        what = what or "the effect of the key %s" % names[0]
+        for attempt in range(tries):
+            if attempt:
+                # Looked at once more just before pressing again: the first press may have
+                # shown as the wait ran out.
+                last = self.grab()
+                if until(last):
+                    return last
+                print("pressing %s again: %s not seen after %d press(es)"
+                      % (names[0], what, attempt))
+            self._press(names[0], frames, hold, longest)
+            found = []
+
+            def seen():
+                f = self.grab()
+                if until(f):
+                    found.append(f)
+                    return True
+                return False
+            try:
+                self.wait_for(seen, PATIENCE / tries, what)
+                return found[0]
+            except AssertionError as e:
+                if not str(e).startswith("timed out"):
+                    raise  # the game has gone
+        last = self.grab()
+        if until(last):
+            return last
+        raise AssertionError("%s did not show after %d presses of %s (last picture kept as %s)"
+                             % (what, tries, names[0], last.save("failed_key_" + names[0])))
+
+    def _press(self, name, frames, hold, longest):
+        """Holds one key down until the game has shown `frames` new pictures (`longest` seconds
+        at most) and for at least `hold` seconds, then lets it go."""
         self.focus()
-        for n in names:
-            start = time.time()
-            self.xdo("keydown", n)
-            self.frames_pass(frames, timeout=longest, required=False)
-            left = hold - (time.time() - start)
-            if left > 0:
-                time.sleep(left)
-            self.release("keyup", n)
-            # The next press must find this one seen as released.
-            self.frames_pass(1, timeout=0.3, required=False)
+        start = time.time()
+        self.xdo("keydown", name)
+        self.frames_pass(frames, timeout=longest, required=False)
+        left = hold - (time.time() - start)
+        if left > 0:
+            time.sleep(left)
+        self.release("keyup", name)
+        # The next press must find this one seen as released.
+        self.frames_pass(1, timeout=0.3, required=False)
 
     def keydown(self, name):
         self.focus()
@@ -726,6 +774,15 @@ def chosen_row(f, box):
     return r - (g + b) / 2 > 25
 
 
+def editor_menu(game):
+    """Esc in the editor, pressed until its menu stands in place of the whole editing picture;
+    returns the menu's frame. The editor draws only when something moves, so the picture
+    before the press is the editing one."""
+    editing = game.grab()
+    return game.key("Escape", until=lambda f: f.changed(editing, 0, 0, 640, 480) > 0.5,
+                    what="the editor menu")
+
+
 def hud(f):
     """A level run: the HUD bar's bright green top line at y 405."""
     r, g, b = f.mean(0, 405, 640, 1)
@@ -736,6 +793,32 @@ def quit_question(f):
     """A level's quit question: its first line in yellow at (W/2 - 130, H/2 - 45) of a 640 x 480
     window, scaled 1 by 2."""
     return f.count(190, 195, 250, 32, lambda p: p[0] > 153 and p[1] > 153 and p[2] < 77) > 240
+
+
+def record_entry(f):
+    """A record's initials asked for: the entry's box has its yellow first line where the quit
+    question has its own."""
+    return quit_question(f)
+
+
+def type_initials(game, letters):
+    """Types a record's initials, each letter pressed until the entry shows it in place of a
+    dash (or has closed, after the last one); a space, shown as the dash it replaces, is
+    pressed once."""
+    for c in letters:
+        if c == " ":
+            game.key("space")
+            continue
+        before = game.grab()
+        game.key(c, until=lambda f: not record_entry(f) or
+                 f.changed(before, *INITIALS, by=100) > 0.004, what="the initial " + c.upper())
+
+
+def ask_to_quit(game):
+    """Esc in a level, pressed until the quit question shows; returns that frame. Esc opens and
+    closes the question and is not taken behind the get-ready banner or while initials are
+    typed, so a press the game refused is made again only while the question is not shown."""
+    return game.key("Escape", until=quit_question, what="the quit question")
 
 
 def banner_text(f):

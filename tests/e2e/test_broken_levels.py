@@ -12,7 +12,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import LEVELC, Game, file_list  # noqa: E402
+from harness import LEVELC, Game, editor_menu, file_list  # noqa: E402
 
 W, H = 640, 480
 CX, CY = W // 2, H // 2
@@ -86,11 +86,12 @@ class BrokenLevels(unittest.TestCase):
         with Game(name="broken-editor", prepare=prepare, width=W, height=H) as game:
             game.start()
             game.wait_title("Vorlan v1.5", 90)
-            game.click_item(*MAIN_CREATE)
+            main = game.grab()
+            game.click_item(*MAIN_CREATE, what="the editor",
+                            until=lambda: game.grab().changed(main, 0, 0, W, H) > 0.5)
             # Three blocks along y at x 1, layer 0, none of it saved.
             press(game, "Right", "space", "Up", "space", "Up", "space")
-            press(game, "Escape")
-            game.frames_pass(5)
+            editor_menu(game)
             game.click_item(*EDITOR_LOAD, until=lambda: file_list(game.grab()),
                             what="the load screen")
             self.refused_on_the_list(game, "broken_editor_load")
@@ -129,8 +130,7 @@ class BrokenLevels(unittest.TestCase):
             shown.save("broken_episode_stopped")
             self.assertTrue(game.running())
             self.assertFalse(game.exists("recs", "aaa_broken.rec"), "the level was started")
-            game.key("Return")
-            game.wait_frame(lambda f: reddish(f, message) < 20, what="the menus again")
+            game.key("Return", until=lambda f: reddish(f, message) < 20, what="the menus again")
             game.frames_pass(5)
             self.assertTrue(game.running())
 

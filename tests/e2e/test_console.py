@@ -31,15 +31,13 @@ class Console(unittest.TestCase):
             g.click_item(320 + 10 + 128, 240 - 74 + 32,  # OK: plays the only level
                          until=lambda: g.exists("recs", LEVEL[:-4] + ".rec"), what="the level")
             g.wait_frame(lambda f: banner_text(f) > 1000, what="the get-ready banner")
-            g.key("Return")                       # leave get-ready
-            g.wait_frame(lambda f: banner_text(f) < 300, what="play to begin")
+            g.key("Return", until=lambda f: banner_text(f) < 300, what="play to begin")
             g.frames_pass(5)
             before = g.capture("console_before")
             shown = g.grab()
 
-            g.key("grave")
             # The console slides down from the top: once it shows, it is open.
-            g.wait_frame(lambda f: f.diff(shown, 0, 0, 640, 60) > 20, what="the console")
+            g.key("grave", until=lambda f: f.diff(shown, 0, 0, 640, 60) > 20, what="the console")
             g.hold("Up", 1.0)                     # must not drive while the console is open
             g.type("show_fps 1")
             g.key("Return")
@@ -52,9 +50,9 @@ class Console(unittest.TestCase):
                        what="the saved log")
             g.capture("console_open")
             opened = g.grab()
-            g.key("grave")
             # Closed: the view's upper part is free of the console again.
-            g.wait_frame(lambda f: f.diff(opened, 0, 30, 640, 60) > 20, what="the console to close")
+            g.key("grave", until=lambda f: f.diff(opened, 0, 30, 640, 60) > 20,
+                  what="the console to close")
             # ... and its last edge has left the top rows, right of where the frame counter goes.
             g.wait_frame(lambda f: f.diff(shown, 120, 0, 520, 4) < 8, what="the console's edge to go")
             g.frames_pass(3)
@@ -79,8 +77,7 @@ class Console(unittest.TestCase):
             self.assertIn("show_fps set to true", log)
 
             g.key("Escape")
-            g.key("y")
-            g.wait_frame(lambda f: not hud(f) and not file_list(f), what="the main menu")
+            g.key("y", until=lambda f: not hud(f) and not file_list(f), what="the main menu")
             g.click_item(320, 240 + 74 + 32, until=lambda: black_margin(g.grab()),
                          what="the credits")      # exit game
             g.key("space")

@@ -64,8 +64,7 @@ def start_level(game):
     game.start(binary=HARNESS)
     game.wait_title("Vorlan v1.5")
     game.wait_frame(lambda f: banner_text(f) > 1000, what="the get-ready banner")
-    game.key("Return")
-    return game.wait_frame(lambda f: banner_text(f) < 300, what="play to begin")
+    return game.key("Return", until=lambda f: banner_text(f) < 300, what="play to begin")
 
 
 def initials(game):
@@ -121,8 +120,7 @@ class HeldKeys(unittest.TestCase):
             self.assertIn("x", lines)
             self.assertFalse([l for l in lines if l.startswith("xx")])
             console_toggled(g)
-            g.key("Escape")
-            g.wait_frame(quit_question, what="the quit question")
+            g.key("Escape", until=quit_question, what="the quit question")
             self.assertEqual(leave_with(g, "y"), 0)
 
 
@@ -164,8 +162,7 @@ class CloseButton(unittest.TestCase):
             g.close_button()
             g.wait_frame(quit_question, what="the quit question")
             g.capture("desktop_close_level")
-            g.key("n")
-            g.wait_frame(lambda f: not quit_question(f), what="the quit question to close")
+            g.key("n", until=lambda f: not quit_question(f), what="the quit question to close")
             g.capture("desktop_close_level_no")
             g.close_button()
             g.wait_frame(quit_question, what="the quit question again")

@@ -12,7 +12,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import LEVELC, Game, banner_text, chosen_row, file_list  # noqa: E402
+from harness import LEVELC, Game, banner_text, chosen_row, editor_menu, file_list  # noqa: E402
 
 W, H = 640, 480
 CX, CY = W // 2, H // 2
@@ -97,8 +97,7 @@ def brightness(f, box=(0, 0, W, H)):
 
 
 def save_as(game, name, cancel_first=False):
-    press(game, "Escape")
-    game.frames_pass(5)
+    editor_menu(game)
     menus = []
     save_screen = lambda: file_list(game.grab())  # noqa: E731
     if cancel_first:
@@ -121,7 +120,9 @@ class EditorRoundTrip(unittest.TestCase):
         with Game(name="editor") as game:
             game.start()
             game.wait_title("Vorlan v1.5", 90)
-            game.click_item(*MAIN_CREATE)
+            main = game.grab()
+            game.click_item(*MAIN_CREATE, what="the editor",
+                            until=lambda: game.grab().changed(main, 0, 0, W, H) > 0.5)
             empty = game.capture("editor_empty")
 
             build_level(game)
@@ -133,7 +134,7 @@ class EditorRoundTrip(unittest.TestCase):
             # sits at (0.5, 0.5, 5.5); the mouse turns it by 45 degrees and tilts it 49 degrees
             # to look across the level. Esc, Back drops the mouse movement gathered so far.
             press(game, *(["Left"] * 6 + ["Down"] * 7 + ["Next"]))
-            press(game, "Escape")
+            editor_menu(game)
             game.click_item(*EDITOR_BACK)
             press(game, "c")
             shown = game.grab()
@@ -188,7 +189,7 @@ class EditorRoundTrip(unittest.TestCase):
                       if f.lower().startswith(NAME) and f != NAME + ".LVL"]
             self.assertEqual(others, [])
 
-            press(game, "Escape")
+            editor_menu(game)
             game.click_item(*EDITOR_EXIT)
 
             if os.path.exists(LEVELC):
@@ -209,8 +210,7 @@ class EditorRoundTrip(unittest.TestCase):
                             what="the level to start")
             game.wait_frame(lambda f: banner_text(f) > 1000, what="the get-ready banner")
 
-            press(game, "Return")
-            game.wait_frame(lambda f: banner_text(f) < 300, what="play to begin")
+            game.key("Return", until=lambda f: banner_text(f) < 300, what="play to begin")
             marker = game.path("skip_data", NAME + ".LVL.skip")
             game.keydown("Up")
             try:

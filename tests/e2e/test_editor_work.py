@@ -13,7 +13,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import (LEVELC, Game, banner_text, chosen_row, compile_level,  # noqa: E402
-                     file_list, hud, unpack_packfile)
+                     editor_menu, file_list, hud, unpack_packfile)
 
 W, H = 640, 480
 CX, CY = W // 2, H // 2
@@ -73,7 +73,7 @@ def save_as(game, name, after=None):
     """Esc, SAVE LEVEL, the name typed over the one the field offers (the level saved last,
     `after`), OK."""
     clear = len(after + ".LVL") if after else 0
-    press(game, "Escape")
+    editor_menu(game)
     save_screen = lambda: file_list(game.grab())  # noqa: E731
     game.click_item(*EDITOR_SAVE, until=save_screen, what="the save screen")
     game.frames_pass(5)
@@ -146,8 +146,7 @@ class EditorKeepsWork(unittest.TestCase):
             game.close_button()
             game.wait_frame(asking, what="SAVE CHANGES?")
             game.capture("editor_save_changes")
-            press(game, "Escape")
-            game.wait_frame(lambda f: not asking(f), what="the question to go")
+            game.key("Escape", until=lambda f: not asking(f), what="the question to go")
             # Still editing: the next block is placed, and the game runs on.
             shown = game.grab()
             press(game, "Right", "space")
@@ -174,8 +173,7 @@ class EditorKeepsWork(unittest.TestCase):
             open_editor(game)
             game.wait_frame(asking, what="the offer to restore")
             game.capture("editor_restore_offer")
-            press(game, "y")
-            game.wait_frame(lambda f: not asking(f), what="the level restored")
+            game.key("y", until=lambda f: not asking(f), what="the level restored")
             saved = save_as(game, "restored")
             # The level as it was when the signal came, to the byte; saved, nothing is pending.
             self.assertEqual(unpack_packfile(game.read("levels", "restored.LVL", mode="rb")),
@@ -200,18 +198,17 @@ class EditorKeepsWork(unittest.TestCase):
             files = written(game)
 
             shown = game.grab()
-            press(game, "F5")
-            game.wait_frame(lambda f: banner_text(f) > 1000, what="the get-ready banner")
-            press(game, "Return")
-            game.wait_frame(lambda f: banner_text(f) < 300 and hud(f), what="play to begin")
+            game.key("F5", until=lambda f: banner_text(f) > 1000, what="the get-ready banner")
+            game.key("Return", until=lambda f: banner_text(f) < 300 and hud(f),
+                     what="play to begin")
             game.keydown("Up")
             try:
                 game.wait_frame(lambda f: banner_text(f) > 1000, 30, "the level-finished banner")
             finally:
                 game.keyup("Up")
             game.capture("editor_test_play_finished")
-            press(game, "Return")
-            back = game.wait_frame(lambda f: not hud(f) and status_green(f), what="the editor again")
+            back = game.key("Return", until=lambda f: not hud(f) and status_green(f),
+                            what="the editor again")
             game.capture("editor_back_from_test_play")
             self.assertLess(back.diff(shown, 0, 0, W, H - 120), 12,
                             "the editor shows the view it left")
@@ -242,7 +239,7 @@ class EditorKeepsWork(unittest.TestCase):
 
         with Game(name="editor-reach", prepare=prepare) as game:
             open_editor(game)
-            press(game, "Escape")
+            editor_menu(game)
             game.click_item(*EDITOR_LOAD, until=lambda: file_list(game.grab()),
                             what="the load screen")
             row_box = (LIST_X + 150, LIST_Y, 80, 14)
@@ -286,7 +283,7 @@ class ShippedNames(unittest.TestCase):
                 game.path = lambda *parts: os.path.join(game.data_dir(), *parts)
                 open_editor(game)
                 press(game, "g")  # the player's meadow: one apple and nothing else
-                press(game, "Escape")
+                editor_menu(game)
                 save_screen = lambda: file_list(game.grab())  # noqa: E731
                 game.click_item(*EDITOR_SAVE, until=save_screen, what="the save screen")
                 game.frames_pass(5)
@@ -299,7 +296,7 @@ class ShippedNames(unittest.TestCase):
                 self.assertEqual(os.listdir(mine), ["meadow.lvl"])
 
                 # Saved, nothing to ask: the editor is left and the level played by its row.
-                press(game, "Escape")
+                editor_menu(game)
                 game.click_item(*EDITOR_EXIT)
                 row = shipped.index("meadow.lvl")
                 game.click_item(*MAIN_SINGLE, until=lambda: file_list(game.grab()),

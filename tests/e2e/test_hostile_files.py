@@ -92,8 +92,7 @@ class HostileFiles(unittest.TestCase):
                                                      p[0] > p[1] + 60 and p[0] > p[2] + 60) > 100,
                                    what="the episode's refusal")
             stopped.save("hostile_episode_stopped")
-            g.key("Return")
-            g.wait_frame(main_menu, what="the main menu")
+            g.key("Return", until=main_menu, what="the main menu")
             g.stays(lambda f: not (play_menu(f) or file_list(f) or hud(f)), 2.0, "the menus")
             g.capture("hostile_back_at_main_menu")
             exit_through_menu(g)
@@ -153,10 +152,8 @@ class HostileFiles(unittest.TestCase):
             print("level start with a starred name: %.1f s" % (time.time() - t0))
             g.wait_title("Vorlan v1.5", 60)
             g.wait_frame(lambda f: banner_text(f) > 1000, what="the get-ready banner")
-            g.key("Return")
-            g.wait_frame(lambda f: banner_text(f) < 300, what="play to begin")
-            g.key("Escape")
-            g.wait_frame(quit_question, what="the quit question")
+            g.key("Return", until=lambda f: banner_text(f) < 300, what="play to begin")
+            g.key("Escape", until=quit_question, what="the quit question")
             g.key("y")
             self.assertEqual(g.wait_exit(60), 0)
 

@@ -13,7 +13,8 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import FAKE_XMESSAGE, Game, banner_text, black_margin, read_displayfd, unpack_packfile  # noqa: E402
+from harness import (FAKE_XMESSAGE, Game, banner_text, black_margin, read_displayfd,  # noqa: E402
+                     type_initials, unpack_packfile)
 from test_menus import play_menu  # noqa: E402
 from test_sound import asoundrc, loud_samples, read  # noqa: E402
 
@@ -52,8 +53,7 @@ def start_first_level(g, record):
     g.click_item(*MAIN_START, until=lambda: play_menu(g.grab()), what="the play menu")
     g.click_item(*PLAY_EPISODE_1, until=lambda: os.path.exists(record), what="the level's record file")
     g.wait_frame(lambda f: banner_text(f) > 1000, what="the get-ready banner")
-    g.key("Return")
-    g.wait_frame(lambda f: banner_text(f) < 300, what="play to begin")
+    g.key("Return", until=lambda f: banner_text(f) < 300, what="play to begin")
 
 
 def make_read_only(root, writable):
@@ -192,7 +192,7 @@ class Installed(unittest.TestCase):
             finally:
                 g.keyup("Up")
             g.wait_frame(lambda f: banner_text(f) > 1000, what="the level-finished banner")
-            g.key("a", "b", "c")
+            type_initials(g, "abc")
             g.wait_for(lambda: unpack_packfile(read(record))[8:11].upper() == b"ABC", 60,
                        "the initials in the record")
             seconds, minutes = struct.unpack("<ii", unpack_packfile(read(record))[:8])
@@ -242,14 +242,12 @@ class Installed(unittest.TestCase):
                 g.capture("installed_locked_notice")
                 self.assertIn('vorlan: cannot write to "%s/vorlan" (Permission denied): settings, '
                               'records, replays and levels will not be saved' % locked, g.output())
-                g.key("Return")
-                g.wait_frame(lambda f: not notice(f), what="the main menu")
+                g.key("Return", until=lambda f: not notice(f), what="the main menu")
                 # The game goes on, and each save that fails says so.
                 g.click_item(*MAIN_START, until=lambda: play_menu(g.grab()), what="the play menu")
                 g.click_item(*PLAY_EPISODE_1, until=lambda: banner_text(g.grab()) > 1000,
                              what="the get-ready banner")
-                g.key("Return")
-                g.wait_frame(lambda f: banner_text(f) < 300, what="play to begin")
+                g.key("Return", until=lambda f: banner_text(f) < 300, what="play to begin")
                 g.keydown("Up")
                 try:
                     g.wait_for(lambda: "vorlan: Unable to save a record to recs/%s" % FIRST_RECORD

@@ -7,7 +7,8 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import CORRIDOR, HARNESS, NULL_SOUND, Game, banner_text, compile_level, file_list  # noqa: E402
+from harness import (CORRIDOR, HARNESS, NULL_SOUND, Game, banner_text, compile_level,  # noqa: E402
+                     editor_menu, file_list, type_initials)
 from test_menus import play_menu  # noqa: E402
 
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
@@ -73,15 +74,12 @@ class Looks(unittest.TestCase):
             self.assertLess(play.count(226, 24, 170, 64, warm), 40)
             self.assertGreater(play.count(*TITLE_REACH, warm), 100)
 
-            g.key("Escape")
-            g.wait_frame(lambda f: not play_menu(f), what="the main menu")
+            g.key("Escape", until=lambda f: not play_menu(f), what="the main menu")
             main = g.grab()
             g.click_item(*MAIN_EDITOR, what="the editor",
                          until=lambda: g.grab().changed(main, 0, 0, 640, 480) > 0.5)
             g.frames_pass(3, 3, required=False)  # the editor stands still when nothing moves
-            editing = g.grab()
-            g.key("Escape")
-            g.wait_frame(lambda f: f.changed(editing, 0, 0, 640, 480) > 0.5, what="the editor menu")
+            editor_menu(g)
             g.click_item(*EDITOR_SAVE, until=lambda: file_list(g.grab()), what="the save screen")
             g.point(*AWAY)
             # "LEVEL NAME:" above the field, and the levels listed.
@@ -102,12 +100,11 @@ class Looks(unittest.TestCase):
             g.wait_title("Vorlan v1.5", 90)
             g.wait_for(lambda: g.exists("recs", "e2e_storm.rec"), 60, "the level run")
             g.wait_frame(lambda f: banner_text(f) > 1000, what="the get-ready banner")
-            g.key("Return")
-            chase = g.wait_frame(lambda f: banner_text(f) < 300, what="play to begin")
-            g.key("4")  # the low camera preset, looking out to the horizon
-            # The storm has contrast: dark deck, lit edges, a bright horizon.
-            sky = g.wait_frame(lambda f: f.changed(chase, 0, 0, 640, 300) > 0.3 and
-                               f.grey_spread(0, 0, 640, 300) > 25, what="the storm sky")
+            chase = g.key("Return", until=lambda f: banner_text(f) < 300, what="play to begin")
+            # The low camera preset, looking out to the horizon. The storm has contrast: dark
+            # deck, lit edges, a bright horizon.
+            sky = g.key("4", until=lambda f: f.changed(chase, 0, 0, 640, 300) > 0.3 and
+                        f.grey_spread(0, 0, 640, 300) > 25, what="the storm sky")
             sky.save("looks_storm_sky")
             g.key("1")
 
@@ -126,7 +123,7 @@ class Looks(unittest.TestCase):
             self.assertGreater(entry.count(141, 408, 44, 70, lambda p: p[0] > 178 and p[1] > 127), 40,
                                "hourglass")
 
-            g.key("w", "m", "w")
+            type_initials(g, "wmw")
             done = g.wait_frame(lambda f: top_line(f)[1] > 600, what="PRESS ENTER TO CONTINUE...")
             done.save("looks_finished_five_lives_record")
             # Five hearts, all right of the record's initials (which end by x 541): three in the

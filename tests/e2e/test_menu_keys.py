@@ -11,8 +11,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import (BINARY_DIR, Game, banner_text, black_margin, chosen_row,  # noqa: E402
-                     compile_level, file_list, hud)
+from harness import (BINARY_DIR, Game, ask_to_quit, banner_text, black_margin,  # noqa: E402
+                     chosen_row, compile_level, file_list, hud, type_initials)
 from test_play import LEVEL_TEXT as CORRIDOR_LEVEL  # noqa: E402
 
 W, H = 640, 480
@@ -164,8 +164,7 @@ class MenuKeys(unittest.TestCase):
             # Home goes to the first item, Down to the next: the pointer hops onto each.
             tap(g, "Home", "Down")
             self.wait_pointer(g, MAIN_SINGLE)
-            g.key("Return")
-            top = g.wait_frame(file_list, what="the single-level list")
+            top = g.key("Return", until=file_list, what="the single-level list")
             self.assertTrue(chosen_row(top, row_box(0)))
 
             # The wheel moves the rows and keeps the selection among them.
@@ -183,27 +182,24 @@ class MenuKeys(unittest.TestCase):
                 g.keyup("Down")
             # Typing a name's first letters finds it; Enter is OK on the selected row.
             g.type("zz_extra_08")
-            g.key("Return")
-            g.wait_file("recs", EXTRA[-1] + ".rec")
-            ready = g.wait_frame(lambda f: banner_text(f) > 1000, what="the get-ready banner")
+            ready = g.key("Return", until=lambda f: g.exists("recs", EXTRA[-1] + ".rec") and
+                          banner_text(f) > 1000, what="the get-ready banner")
             ready.save("menu_keys_get_ready_untitled")
             # A level without a title shows its file name in yellow under the instruction.
             self.assertIsNotNone(ink(ready, (20, 62, 300, 28), yellow))
-            g.key("Return")
-            g.frames_pass(3)
-            g.key("Escape", "y")
+            g.key("Return", until=lambda f: banner_text(f) < 300, what="play to begin")
+            ask_to_quit(g)
+            g.key("y")
 
             g.wait_frame(main_menu, what="the main menu after the level")
             tap(g, "End")
             self.wait_pointer(g, MAIN_RECORDS)
-            g.key("Return")
-            g.wait_frame(records_screen, what="the records screen").save("menu_keys_records")
-            g.key("Escape")
-            g.wait_frame(main_menu, what="the main menu after the records")
+            g.key("Return", until=records_screen, what="the records screen").save(
+                "menu_keys_records")
+            g.key("Escape", until=main_menu, what="the main menu after the records")
             tap(g, "Home", "Down", "Down", "Down")
             self.wait_pointer(g, MAIN_EXIT)
-            g.key("Return")
-            g.wait_frame(black_margin, what="the closing picture")
+            g.key("Return", until=black_margin, what="the closing picture")
             g.key("Return")
             self.assertEqual(g.wait_exit(30), 0)
 
@@ -288,15 +284,13 @@ class Records(unittest.TestCase):
         """From the main menu to the level by keys, Up held to its end, initials ABC."""
         tap(g, "Home", "Down")
         g.wait_for(lambda: pointer(g) == MAIN_SINGLE, 10, "the focus on SINGLE LEVEL")
-        g.key("Return")
-        g.wait_frame(file_list, what="the single-level list")
+        g.key("Return", until=file_list, what="the single-level list")
         g.type(name)
         g.frames_pass(2)
         g.grab().save("records_list_before_" + name)
-        g.key("Return")
-        g.wait_file("recs", name + ".rec")
-        g.wait_frame(lambda f: banner_text(f) > 1000, what="the get-ready banner of " + name)
-        g.key("Return")
+        g.key("Return", until=lambda f: g.exists("recs", name + ".rec") and banner_text(f) > 1000,
+              what="the get-ready banner of " + name)
+        g.key("Return", until=lambda f: banner_text(f) < 300, what="play to begin")
         g.keydown("Up")
         try:
             g.wait_file("skip_data", name + ".lvl.skip")
@@ -309,9 +303,8 @@ class Records(unittest.TestCase):
         done = g.wait_frame(lambda f: ink(f, (20, 80, 200, 30), near(MEDAL_COLOURS[medal])),
                             what="the medal on the finish banner")
         done.save("records_finish_banner_" + name)
-        g.type("abc")
-        g.key("Return")
-        g.wait_frame(main_menu, what="the main menu after " + name)
+        type_initials(g, "abc")
+        g.key("Return", until=main_menu, what="the main menu after " + name)
         return medal, side_file(g, name)["ticks"] > 0
 
     def check_row(self, f, row, result, what):
@@ -340,8 +333,7 @@ class Records(unittest.TestCase):
             second = self.play_straight(g, "aa_corridor")
             self.assertTrue(first[1] and second[1], "both records have an exact time")
 
-            g.key("F3")
-            top = g.wait_frame(records_screen, what="the records screen")
+            top = g.key("F3", until=records_screen, what="the records screen")
             top.save("records_top")
             # EPISODE 1's line, then its first level: the one played.
             self.check_row(top, 1, first, "e1_01_drive")
@@ -356,8 +348,7 @@ class Records(unittest.TestCase):
                      if ink(end, (REC_TIME_X, REC_TOP + REC_ROW * r, 80, 15), yellow)]
             self.assertEqual(len(timed), 1, "one timed level among the single levels")
             self.check_row(end, timed[0], second, "aa_corridor")
-            g.key("Escape")
-            g.wait_frame(main_menu, what="the main menu")
+            g.key("Escape", until=main_menu, what="the main menu")
 
 
 if __name__ == "__main__":

@@ -6,8 +6,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from harness import (LIT, Game, banner_text, black_margin, chosen_row, compile_level,  # noqa: E402
-                     file_list, hud, log_lines)
+from harness import (LIT, Game, ask_to_quit, banner_text, black_margin, chosen_row,  # noqa: E402
+                     compile_level, editor_menu, file_list, hud, log_lines, type_initials)
 from test_play import LEVEL_TEXT as CORRIDOR_LEVEL  # noqa: E402
 
 W, H = 640, 480
@@ -112,9 +112,8 @@ class MenuRounds(unittest.TestCase):
 
     def leave_level(self, g):
         """Starts a level waiting in get-ready and quits it through its prompt."""
-        g.key("Return")
-        g.frames_pass(3)
-        g.key("Escape")
+        g.key("Return", until=lambda f: banner_text(f) < 300, what="play to begin")
+        ask_to_quit(g)
         g.key("y")
 
     def finish_straight_level(self, g, marker):
@@ -169,12 +168,12 @@ class MenuRounds(unittest.TestCase):
             # Free play: the episode's three lives are not shown.
             self.assertEqual(hearts(ready), 0)
 
-            g.key("Return")
+            g.key("Return", until=lambda f: banner_text(f) < 300, what="play to begin")
             self.finish_straight_level(g, first_level + ".lvl.skip")
             self.shot(g, "episode_level_finished")
-            g.key("a", "b", "c")  # initials of the new record
+            type_initials(g, "abc")  # initials of the new record
             # Esc, Y on the finished level goes on with the episode.
-            g.key("Escape")
+            ask_to_quit(g)
             g.key("y")
             second = wait_level(g, second_level)
             second.save("menus_episode_second_level")
@@ -233,8 +232,8 @@ class MenuRounds(unittest.TestCase):
                 g.click_item(*LIST_OK, until=lambda: g.exists("recs", level + ".rec"),
                              what="the episode's level")
                 ready = wait_level(g, level)
-                g.key("Return")
-                return ready, g.wait_frame(lambda f: banner_text(f) < 300, what="play to begin")
+                return ready, g.key("Return", until=lambda f: banner_text(f) < 300,
+                                    what="play to begin")
 
             # Without free play: one heart for the spare life, and two falls are the end.
             g.click_item(*MAIN_START, until=lambda: play_menu(g.grab()), what="the play menu")
@@ -249,7 +248,7 @@ class MenuRounds(unittest.TestCase):
                 g.keyup("Down")
             to_game_over = time.time() - t0
             over.save("menus_game_over")
-            g.key("Escape")
+            ask_to_quit(g)
             g.key("y")
             self.main_menu(g)
             os.remove(g.path("recs", level + ".rec"))
@@ -293,11 +292,10 @@ class MenuRounds(unittest.TestCase):
             g.click_item(*LIST_OK, until=lambda: g.exists("recs", level[0] + ".rec"),
                          what="the episode's level")
             wait_level(g, level[0])
-            g.key("Return")
+            g.key("Return", until=lambda f: banner_text(f) < 300, what="play to begin")
             self.finish_straight_level(g, level[0] + ".lvl.skip")
-            g.key("x", "y", "z")
-            g.key("Return")
-            end = g.wait_frame(lambda f: banner_text(f) < 300 and not play_menu(f),
+            type_initials(g, "xyz")
+            end = g.key("Return", until=lambda f: banner_text(f) < 300 and not play_menu(f),
                                what="the episode's end screen")
             end.save("menus_episode_end")
             # The end screen ignores the mouse: a click where the exit item would be does nothing.
@@ -318,15 +316,17 @@ class MenuRounds(unittest.TestCase):
         with Game(name="menus-editor", width=W, height=H) as g:
             g.start()
             g.wait_title("Vorlan v1.5", 90)
-            g.click_item(*MAIN_EDITOR)
+            main = g.grab()
+            g.click_item(*MAIN_EDITOR, what="the editor",
+                         until=lambda: g.grab().changed(main, 0, 0, W, H) > 0.5)
             # One block in the cell right of the player's start, where the view centres on the
             # cursor: the level saved below is not the empty new one.
             g.key("Right")
             empty = g.grab()
-            g.key("space")
-            block = g.wait_frame(lambda f: f.diff(empty, *CELL) > 20, what="the placed block")
+            block = g.key("space", until=lambda f: f.diff(empty, *CELL) > 20,
+                          what="the placed block")
             block.save("menus_editor_block")
-            g.key("Escape")
+            editor_menu(g)
             menu = self.shot(g, "editor_menu")
             g.click_item(*EDITOR_SAVE, until=lambda: g.grab().diff(menu, 40, 15, 270, 100) > 10,
                          what="the save screen")
@@ -340,10 +340,11 @@ class MenuRounds(unittest.TestCase):
             self.assertFalse(os.path.exists(os.path.join(g.tmp, "evil.LVL")))
 
             # A new level empties the map; loading the saved one brings the block back.
-            g.key("Escape")
+            g.wait_frame(lambda f: not file_list(f), what="the editor after the save")
+            editor_menu(g)
             g.click_item(*EDITOR_NEW)
             cleared = g.wait_frame(lambda f: f.diff(block, *CELL) > 20, what="the new, empty level")
-            g.key("Escape")
+            editor_menu(g)
             # The saved level is listed (its upper-case extension too): choose its row.
             rows = listed(g, "levels", ".lvl")
             row = rows.index("evil.LVL")
@@ -367,7 +368,7 @@ class MenuRounds(unittest.TestCase):
             loaded.save("menus_editor_loaded")
             self.assertLess(loaded.diff(block, *CELL), 8)
 
-            g.key("Escape")
+            editor_menu(g)
             g.click_item(*EDITOR_EXIT)
             self.main_menu(g)
             g.click_item(*MAIN_EXIT, until=lambda: black_margin(g.grab()), what="the credits")

@@ -14,7 +14,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import (Game, CORRIDOR, HARNESS, NULL_SOUND, banner_text,  # noqa: E402
-                     compile_level, log_lines, unpack_packfile)
+                     compile_level, log_lines, type_initials, unpack_packfile)
 
 W, H = 640, 480
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
@@ -80,7 +80,7 @@ def unreadable_record_is_kept(error):
             game.wait_frame(lambda f: banner_text(f) > 1000, what="the level-finished banner")
         finally:
             game.keyup("Up")
-        game.key("a", "b", "c")
+        type_initials(game, "abc")
         game.frames_pass(10)
         game.key("Return")
         assert game.wait_exit() == 0, game.output()[-2000:]
@@ -106,8 +106,7 @@ def damaged_record_is_restored():
         game.wait_for(lambda: game.read(*RECORD, mode="rb")[:4] in (b"slh.", b"slh!"),
                       what="the restored record")
         assert unpack_packfile(game.read(*RECORD, mode="rb")) == record_bytes(45, 1, "OLD")
-        game.key("Return")
-        game.wait_frame(lambda f: banner_text(f) < 300, what="play to begin")
+        game.key("Return", until=lambda f: banner_text(f) < 300, what="play to begin")
         game.key("Escape")
         game.key("y")
         assert game.wait_exit() == 0
@@ -169,8 +168,7 @@ def save_survives_a_second_start():
         game.wait_frame(lambda f: banner_text(f) > 1000, what="the get-ready banner")
         assert unpack_packfile(game.read(*RECORD, mode="rb")) == record_bytes(99, 99, "---")
         assert not temporaries()
-        game.key("Return")
-        game.wait_frame(lambda f: banner_text(f) < 300, what="play to begin")
+        game.key("Return", until=lambda f: banner_text(f) < 300, what="play to begin")
         game.key("Escape")
         game.key("y")
         assert game.wait_exit() == 0

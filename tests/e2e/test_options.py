@@ -140,8 +140,7 @@ def start_level(g):
     g.start(binary=HARNESS)
     g.wait_title("Vorlan v1.5")
     g.wait_frame(lambda f: banner_text(f) > 1000, what="the get-ready banner")
-    g.key("Return")
-    return g.wait_frame(lambda f: banner_text(f) < 300, what="play to begin")
+    return g.key("Return", until=lambda f: banner_text(f) < 300, what="play to begin")
 
 
 def settled(g):
@@ -161,8 +160,7 @@ def settled(g):
 def console_fps(g, samples=3):
     """The frame counter's value, read through the console's fps command."""
     shown = g.grab()
-    g.key("grave")
-    g.wait_frame(lambda f: f.diff(shown, 0, 0, W, 60) > 20, what="the console")
+    g.key("grave", until=lambda f: f.diff(shown, 0, 0, W, 60) > 20, what="the console")
     for _ in range(samples):
         g.type("fps")
         g.key("Return")
@@ -280,7 +278,14 @@ class Options(unittest.TestCase):
         # pacing's own arithmetic is tested on a fake clock.
         self.assertLessEqual(max(capped), 32, figures)
         self.assertGreaterEqual(sum(capped) / 3, 0.65 * min(30, sum(free) / 3), figures)
-        self.assertLess(figures["30"][0], 0.75 * figures["off"][0], figures)
+        # A cap saves only the pictures the machine would draw without it: the saving in CPU
+        # time is judged where the uncapped run draws well beyond the cap, else a busy machine
+        # that can barely draw 30 a second would count as a cap that saves nothing.
+        if sum(free) / 3 >= 1.5 * 30:
+            self.assertLess(figures["30"][0], 0.75 * figures["off"][0], figures)
+        else:
+            print("the uncapped run drew %.1f a second, too near the cap to judge its saving"
+                  % (sum(free) / 3))
 
     def test_focus_loss_pauses(self):
         with Game(name="options-focus", args=[LEVEL], asoundrc=NULL_SOUND, prepare=with_ini(""),

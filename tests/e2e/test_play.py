@@ -10,8 +10,8 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import (Game, ARTIFACTS, CORRIDOR, HARNESS, NULL_SOUND, banner_text,  # noqa: E402
-                     compile_level, read_picture, unpack_packfile)
+from harness import (Game, ARTIFACTS, CORRIDOR, HARNESS, NULL_SOUND, ask_to_quit,  # noqa: E402
+                     banner_text, compile_level, read_picture, type_initials, unpack_packfile)
 
 W, H = 640, 480
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
@@ -74,8 +74,7 @@ def run_level(game):
 
 def begin(game):
     """Enter leaves get-ready; returns the first picture of play (the banner text gone)."""
-    game.key("Return")
-    return game.wait_frame(lambda f: banner_text(f) < 300, what="play to begin")
+    return game.key("Return", until=lambda f: banner_text(f) < 300, what="play to begin")
 
 
 def finish_with_record(game):
@@ -103,7 +102,7 @@ def finish_with_record(game):
     assert (minutes, initials) == (0, "---") and seconds <= 15, (minutes, seconds, initials)
     assert game.read("skip_data", "e2e_corridor.lvl.skip") == "!"
 
-    game.key("j", "space", "k")
+    type_initials(game, "j k")
     game.wait_for(lambda: record(game)[2] == "J-K", what="the initials in the record")
     assert record(game) == (minutes, seconds, "J-K")
     game.capture("play_finished_after_initials")
@@ -137,7 +136,7 @@ def skip_run(game, best):
     run_level(game)
     begin(game)
     _, two_lives = f12_shot(game, "play_f12_two_lives")
-    game.key("Escape")
+    ask_to_quit(game)
     game.capture("play_quit_prompt_skip")
     game.key("s")
     assert game.wait_exit() == 0
@@ -170,7 +169,7 @@ def game_over_run(game):
     # The last life is gone from the HUD, which shows no hearts any more.
     hearts = [f.count(450, H - 70, 185, 65, lambda p: p[0] - p[1] > 76) for f in (playing, over)]
     assert hearts[0] > 30 and hearts[1] == 0, hearts
-    game.key("Escape")
+    ask_to_quit(game)
     game.capture("play_game_over_quit_prompt")
     game.key("y")
     assert game.wait_exit() == 0

@@ -15,7 +15,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from harness import (CORRIDOR, HARNESS, NULL_SOUND, Game, banner_text, compile_level,  # noqa: E402
-                     unpack_packfile)
+                     type_initials, unpack_packfile)
 
 W, H = 640, 480
 LEVEL = "levels/e2e_race.lvl"
@@ -117,11 +117,7 @@ def drive(game, delay):
     begun (the step Enter starts clears the keys: Up must come after it). The delay is the
     point: a player that much slower."""
     before = replay_bytes(game)
-    game.keydown("Return")
-    try:
-        game.wait_frame(lambda f: banner_text(f) < 300, what="play to begin")
-    finally:
-        game.keyup("Return")
+    game.key("Return", until=lambda f: banner_text(f) < 300, what="play to begin")
     time.sleep(delay)
     game.keydown("Up")
     try:
@@ -131,8 +127,7 @@ def drive(game, delay):
 
 
 def finish_with_initials(game, letters):
-    for c in letters:
-        game.key(c)
+    type_initials(game, letters)
     game.key("Return")
     assert game.wait_exit(60) == 0
 
@@ -204,15 +199,13 @@ def watch_then_play(game, fast):
     start_level(game)
     game.wait_frame(lambda f: pale_yellow(f, OFFER) > 60,
                     what="R: WATCH BEST RUN on the banner").save("race_banner_offer")
-    game.key("r")
-    game.wait_frame(lambda f: red(f, REPLAY_LABEL) > 60, what="REPLAY while watching").save(
+    game.key("r", until=lambda f: red(f, REPLAY_LABEL) > 60, what="REPLAY while watching").save(
         "race_watching")
     # The watched run ends on its finished banner; Enter brings back a fresh run of one's own.
     game.wait_frame(lambda f: banner_text(f) > 1000 and red(f, REPLAY_LABEL) > 60,
                     what="the watched run's end")
-    game.key("Return")
-    game.wait_frame(lambda f: banner_text(f) > 1000 and red(f, REPLAY_LABEL) == 0,
-                    what="a fresh get-ready banner")
+    game.key("Return", until=lambda f: banner_text(f) > 1000 and red(f, REPLAY_LABEL) == 0,
+             what="a fresh get-ready banner")
     drive(game, 0.3)
     game.wait_frame(lambda f: banner_text(f) > 1000, what="the level-finished banner")
     game.key("Return")
@@ -237,7 +230,7 @@ def lit(f, x, y, w, h):
 
 def console_run(game):
     start_level(game)
-    game.key("Return")
+    game.key("Return", until=lambda f: banner_text(f) < 300, what="play to begin")
     game.hold("Up", 0.3)
     # The console for a while: the world stands, the clock runs (1.5 s is a player's pause).
     game.key("grave")

@@ -11,7 +11,8 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import CORRIDOR, HARNESS, NULL_SOUND, Game, banner_text, compile_level, hud  # noqa: E402
+from harness import (CORRIDOR, HARNESS, NULL_SOUND, Game, banner_text, compile_level,  # noqa: E402
+                     hud, type_initials)
 
 W, H = 640, 480
 BINARY_DIR = os.environ.get("VORLAN_BINARY_DIR", "")
@@ -66,8 +67,8 @@ def start_level(game, *keys):
     game.start(binary=HARNESS)
     game.wait_title("Vorlan v1.5")
     game.wait_frame(lambda f: banner_text(f) > 1000, what="the get-ready banner")
-    game.key(*keys, "Return")
-    return game.wait_frame(lambda f: banner_text(f) < 300, what="play to begin")
+    game.key(*keys)
+    return game.key("Return", until=lambda f: banner_text(f) < 300, what="play to begin")
 
 
 def clock_ticks(game, n):
@@ -103,7 +104,7 @@ def first_run(game):
     game.wait_frame(lambda f: yellow_pixels(f, NOTE) > 80,
                     what="Author time beaten!").save("replay_record_author_beaten")
     assert pack_entries(game.read(REPLAY, mode="rb")) == ["best", "last"]
-    game.key("a", "b", "c")
+    type_initials(game, "abc")
     game.key("Return")
     assert game.wait_exit(60) == 0
 

@@ -13,7 +13,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from harness import LEVELC, Game, black_margin, file_list, log_lines  # noqa: E402
+from harness import LEVELC, Game, black_margin, editor_menu, file_list, log_lines  # noqa: E402
 
 W, H = 640, 480
 CX, CY = W // 2, H // 2
@@ -111,13 +111,6 @@ def press(game, *keys):
 def reddish_pixels(f, box=MESSAGE_BOX):
     """How many pixels of the box are clearly more red than green and blue (the message)."""
     return f.count(*box, lambda p: p[0] > 180 and p[0] > p[1] + 60 and p[0] > p[2] + 60)
-
-
-def editor_menu(game):
-    """Esc in the editor: its menu in place of the whole editing picture."""
-    editing = game.grab()
-    press(game, "Escape")
-    game.wait_frame(lambda f: f.changed(editing, 0, 0, 640, 480) > 0.5, what="the editor menu")
 
 
 def listed(game):

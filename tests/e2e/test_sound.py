@@ -83,8 +83,7 @@ def jump_in_level(out_dir):
         wait_for_output(out, game)
         game.wait_frame(lambda f: banner_text(f) > 1000, what="the get-ready banner")
         quiet = read(out)
-        game.key("Return")
-        game.wait_frame(lambda f: banner_text(f) < 300, what="play to begin")
+        game.key("Return", until=lambda f: banner_text(f) < 300, what="play to begin")
         # A jump from the floor, heard when it is played; its landing follows.
         game.key("space")
         game.wait_for(lambda: loud_samples(read(out), len(quiet)) > 2000, what="the jump")
